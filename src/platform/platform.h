@@ -1,0 +1,179 @@
+#pragma once
+// The platform layer: everything the engine needs of the machine it runs on, in the engine's
+// own terms. The engine talks to the outside world only through this interface and the files of
+// its game directory; the backends (sdl/ for the desktop, headless/ for tests and automation)
+// implement it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace mirune {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+// A read-only view of a 640 by 480 picture in the surfaces' layout: rows bottom-up, 16-bit
+// x1r5g5b5 or 24-bit blue-green-red.
+struct FrameView {
+    const std::uint8_t* pixels = nullptr;
+    int bits_per_pixel = 24;
+};
+
+enum class Key { escape, end, f5, f12, other };
+
+enum class MessageType {
+    paint,               // the window needs repainting
+    close,               // the user asked to close the window (quit question)
+    destroy,             // the window is being destroyed
+    quit,                // ends the main loop; `value` is the exit code
+    key_down,            // `key`
+    left_down,           // mouse messages carry client coordinates in x, y
+    left_up,
+    right_down,
+    right_up,
+    mouse_move,
+    command,             // a menu command; `command` is its number
+    display_change,      // the desktop's mode changed
+    font_change,         // the system's fonts changed
+    window_pos_changed,  // the window moved or was resized; `width` is its new width
+    cd_notify,           // a CD-audio play command completed
+};
+
+struct Message {
+    MessageType type = MessageType::paint;
+    int x = 0;
+    int y = 0;
+    Key key = Key::other;
+    int command = 0;
+    int width = 0;
+    int value = 0;
+};
+
+enum class Buttons { ok, ok_cancel, yes_no };
+enum class Icon { none, error, warning, information, question };
+enum class Answer { ok, cancel, yes, no };
+
+// The menu bar as the engine keeps it; the backend draws it and sends the chosen command back
+// as a `command` message. Items are addressed by command number.
+struct MenuModel {
+    static constexpr int first_command = 40001;
+    static constexpr int last_command = 40016;
+
+    std::array<bool, last_command - first_command + 1> checked{};
+    std::array<bool, 3> title_greyed{};  // "Message", "Config", "Option", by position
+    std::string return_label = "Return Title";
+    bool attached = false;
+
+    bool is_checked(int command) const {
+        return command >= first_command && command <= last_command &&
+               checked[command - first_command];
+    }
+    void set_checked(int command, bool on) {
+        if (command >= first_command && command <= last_command)
+            checked[command - first_command] = on;
+    }
+};
+
+// How the window is arranged on the desktop.
+enum class Arrangement {
+    captioned,     // a window with a caption, a system menu and a minimise box
+    borderless,    // a borderless pop-up
+};
+
+// The mode of the CD-audio device as its status query reports it.
+enum class CdMode { not_ready, stopped, playing, paused, other };
+
+struct LocalTime {
+    int year = 0;    // e.g. 2026
+    int month = 0;   // 1 to 12
+    int day = 0;     // 1 to 31
+    int hour = 0;    // 0 to 23
+    int minute = 0;  // 0 to 59
+    int second = 0;  // 0 to 59
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- Time -----------------------------------------------------------------------------
+    // The millisecond counter: unsigned 32-bit, wraps after 49.7 days like the original one.
+    virtual std::uint32_t now_ms() = 0;
+    // Returns once now_ms() has reached `t` (a time at most a few seconds ahead; compared
+    // across the wrap). Transitions pace their steps with it; it presents what was shown
+    // meanwhile and takes no messages.
+    virtual void wait_until(std::uint32_t t) = 0;
+    // The main loop's idle wait: returns when a message is waiting or at time `t`, whichever
+    // comes first. `has_deadline` false waits for a message alone.
+    virtual void wait_for_message(std::uint32_t t, bool has_deadline) = 0;
+
+    // --- Desktop and window -----------------------------------------------------------------
+    virtual int desktop_depth() = 0;   // bits per pixel of the desktop
+    virtual int screen_width() = 0;    // 640 while the display is switched to 640 by 480
+    virtual int screen_height() = 0;
+    virtual void show_window() = 0;
+    virtual void set_arrangement(Arrangement arrangement) = 0;
+    // Keeps the client area at 640 by 480 and centres the window on the screen.
+    virtual void fit_window() = 0;
+    // Full display on; `restore_display_mode` returns the display to its stored mode.
+    virtual void switch_display_to_640x480() = 0;
+    virtual void restore_display_mode() = 0;
+    // The window surface changed inside `dirty`; the backend shows it when it next presents
+    // (at the latest when the engine next waits or takes a message).
+    virtual void show(const FrameView& frame, const Rect& dirty) = 0;
+    // The pointer position in client coordinates of the 640 by 480 picture.
+    virtual Point pointer() = 0;
+
+    // --- Messages ---------------------------------------------------------------------------
+    // Takes one message without waiting; false when none is waiting.
+    virtual bool peek_message(Message& message) = 0;
+    virtual void post_message(const Message& message) = 0;
+    // Drops every keyboard and mouse message that is waiting.
+    virtual void discard_input() = 0;
+
+    // --- Dialogs and menu -------------------------------------------------------------------
+    // A modal message box over the window; text and caption are UTF-8.
+    virtual Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
+                               Icon icon) = 0;
+    // The engine's menu model changed (check marks, greyed titles, label, attachment).
+    virtual void menu_changed(const MenuModel& menu) = 0;
+
+    // --- CD audio -----------------------------------------------------------------------------
+    // The drive string of the CD-audio drive ("D:"), or empty when there is none.
+    virtual std::string find_cd_drive() = 0;
+    // Opens the CD-audio device on the drive; 0 on failure, else a device identifier.
+    virtual std::uint32_t cd_open(std::string_view drive) = 0;
+    virtual void cd_set_time_format_tmsf(std::uint32_t device) = 0;
+    // A track's length in the minutes-seconds-frames packing (minutes | seconds << 8 |
+    // frames << 16, 75 frames a second); 0 for a track the disc lacks.
+    virtual std::uint32_t cd_track_length(std::uint32_t device, int track) = 0;
+    // Status queries; false when the query failed (the caller keeps its previous value).
+    virtual bool cd_mode(std::uint32_t device, CdMode& mode) = 0;
+    virtual bool cd_current_track(std::uint32_t device, int& track) = 0;
+    // Plays from and to track-minutes-seconds-frames values (track | minutes << 8 |
+    // seconds << 16 | frames << 24) and notifies the window when it completes.
+    virtual void cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) = 0;
+    virtual void cd_stop(std::uint32_t device) = 0;
+    virtual void cd_close(std::uint32_t device) = 0;
+
+    // --- Sounds, clock of the day ------------------------------------------------------------
+    // Plays a WAVE file image asynchronously; never waits, silently ignored without audio.
+    virtual void play_wave(std::span<const std::uint8_t> wave) = 0;
+    virtual LocalTime local_time() = 0;
+};
+
+}  // namespace mirune

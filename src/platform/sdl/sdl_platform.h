@@ -1,0 +1,28 @@
+#pragma once
+// The desktop backend: an SDL2 window, Dear ImGui for the menu bar and message boxes,
+// SDL2_mixer for the music tracks and sounds.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace mirune {
+
+struct SdlOptions {
+    std::filesystem::path game_dir = ".";
+    int scale = 0;               // 0: the largest integer scale that fits the desktop comfortably
+    int screen_width = 0;        // non-zero: act as on a desktop this wide (e.g. 640)
+    int depth = 0;               // non-zero: act as on a desktop of this depth (8, 16, 24, 32)
+    bool display_mode = false;   // full display switches to a real 640 by 480 mode if one exists
+};
+
+// Opens the window (not yet shown). On failure returns null and sets `error`.
+std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::string& error);
+
+// The single-instance lock under XDG_RUNTIME_DIR (or the temporary folder). False when another
+// copy already holds it. The lock is held until the process ends.
+bool acquire_single_instance_lock();
+
+}  // namespace mirune

@@ -1,0 +1,153 @@
+#pragma once
+// The engine's whole state: the shared register (modes and input, settings, story state,
+// picture-seen flags, graphics, music, saved data and clocks), each variable under its own name
+// with its start value, plus the state that the subsystems keep for themselves. It holds data,
+// not behaviour: the procedures that work on it live in the rooms of their subsystems.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "formats/bitmap_header.h"
+#include "graphics/graphics_state.h"
+#include "graphics/surface.h"
+#include "modes/modes_state.h"
+#include "music/music_player_state.h"
+#include "platform/platform.h"
+#include "savedata/savedata_state.h"
+#include "scenario/scenario_state.h"
+
+namespace mirune {
+
+// Sizes of the fixed buffers.
+constexpr std::size_t script_image_size = 600'000;
+constexpr int label_entries = 800;
+constexpr int label_entry_size = 16;
+constexpr int flag_count = 161;
+constexpr int speaker_name_size = 12;
+constexpr int message_lines = 4;
+constexpr int message_line_size = 45;
+constexpr int choice_count = 4;
+constexpr int choice_text_size = 55;
+constexpr int name_preset_count = 9;
+constexpr int name_preset_size = 7;
+constexpr int layer_count = 3;
+constexpr int layer_name_size = 16;
+constexpr std::size_t picture_buffer_size = 930'000;
+constexpr std::size_t staging_buffer_size = 620'000;
+constexpr std::size_t kept_frame_size = 220'000;
+constexpr std::size_t kept_buttons_size = 14'000;
+constexpr std::size_t kept_preview_size = 64'000;
+constexpr std::size_t save_image_size = 4'664;
+constexpr int track_count = 20;
+
+struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPlayerState {
+    explicit Engine(Platform& platform, std::filesystem::path game_dir = ".")
+        : platform(platform), game_dir(std::move(game_dir)) {}
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Platform& platform;
+    std::filesystem::path game_dir;  // the working directory of the original: every data file
+
+    // --- Modes, waits and input ----------------------------------------------------------
+    std::int32_t game_mode = 0;
+    std::int32_t mode_step = 0;
+    std::int32_t previous_mode = 0;
+    std::int32_t wait_kind = 0;
+    std::int32_t pending_effect = 0;
+    std::int32_t effect_code = 0;
+    std::int32_t batch_on = 0;
+    std::int32_t click_latch = 0;
+    std::int32_t right_click_latch = 0;
+    std::int32_t skip_on = 0;
+    std::int32_t window_hidden = 0;
+    std::int32_t hovered_choice = 0;
+    std::int32_t recollection_on = 0;
+    std::int32_t menu_hidden = 0;
+    std::int32_t pointer_x = 0;
+    std::int32_t pointer_y = 0;
+
+    // --- Settings (menu choices, kept in the system record of the save file) --------------
+    std::int32_t text_speed = 2;
+    std::int32_t skip_kind = 0;
+    std::int32_t fade_speed = 0;
+    std::int32_t full_screen = 0;
+
+    // --- Story state ------------------------------------------------------------------------
+    std::array<std::uint8_t, script_image_size> script_image{};
+    std::array<std::array<std::uint8_t, label_entry_size>, label_entries> label_index{};
+    std::int32_t script_pos = 0;
+    std::int32_t command_pos = 0;
+    std::array<std::uint8_t, flag_count> story_flags{};
+    std::array<char, speaker_name_size> speaker_name{};
+    std::array<std::array<char, message_line_size>, message_lines> message_text{};
+    std::array<std::array<char, choice_text_size>, choice_count> choice_texts{};
+    std::array<std::array<char, name_preset_size>, name_preset_count> name_presets{};
+    std::array<std::array<char, layer_name_size>, layer_count> layer_names{};
+    std::array<std::int32_t, 2> layer_x{};
+    std::array<std::int32_t, 2> layer_y{};
+    std::int32_t question_set = 0;
+    std::int32_t question_pos = 0;
+    std::int32_t question_resume = 0;
+    std::array<std::array<std::int32_t, 4>, 4> choice_limits{};
+    std::array<std::array<std::int32_t, 4>, 4> choice_counts{};
+    std::int32_t subject = 0;
+    std::int32_t staff_x = 0;
+
+    // --- Picture-seen flags -------------------------------------------------------------------
+    std::array<std::uint8_t, flag_count> cg_seen{};
+
+    // --- Graphics -----------------------------------------------------------------------------
+    MenuModel main_menu;             // menu resource 128 as the engine keeps it
+    std::int32_t display_bpp = 0;
+    Surface screen_surface;          // what the window shows
+    Surface work_surface;            // where the next picture is composed
+    Surface window_surface;          // the picture in the window itself (the window's DC)
+    BitmapInfoHeader picture_header;
+    std::array<std::uint8_t, picture_buffer_size> picture_buffer{};
+    std::array<std::uint8_t, staging_buffer_size> staging_buffer{};
+    std::array<std::uint8_t, kept_frame_size> kept_frame{};
+    std::array<std::uint8_t, kept_buttons_size> kept_buttons{};
+    std::array<std::uint8_t, kept_preview_size> kept_preview{};
+
+    // --- Music ----------------------------------------------------------------------------------
+    std::int32_t music_state = 0;
+    std::int32_t music_request = 0;
+    std::int32_t music_track = 0;
+    std::int32_t music_loop = 0;
+    std::int32_t cd_drive = 0;
+    std::uint32_t cd_device_id = 0;
+    std::array<std::uint32_t, track_count> track_lengths{};
+
+    // --- Saved data -----------------------------------------------------------------------------
+    std::array<std::uint8_t, save_image_size> save_image{};
+    std::array<char, 64> confirm_text{};  // question of the confirmation box (Shift-JIS)
+    std::int32_t confirm_kind = 0;
+
+    // --- Clocks (ms of the platform's counter) ------------------------------------------------
+    std::uint32_t music_clock = 0;
+    std::uint32_t menu_clock = 0;
+    std::uint32_t bar_clock = 0;
+    std::uint32_t mode_clock = 0;
+    std::uint32_t wait_clock = 0;
+    std::uint32_t anim_clock = 0;
+    std::uint32_t skip_clock = 0;
+    std::uint32_t idle_clock = 0;
+    std::uint32_t pace_clock = 0;
+
+    // --- Main loop bookkeeping ------------------------------------------------------------------
+    // The earliest time at which a timed step that was not yet due will be due; the idle pass
+    // of the main loop waits for a message no longer than until then (see shell/timing.h).
+    std::uint32_t next_wake = 0;
+    bool next_wake_set = false;
+    bool quit = false;      // the quit message was taken
+    int exit_code = 0;      // the value it carried
+    Rect window_dirty;      // part of window_surface changed since it was last shown
+};
+
+// Clears story flags and picture-seen flags 0 to 159 (flag 160 is zero from the start).
+void clear_flags(Engine& e);
+
+}  // namespace mirune
