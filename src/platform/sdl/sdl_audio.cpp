@@ -1,0 +1,229 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <system_error>
+#include <vector>
+
+namespace mirune {
+
+namespace {
+
+constexpr int frames_per_second = 75;
+constexpr int sound_channel = 0;        // reserved: music requests never take it
+constexpr std::uint32_t device_id = 1;  // the one device this backend opens
+constexpr const char* drive_string = "D:";
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The regular files of one folder, by name, so that the first match is the same every run.
+std::vector<std::filesystem::path> files_in(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code type_ec;
+        if (!it->is_directory(type_ec)) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::filesystem::path find_track_file(const std::filesystem::path& game_dir, int track) {
+    static constexpr std::array<const char*, 4> extensions = {".ogg", ".flac", ".mp3", ".wav"};
+    std::string stem = "track";
+    stem += static_cast<char>('0' + track / 10);
+    stem += static_cast<char>('0' + track % 10);
+    for (const auto& dir : {game_dir / "music", game_dir}) {
+        const auto files = files_in(dir);
+        for (const char* extension : extensions) {
+            const std::string wanted = stem + extension;
+            for (const auto& file : files)
+                if (lower(file.filename().string()) == wanted) return file;
+        }
+    }
+    return {};
+}
+
+std::uint32_t frames_of_seconds(double seconds) {
+    return static_cast<std::uint32_t>(std::llround(seconds * frames_per_second));
+}
+
+std::uint32_t msf_of_frames(std::uint32_t frames) {
+    const std::uint32_t minutes = std::min<std::uint32_t>(frames / (frames_per_second * 60), 255);
+    const std::uint32_t seconds = frames / frames_per_second % 60;
+    return minutes | seconds << 8 | (frames % frames_per_second) << 16;
+}
+
+std::uint32_t frames_of_msf(std::uint32_t msf) {
+    return ((msf & 0xFF) * 60 + (msf >> 8 & 0xFF)) * frames_per_second + (msf >> 16 & 0xFF);
+}
+
+// The decoded duration in the minutes-seconds-frames packing; 0 when the file does not decode.
+std::uint32_t measure_length(const std::filesystem::path& file) {
+    if (file.empty()) return 0;
+    Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+    if (!music) return 0;
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    return seconds > 0 ? msf_of_frames(frames_of_seconds(seconds)) : 0;
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::filesystem::path game_dir) : game_dir_(std::move(game_dir)) {}
+
+SdlAudio::~SdlAudio() {
+    if (!output_open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    if (wave_chunk_) Mix_FreeChunk(wave_chunk_);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::open_output() {
+    if (output_tried_) return output_open_;
+    output_tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3);  // a missing decoder only loses its format
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_ReserveChannels(sound_channel + 1);
+    output_open_ = true;
+    return true;
+}
+
+std::filesystem::path SdlAudio::track_file(int track) const {
+    if (track < first_track || track > last_track) return {};
+    return find_track_file(game_dir_, track);
+}
+
+std::string SdlAudio::find_cd_drive() {
+    for (int t = first_track; t <= last_track; ++t)
+        if (!track_file(t).empty()) return drive_string;
+    return {};
+}
+
+bool SdlAudio::device_ok(std::uint32_t device) const {
+    return device_open_ && device == device_id;
+}
+
+std::uint32_t SdlAudio::cd_open(std::string_view drive) {
+    if (lower(std::string(drive)) != lower(drive_string)) return 0;
+    if (!open_output()) return 0;
+    // The disc is what the game directory holds now; it does not change while the device is open.
+    for (int t = first_track; t <= last_track; ++t) {
+        track_files_[t] = track_file(t);
+        track_lengths_[t] = measure_length(track_files_[t]);
+    }
+    device_open_ = true;
+    current_track_ = 1;
+    return device_id;
+}
+
+void SdlAudio::cd_set_time_format_tmsf(std::uint32_t) {
+    // Positions are always track-minutes-seconds-frames here: nothing to switch.
+}
+
+std::uint32_t SdlAudio::cd_track_length(std::uint32_t device, int track) {
+    if (!device_ok(device) || track < first_track || track > last_track) return 0;
+    return track_lengths_[track];
+}
+
+void SdlAudio::stop_at_end_position() {
+    if (!music_ || stop_seconds_ < 0 || !Mix_PlayingMusic()) return;
+    if (Mix_GetMusicPosition(music_) >= stop_seconds_) halt_music();
+}
+
+bool SdlAudio::cd_mode(std::uint32_t device, CdMode& mode) {
+    if (!device_ok(device)) return false;
+    stop_at_end_position();
+    mode = Mix_PlayingMusic() ? CdMode::playing : CdMode::stopped;
+    return true;
+}
+
+bool SdlAudio::cd_current_track(std::uint32_t device, int& track) {
+    if (!device_ok(device)) return false;
+    stop_at_end_position();
+    track = current_track_;
+    return true;
+}
+
+void SdlAudio::halt_music() {
+    Mix_HaltMusic();
+    if (play_armed_) notification_due_ = true;
+    play_armed_ = false;
+}
+
+void SdlAudio::cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) {
+    if (!device_ok(device)) return;
+    const int track = static_cast<int>(from_tmsf & 0xFF);
+    const int to_track = static_cast<int>(to_tmsf & 0xFF);
+    if (track < first_track || track > last_track || to_track < track) return;
+    if (track_files_[track].empty()) return;
+    const std::uint32_t length = track_lengths_[track];
+    const std::uint32_t from = frames_of_msf(from_tmsf >> 8);
+    // Each track is a file of its own: a play that reaches into a later track ends with this one.
+    const bool to_end = to_track > track || frames_of_msf(to_tmsf >> 8) >= frames_of_msf(length);
+    const std::uint32_t to = to_end ? frames_of_msf(length) : frames_of_msf(to_tmsf >> 8);
+    if (length == 0 || from >= to) return;  // nothing to play: the command fails quietly
+
+    Mix_Music* music = Mix_LoadMUS(track_files_[track].string().c_str());
+    if (!music) return;
+    halt_music();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = music;
+    current_track_ = track;
+    stop_seconds_ = to_end ? -1.0 : static_cast<double>(to) / frames_per_second;
+    if (Mix_PlayMusic(music_, 0) != 0) return;
+    if (from > 0) Mix_SetMusicPosition(static_cast<double>(from) / frames_per_second);
+    play_armed_ = true;
+}
+
+void SdlAudio::cd_stop(std::uint32_t device) {
+    if (!device_ok(device)) return;
+    halt_music();
+}
+
+void SdlAudio::cd_close(std::uint32_t device) {
+    if (!device_ok(device)) return;
+    halt_music();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    device_open_ = false;
+}
+
+bool SdlAudio::take_notification() {
+    stop_at_end_position();
+    if (play_armed_ && !Mix_PlayingMusic()) {
+        play_armed_ = false;
+        notification_due_ = true;
+    }
+    const bool due = notification_due_;
+    notification_due_ = false;
+    return due;
+}
+
+void SdlAudio::play_wave(std::span<const std::uint8_t> wave) {
+    if (wave.empty() || !open_output()) return;
+    Mix_HaltChannel(sound_channel);
+    if (wave_chunk_) Mix_FreeChunk(wave_chunk_);
+    wave_chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
+    if (wave_chunk_) Mix_PlayChannel(sound_channel, wave_chunk_, 0);
+}
+
+}  // namespace mirune

@@ -1,0 +1,86 @@
+#pragma once
+// The desktop's CD-audio device and sound output, over SDL2_mixer.
+//
+// Nobody has a CD drive any more: the disc's audio tracks are files in the game directory.
+// Track t (2 to 19) is the first file found of "music/trackNN" and "trackNN" (NN = t in two
+// digits) with the extension .ogg, .flac, .mp3 or .wav, names compared case-insensitively.
+// A drive ("D:") exists when at least one such file does. Opening the device opens the audio
+// output; without a sound device it fails and everything here stays silent.
+//
+// The methods have the names and meanings of Platform's CD-audio and sound methods, so that
+// the SDL platform forwards to them one for one. Everything runs on the caller's thread;
+// SDL2_mixer mixes on its own.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+struct _Mix_Music;
+struct Mix_Chunk;
+
+namespace mirune {
+
+class SdlAudio {
+public:
+    static constexpr int first_track = 2;
+    static constexpr int last_track = 19;
+
+    explicit SdlAudio(std::filesystem::path game_dir);
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // "D:" when the game directory holds at least one track file, else empty.
+    std::string find_cd_drive();
+    // Opens the audio output (once) and the device; 0 when no audio output can be opened.
+    std::uint32_t cd_open(std::string_view drive);
+    void cd_set_time_format_tmsf(std::uint32_t device);
+    // The decoded duration of the track's file as minutes | seconds << 8 | frames << 16
+    // (75 frames a second); 0 for a missing or undecodable file.
+    std::uint32_t cd_track_length(std::uint32_t device, int track);
+    bool cd_mode(std::uint32_t device, CdMode& mode);
+    bool cd_current_track(std::uint32_t device, int& track);
+    // Plays one track file from the `from` position to the `to` position, or to the track's
+    // end when `to` lies in a later track or past the end. A missing or undecodable track
+    // plays nothing. The play stops by itself at its end, as the disc would.
+    void cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf);
+    void cd_stop(std::uint32_t device);
+    void cd_close(std::uint32_t device);
+
+    // Plays a WAVE file image on a channel reserved for sounds, replacing the sound that is
+    // playing there; never waits. Silently ignored without audio output.
+    void play_wave(std::span<const std::uint8_t> wave);
+
+    // True once after a play command completed (its end reached, or stopped or replaced):
+    // the platform turns it into a cd_notify message. Call it from the message pump.
+    bool take_notification();
+
+    // The file that plays as track t, or empty when there is none (for tests and messages).
+    std::filesystem::path track_file(int track) const;
+
+private:
+    bool open_output();
+    void halt_music();
+    void stop_at_end_position();
+    bool device_ok(std::uint32_t device) const;
+
+    std::filesystem::path game_dir_;
+    bool output_tried_ = false;
+    bool output_open_ = false;
+    bool device_open_ = false;
+    std::array<std::filesystem::path, last_track + 1> track_files_{};
+    std::array<std::uint32_t, last_track + 1> track_lengths_{};  // measured when the device opens
+    _Mix_Music* music_ = nullptr;        // the track that plays (or last played)
+    int current_track_ = 1;
+    double stop_seconds_ = -1;           // where the play ends inside its track; < 0 at its end
+    bool play_armed_ = false;            // a play command runs and will notify when it ends
+    bool notification_due_ = false;
+    Mix_Chunk* wave_chunk_ = nullptr;    // the sound on the reserved channel
+};
+
+}  // namespace mirune
