@@ -1,0 +1,23 @@
+#pragma once
+// The outcome of reading or writing a data file: a value and, when something was wrong, a
+// message. Readers that can recover part of the data fill `value` even when they report an error.
+
+#include <string>
+#include <utility>
+
+namespace mirune {
+
+template <class T>
+struct Result {
+    T value{};
+    std::string error;  // empty on success
+
+    bool ok() const { return error.empty(); }
+
+    static Result success(T v) { return Result{std::move(v), {}}; }
+    static Result failure(std::string message, T partial = T{}) {
+        return Result{std::move(partial), std::move(message)};
+    }
+};
+
+}  // namespace mirune
