@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include "platform/cd_time.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -13,7 +15,6 @@ namespace mirune {
 
 namespace {
 
-constexpr int frames_per_second = 75;
 constexpr int sound_channel = 0;        // reserved: music requests never take it
 constexpr std::uint32_t device_id = 1;  // the one device this backend opens
 constexpr const char* drive_string = "D:";
@@ -53,28 +54,15 @@ std::filesystem::path find_track_file(const std::filesystem::path& game_dir, int
     return {};
 }
 
-std::uint32_t frames_of_seconds(double seconds) {
-    return static_cast<std::uint32_t>(std::llround(seconds * frames_per_second));
-}
-
-std::uint32_t msf_of_frames(std::uint32_t frames) {
-    const std::uint32_t minutes = std::min<std::uint32_t>(frames / (frames_per_second * 60), 255);
-    const std::uint32_t seconds = frames / frames_per_second % 60;
-    return minutes | seconds << 8 | (frames % frames_per_second) << 16;
-}
-
-std::uint32_t frames_of_msf(std::uint32_t msf) {
-    return ((msf & 0xFF) * 60 + (msf >> 8 & 0xFF)) * frames_per_second + (msf >> 16 & 0xFF);
-}
-
 // The decoded duration in the minutes-seconds-frames packing; 0 when the file does not decode.
 std::uint32_t measure_length(const std::filesystem::path& file) {
     if (file.empty()) return 0;
     Mix_Music* music = Mix_LoadMUS(file.string().c_str());
     if (!music) return 0;
-    const double seconds = Mix_MusicDuration(music);
+    const double seconds = Mix_MusicDuration(music);  // negative when the decoder cannot tell
     Mix_FreeMusic(music);
-    return seconds > 0 ? msf_of_frames(frames_of_seconds(seconds)) : 0;
+    if (!(seconds > 0)) return 0;
+    return frames_msf(static_cast<std::uint32_t>(std::llround(seconds * cd_frames_per_second)));
 }
 
 }  // namespace
@@ -171,15 +159,15 @@ void SdlAudio::halt_music() {
 
 void SdlAudio::cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) {
     if (!device_ok(device)) return;
-    const int track = static_cast<int>(from_tmsf & 0xFF);
-    const int to_track = static_cast<int>(to_tmsf & 0xFF);
+    const int track = tmsf_track(from_tmsf);
+    const int to_track = tmsf_track(to_tmsf);
     if (track < first_track || track > last_track || to_track < track) return;
     if (track_files_[track].empty()) return;
     const std::uint32_t length = track_lengths_[track];
-    const std::uint32_t from = frames_of_msf(from_tmsf >> 8);
+    const std::uint32_t from = msf_frames(tmsf_msf(from_tmsf));
     // Each track is a file of its own: a play that reaches into a later track ends with this one.
-    const bool to_end = to_track > track || frames_of_msf(to_tmsf >> 8) >= frames_of_msf(length);
-    const std::uint32_t to = to_end ? frames_of_msf(length) : frames_of_msf(to_tmsf >> 8);
+    const bool to_end = to_track > track || msf_frames(tmsf_msf(to_tmsf)) >= msf_frames(length);
+    const std::uint32_t to = to_end ? msf_frames(length) : msf_frames(tmsf_msf(to_tmsf));
     if (length == 0 || from >= to) return;  // nothing to play: the command fails quietly
 
     Mix_Music* music = Mix_LoadMUS(track_files_[track].string().c_str());
@@ -188,9 +176,9 @@ void SdlAudio::cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint3
     if (music_) Mix_FreeMusic(music_);
     music_ = music;
     current_track_ = track;
-    stop_seconds_ = to_end ? -1.0 : static_cast<double>(to) / frames_per_second;
+    stop_seconds_ = to_end ? -1.0 : static_cast<double>(to) / cd_frames_per_second;
     if (Mix_PlayMusic(music_, 0) != 0) return;
-    if (from > 0) Mix_SetMusicPosition(static_cast<double>(from) / frames_per_second);
+    if (from > 0) Mix_SetMusicPosition(static_cast<double>(from) / cd_frames_per_second);
     play_armed_ = true;
 }
 
@@ -225,5 +213,7 @@ void SdlAudio::play_wave(std::span<const std::uint8_t> wave) {
     wave_chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
     if (wave_chunk_) Mix_PlayChannel(sound_channel, wave_chunk_, 0);
 }
+
+bool SdlAudio::wave_playing() const { return output_open_ && Mix_Playing(sound_channel) != 0; }
 
 }  // namespace mirune

@@ -60,6 +60,10 @@ public:
     // the platform turns it into a cd_notify message. Call it from the message pump.
     bool take_notification();
 
+    // Whether the audio output is open, and whether a sound plays on its channel now.
+    bool output_open() const { return output_open_; }
+    bool wave_playing() const;
+
     // The file that plays as track t, or empty when there is none (for tests and messages).
     std::filesystem::path track_file(int track) const;
 
