@@ -1,0 +1,232 @@
+// The desktop's CD-audio device over track files, with SDL2_mixer on its dummy audio driver
+// (which plays in real time without a sound card). Needs no display.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "formats/little_endian.h"
+#include "platform/cd_time.h"
+#include "platform/sdl/sdl_audio.h"
+#include "resources/sounds.h"
+#include "support/temp_dir.h"
+
+namespace mirune {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// A track file: 16-bit stereo PCM at 44,100 Hz, a quiet 440 Hz tone of `seconds`.
+std::vector<std::uint8_t> track_wav(double seconds) {
+    const std::uint32_t rate = 44100;
+    const auto frames = static_cast<std::uint32_t>(std::lround(seconds * rate));
+    const std::uint32_t data = frames * 4;
+    std::vector<std::uint8_t> w(44 + data);
+    std::copy_n("RIFF", 4, w.begin());
+    write_u32(&w[4], 36 + data);
+    std::copy_n("WAVEfmt ", 8, w.begin() + 8);
+    write_u32(&w[16], 16);
+    write_u16(&w[20], 1);
+    write_u16(&w[22], 2);
+    write_u32(&w[24], rate);
+    write_u32(&w[28], rate * 4);
+    write_u16(&w[32], 4);
+    write_u16(&w[34], 16);
+    std::copy_n("data", 4, w.begin() + 36);
+    write_u32(&w[40], data);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const auto s = static_cast<std::int16_t>(3000 * std::sin(2 * M_PI * 440.0 * i / rate));
+        for (int c = 0; c < 2; ++c) write_u16(&w[44 + i * 4 + c * 2], static_cast<std::uint16_t>(s));
+    }
+    return w;
+}
+
+void put_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    FILE* f = std::fopen(path.string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+}
+
+// The frame count of an MSF value, minus the expected one, must be within one frame.
+void expect_length(std::uint32_t msf, double seconds) {
+    EXPECT_NE(msf, 0u);
+    EXPECT_NEAR(static_cast<double>(msf_frames(msf)), seconds * cd_frames_per_second, 1.0);
+}
+
+class SdlDisc : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+
+    // Polls the mode every 20 ms until the device stops, at most `limit`; the time it took.
+    static std::chrono::milliseconds wait_for_stop(SdlAudio& audio, std::uint32_t id,
+                                                   std::chrono::milliseconds limit) {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            CdMode mode = CdMode::other;
+            EXPECT_TRUE(audio.cd_mode(id, mode));
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            if (mode != CdMode::playing || took > limit) return took;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    TempDir dir;
+};
+
+TEST_F(SdlDisc, FindsTrackFilesByNameInTheMusicFolderFirst) {
+    SdlAudio audio(dir.path());
+    EXPECT_EQ(audio.find_cd_drive(), "");  // no track file: no drive
+
+    const auto wav = track_wav(0.1);
+    put_file(dir / "music" / "TRACK03.WAV", wav);
+    put_file(dir / "track03.ogg", wav);         // the music folder comes first
+    put_file(dir / "Track05.Flac", wav);
+    put_file(dir / "track07.wav", wav);
+    put_file(dir / "track07.mp3", wav);         // .mp3 before .wav
+    put_file(dir / "track08.txt", wav);         // not a track extension
+    put_file(dir / "track9.ogg", wav);          // not two digits
+    put_file(dir / "track20.ogg", wav);         // not a track of the disc
+    fs::create_directories(dir / "track06.ogg");  // a folder is no file
+
+    EXPECT_EQ(audio.track_file(3), dir / "music" / "TRACK03.WAV");
+    EXPECT_EQ(audio.track_file(5), dir / "Track05.Flac");
+    EXPECT_EQ(audio.track_file(7), dir / "track07.mp3");
+    for (int t : {2, 4, 6, 8, 9, 19, 20, 1, -1}) EXPECT_TRUE(audio.track_file(t).empty()) << t;
+    EXPECT_EQ(audio.find_cd_drive(), "D:");
+}
+
+TEST_F(SdlDisc, TrackPlaysReportsItselfAndStopsByItselfAtItsEnd) {
+    put_file(dir / "music" / "track03.wav", track_wav(0.6));
+    SdlAudio audio(dir.path());
+    ASSERT_EQ(audio.find_cd_drive(), "D:");
+    const std::uint32_t id = audio.cd_open("D:");
+    ASSERT_NE(id, 0u);
+    audio.cd_set_time_format_tmsf(id);
+    const std::uint32_t length = audio.cd_track_length(id, 3);
+    expect_length(length, 0.6);
+    EXPECT_EQ(audio.cd_track_length(id, 4), 0u);
+
+    audio.cd_play(id, make_tmsf(3, 0), make_tmsf(3, length));
+    CdMode mode = CdMode::other;
+    ASSERT_TRUE(audio.cd_mode(id, mode));
+    EXPECT_EQ(mode, CdMode::playing);
+    int track = 0;
+    ASSERT_TRUE(audio.cd_current_track(id, track));
+    EXPECT_EQ(track, 3);
+    EXPECT_FALSE(audio.take_notification());
+
+    const auto took = wait_for_stop(audio, id, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(audio.take_notification());
+    EXPECT_FALSE(audio.take_notification());
+    ASSERT_TRUE(audio.cd_current_track(id, track));
+    EXPECT_EQ(track, 3);
+
+    audio.cd_stop(id);
+    audio.cd_close(id);
+    EXPECT_FALSE(audio.cd_mode(id, mode));  // closed: the query fails
+}
+
+TEST_F(SdlDisc, OggTrackLengthIsItsDecodedDuration) {
+    if (std::system("command -v oggenc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no oggenc";
+    put_file(dir / "source.wav", track_wav(1.5));
+    const std::string command = "oggenc -Q -q 0 -o '" + (dir / "track12.ogg").string() + "' '" +
+                                (dir / "source.wav").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    fs::remove(dir / "source.wav");
+    SdlAudio audio(dir.path());
+    const std::uint32_t id = audio.cd_open(audio.find_cd_drive());
+    ASSERT_NE(id, 0u);
+    expect_length(audio.cd_track_length(id, 12), 1.5);
+}
+
+TEST_F(SdlDisc, PlayEndsAtItsToPositionInsideTheTrack) {
+    put_file(dir / "track04.wav", track_wav(3.0));
+    SdlAudio audio(dir.path());
+    const std::uint32_t id = audio.cd_open("D:");
+    ASSERT_NE(id, 0u);
+    audio.cd_play(id, make_tmsf(4, 0), make_tmsf(4, make_msf(0, 0, 30)));  // 0.4 s
+    const auto took = wait_for_stop(audio, id, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::milliseconds(2500));  // well before the track's end
+    EXPECT_TRUE(audio.take_notification());
+}
+
+TEST_F(SdlDisc, DamagedOrUndecodableTrackReadsZeroAndFailsToPlayQuietly) {
+    put_file(dir / "track02.ogg", {'O', 'g', 'g', 'S', 0, 2, 0xFF, 0x13, 0x37});
+    put_file(dir / "track03.mp3", std::vector<std::uint8_t>(4000, 0x5A));
+    put_file(dir / "track04.wav", {});
+    auto truncated = track_wav(0.5);
+    truncated.resize(30);  // cut inside its header
+    put_file(dir / "track05.wav", truncated);
+    put_file(dir / "track06.wav", track_wav(0.5));  // a good one beside them
+
+    SdlAudio audio(dir.path());
+    const std::uint32_t id = audio.cd_open("D:");
+    ASSERT_NE(id, 0u);
+    audio.cd_play(id, make_tmsf(6, 0), make_tmsf(6, audio.cd_track_length(id, 6)));
+    for (int t = 2; t <= 5; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(audio.cd_track_length(id, t), 0u);
+        audio.cd_play(id, make_tmsf(t, 0), make_tmsf(t, make_msf(1, 0, 0)));
+        int track = 0;
+        ASSERT_TRUE(audio.cd_current_track(id, track));
+        EXPECT_EQ(track, 6);  // the good track plays on
+    }
+    CdMode mode = CdMode::other;
+    ASSERT_TRUE(audio.cd_mode(id, mode));
+    EXPECT_EQ(mode, CdMode::playing);
+}
+
+TEST_F(SdlDisc, SoundsPlayOnTheirOwnChannelBesideTheMusicWithoutWaiting) {
+    put_file(dir / "track02.wav", track_wav(2.0));
+    SdlAudio audio(dir.path());
+    const std::uint32_t id = audio.cd_open("D:");
+    ASSERT_NE(id, 0u);
+    audio.cd_play(id, make_tmsf(2, 0), make_tmsf(2, audio.cd_track_length(id, 2)));
+    const auto start = std::chrono::steady_clock::now();
+    audio.play_wave(wave_resource(127));
+    audio.play_wave(wave_resource(110));  // replaces the first at once
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_TRUE(audio.wave_playing());
+    CdMode mode = CdMode::other;
+    ASSERT_TRUE(audio.cd_mode(id, mode));
+    EXPECT_EQ(mode, CdMode::playing);
+}
+
+TEST_F(SdlDisc, SoundsWorkWithoutATrackFile) {
+    SdlAudio audio(dir.path());
+    EXPECT_EQ(audio.find_cd_drive(), "");
+    audio.play_wave(wave_resource(110));
+    EXPECT_TRUE(audio.output_open());
+    EXPECT_TRUE(audio.wave_playing());
+}
+
+TEST_F(SdlDisc, WithoutAudioOutputTheDeviceDoesNotOpenAndSoundsAreIgnored) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    put_file(dir / "track02.wav", track_wav(0.3));
+    SdlAudio audio(dir.path());
+    EXPECT_EQ(audio.find_cd_drive(), "D:");
+    EXPECT_EQ(audio.cd_open("D:"), 0u);
+    audio.play_wave(wave_resource(110));
+    EXPECT_FALSE(audio.output_open());
+    EXPECT_FALSE(audio.wave_playing());
+    CdMode mode = CdMode::other;
+    EXPECT_FALSE(audio.cd_mode(1, mode));
+    EXPECT_EQ(audio.cd_track_length(1, 2), 0u);
+    audio.cd_play(1, make_tmsf(2, 0), make_tmsf(2, make_msf(0, 0, 22)));
+    audio.cd_stop(1);
+    audio.cd_close(1);
+    EXPECT_FALSE(audio.take_notification());
+}
+
+}  // namespace
+}  // namespace mirune
