@@ -1,0 +1,257 @@
+// mirune-tool, run as a program on files in a temporary folder.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "formats/label_index.h"
+#include "formats/picture_files.h"
+#include "formats/png_io.h"
+#include "formats/save_records.h"
+#include "formats/scramble.h"
+#include "support/temp_dir.h"
+
+namespace mirune {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using test::TempDir;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string text_of(const Bytes& b) { return std::string(b.begin(), b.end()); }
+Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+// Runs the tool in `dir` with the arguments (file names relative to `dir`).
+ToolRun run_tool(const TempDir& dir, const std::string& args) {
+    const std::string command = "cd '" + dir.path().string() + "' && '" MIRUNE_TOOL "' " + args +
+                                " > tool.out 2> tool.err";
+    const int raw = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = text_of(dir.read("tool.out"));
+    run.err = text_of(dir.read("tool.err"));
+    return run;
+}
+
+Bytes unscrambled(Bytes b) {
+    scramble(b);
+    return b;
+}
+
+TEST(ToolScript, CompilesToMaskedShiftJisWithCrLfAndALabelIndex) {
+    TempDir dir;
+    // LF and CR LF source lines, a BOM, consecutive labels, a label at the very end.
+    dir.write("story.txt", bytes_of("\xEF\xBB\xBF*101-10\n"
+                                    "$ opening\r\n"
+                                    "!A\"こんにちは、世界。\\\n"
+                                    "*111-10\n"
+                                    "*999-00\n"
+                                    "G101-10\n"
+                                    "\n"
+                                    "*end"));
+    const ToolRun run = run_tool(dir, "script story.txt game");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string expected =
+        "$ opening\r\n"
+        "!A\"\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\x81\x41\x90\xa2\x8a\x45\x81\x42\\\r\n"
+        "G101-10\r\n"
+        "\r\n";
+    const Bytes scenario = dir.read("game/scene00.bdt");
+    EXPECT_EQ(text_of(unscrambled(scenario)), expected);
+    EXPECT_EQ(scenario[0], '$' ^ data_mask);
+    const std::uint32_t after_message = 11 + 24;
+    EXPECT_EQ(read_label_index(dir.read("game/indexw.dat")),
+              (std::vector<Label>{{"101-10", 0},
+                                  {"111-10", after_message},
+                                  {"999-00", after_message},
+                                  {"end", static_cast<std::uint32_t>(expected.size())}}));
+    EXPECT_EQ(dir.read("game/indexw.dat").size(), 4u * 16u);
+}
+
+TEST(ToolScript, ReportsErrorsWithTheirLineAndWritesNothing) {
+    struct Case {
+        std::string source;
+        std::string message;  // part of the error
+    };
+    std::string many_labels;
+    for (int i = 0; i < 801; ++i) many_labels += "*L" + std::to_string(i) + "\nx\n";
+    const std::string long_line(1000, 'x');
+    std::string too_big;
+    for (int i = 0; i < 600; ++i) too_big += long_line + "\n";  // 601,200 bytes with CR LF
+    const Case cases[] = {
+        {"ok\n\"한국\n", "line 2: "},
+        {"*12345678\n", "line 1: label \"12345678\" is longer than 7"},
+        {"a\n*\n", "line 2: label line \"*\" has no name"},
+        {"*ab\nx\n*ab\n", "line 3: label \"ab\" is defined twice"},
+        {"*\xe3\x81\x82\n", "line 1: label"},
+        {"ok\n\xff\xfe\n", "line 2: invalid UTF-8"},
+        {many_labels, "line 1601: more than 800 labels"},
+        {too_big, "601200 bytes, more than the 600000"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("bad.txt", bytes_of(c.source));
+        const ToolRun run = run_tool(dir, "script bad.txt game");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "game/scene00.bdt"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "game/indexw.dat"));
+    }
+    // Exactly 800 labels and exactly 600,000 bytes still fit.
+    TempDir dir;
+    std::string fits;
+    for (int i = 0; i < 800; ++i) fits += "*L" + std::to_string(i) + "\n";
+    for (int i = 0; i < 598; ++i) fits += long_line + "\n";
+    fits += std::string(600000 - 598 * 1002 - 2, 'y') + "\n";
+    dir.write("fits.txt", bytes_of(fits));
+    const ToolRun run = run_tool(dir, "script fits.txt game");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(dir.read("game/scene00.bdt").size(), 600000u);
+    EXPECT_EQ(dir.read("game/indexw.dat").size(), 800u * 16u);
+}
+
+TEST(ToolScript, UnscriptGivesTheSourceBack) {
+    TempDir dir;
+    const std::string source = "*101-10\n$ start\n\"ソ表①～\\\n*a\nQS1,2\n*z\n";
+    dir.write("story.txt", bytes_of(source));
+    ASSERT_EQ(run_tool(dir, "script story.txt .").status, 0);
+    const ToolRun run = run_tool(dir, "unscript scene00.bdt indexw.dat");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, source);
+    EXPECT_EQ(run.err, "");
+
+    // A label inside a line and one past the end are named; bad bytes are shown and counted.
+    Bytes scenario = bytes_of("ab\r\nc\xff\r\nlast");
+    scramble(scenario);
+    dir.write("odd.bdt", scenario);
+    dir.write("odd.idx", write_label_index(std::vector<Label>{{"mid", 1}, {"past", 99}, {"top", 4}}).value);
+    const ToolRun odd = run_tool(dir, "unscript odd.bdt odd.idx");
+    EXPECT_EQ(odd.status, 0);
+    EXPECT_EQ(odd.out, "ab\n*top\nc\xEF\xBF\xBD\nlast\n");
+    EXPECT_NE(odd.err.find("label \"mid\" at byte 1 is not at the start of a line"), std::string::npos) << odd.err;
+    EXPECT_NE(odd.err.find("label \"past\" at byte 99 lies past the end"), std::string::npos) << odd.err;
+    EXPECT_NE(odd.err.find("line 2: 1 bytes are not Shift-JIS"), std::string::npos) << odd.err;
+    EXPECT_NE(odd.err.find("line 3 does not end with CR LF"), std::string::npos) << odd.err;
+}
+
+RgbImage test_image(int w, int h) {
+    RgbImage image(w, h);
+    for (std::size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = static_cast<std::uint8_t>(i * 31 + i / 7);
+    return image;
+}
+
+TEST(ToolPicture, ConvertsPngToEachFormAndBack) {
+    TempDir dir;
+    const RgbImage image = test_image(64, 48);
+    dir.write("in.png", write_png(image).value);
+    for (PictureForm form : {PictureForm::bmp, PictureForm::bbm, PictureForm::zbm}) {
+        const std::string name = form == PictureForm::bmp ? "pic.bmp" : form == PictureForm::bbm ? "pic.BBM" : "pic.zbm";
+        SCOPED_TRACE(name);
+        const ToolRun to = run_tool(dir, "picture in.png " + name);
+        ASSERT_EQ(to.status, 0) << to.err;
+        EXPECT_EQ(dir.read(name), write_picture(image, form));
+        const ToolRun back = run_tool(dir, "topng " + name + " back.png");
+        ASSERT_EQ(back.status, 0) << back.err;
+        const auto png = read_png(dir.read("back.png"));
+        ASSERT_TRUE(png.ok()) << png.error;
+        EXPECT_EQ(png.value, read_picture(write_picture(image, form), form).value);
+    }
+}
+
+TEST(ToolPicture, ReportsWhatCannotWork) {
+    TempDir dir;
+    dir.write("in.png", write_png(test_image(64, 48)).value);
+    dir.write("odd.png", write_png(test_image(30, 4)).value);
+    dir.write("huge.png", write_png(test_image(640, 485)).value);  // 54 + 620,800 bytes at 16 bits
+    dir.write("junk.BBM", Bytes(30, 1));
+
+    const ToolRun wrong_ext = run_tool(dir, "picture in.png out.bbm");
+    EXPECT_EQ(wrong_ext.status, 2);
+    EXPECT_NE(wrong_ext.err.find("\".bmp\", \".BBM\" or \".zbm\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bbm"));
+
+    const ToolRun odd = run_tool(dir, "picture odd.png odd.zbm");
+    EXPECT_EQ(odd.status, 0);
+    EXPECT_NE(odd.err.find("not a multiple of 4"), std::string::npos) << odd.err;
+
+    const ToolRun huge = run_tool(dir, "picture huge.png huge.zbm");
+    EXPECT_EQ(huge.status, 1);
+    EXPECT_NE(huge.err.find("more than the 620000"), std::string::npos) << huge.err;
+    const ToolRun huge_bmp = run_tool(dir, "picture huge.png huge.bmp");  // 54 + 931,200 bytes
+    EXPECT_EQ(huge_bmp.status, 1);
+    EXPECT_NE(huge_bmp.err.find("more than the 930000"), std::string::npos) << huge_bmp.err;
+
+    EXPECT_EQ(run_tool(dir, "topng junk.BBM x.png").status, 1);
+    EXPECT_EQ(run_tool(dir, "topng missing.bmp x.png").status, 1);
+    EXPECT_EQ(run_tool(dir, "picture junk.BBM x.bmp").status, 1);
+}
+
+TEST(ToolSave, PrintsSlotsAndSettings) {
+    TempDir dir;
+    SaveFile file;
+    SlotRecord& slot = file.slots[9];
+    slot.command_pos = 4321;
+    slot.subject = 3;
+    slot.text_speed = 1;
+    const std::string name = "\x83\x7e\x83\x8b\x83\x6c";  // ミルネ
+    std::copy(name.begin(), name.end(), slot.speaker_name.begin());
+    slot.save_stamp = make_save_stamp(1998, 7, 15, 21, 3);
+    const std::string bg = "162-206";
+    std::copy(bg.begin(), bg.end(), slot.layer_names[0].begin());
+    slot.layer_x = {12, 34};
+    slot.layer_y = {56, 78};
+    slot.choice_limits[1][2] = 9;
+    slot.story_flags[5] = 1;
+    slot.story_flags[160] = 1;
+    file.slots[0].command_pos = 77;  // data without a stamp: the slot is empty
+    file.system.full_screen = 1;
+    file.system.skip_kind = 1;
+    file.system.text_speed = 2;
+    file.system.fade_speed = 1;
+    file.system.music_state = 2;
+    file.system.cg_seen[3] = 1;
+    file.system.cg_seen[4] = 2;  // not seen
+    dir.write("mirune.sav", encode_save_file(file));
+
+    const ToolRun run = run_tool(dir, "save mirune.sav");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* part : {"slot 01: empty", "slot 09: empty", "slot 10: saved 98/07/15 21:03",
+                             "script position 4321, subject 3, text speed 1 (high)", "speaker \"ミルネ\"",
+                             "background \"162-206\"", "character 1 \"\" at (12, 56)", "character 2 \"\" at (34, 78)",
+                             "choice limits [0 0 0 0] [0 0 9 0]", "story flags set (2) 5 160", "display 1 (full screen)",
+                             "skip kind 1 (eternal skip)", "text speed 2 (normal)", "fade speed 1 (speedy)",
+                             "music state 2", "pictures seen (1) 3\n"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
+
+    dir.write("short.sav", Bytes(100, 0));
+    const ToolRun short_file = run_tool(dir, "save short.sav");
+    EXPECT_EQ(short_file.status, 0);
+    EXPECT_NE(short_file.err.find("the missing ones read as 0"), std::string::npos);
+}
+
+TEST(ToolCommandLine, HelpUsageAndUnknownCommands) {
+    TempDir dir;
+    const ToolRun help = run_tool(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"script", "unscript", "picture", "topng", "save"})
+        EXPECT_NE(help.out.find(std::string("mirune-tool ") + command), std::string::npos);
+    const ToolRun script_help = run_tool(dir, "script --help");
+    EXPECT_EQ(script_help.status, 0);
+    EXPECT_NE(script_help.out.find("*NAME"), std::string::npos);
+    EXPECT_EQ(run_tool(dir, "").status, 2);
+    EXPECT_EQ(run_tool(dir, "frobnicate").status, 2);
+    EXPECT_EQ(run_tool(dir, "script only-one").status, 2);
+    EXPECT_EQ(run_tool(dir, "save missing.sav").status, 1);
+}
+
+}  // namespace
+}  // namespace mirune

@@ -1,0 +1,71 @@
+// mirune-tool: compiles the story script and converts pictures into the game's file forms, and
+// shows what the game's files hold.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tool_commands.h"
+#include "tool_files.h"
+
+namespace {
+
+using namespace mirune::tool;
+
+struct Command {
+    const char* name;
+    const char* usage;
+    const char* help;
+    int (*run)(const Arguments&);
+};
+
+const Command commands[] = {
+    {"script", "script SOURCE.txt OUTDIR",
+     "Compiles a UTF-8 script into OUTDIR/scene00.bdt (Shift-JIS, CR LF line ends, masked) and\n"
+     "OUTDIR/indexw.dat. A line \"*NAME\" (at most 7 ASCII characters) is a label: it is not\n"
+     "written, it names the position of the next written byte. Every other line is written as it\n"
+     "stands, converted to Shift-JIS and ended with CR LF. Errors name their line.",
+     script_command},
+    {"unscript", "unscript scene00.bdt indexw.dat",
+     "Prints a compiled script back in UTF-8, with its label lines.", unscript_command},
+    {"picture", "picture IN.png OUT",
+     "Converts a PNG into a picture file; the extension of OUT picks the form: \".bmp\" (24-bit),\n"
+     "\".BBM\" (16-bit, masked head) or \".zbm\" (16-bit, SZDD-compressed).",
+     picture_command},
+    {"topng", "topng IN OUT.png", "Converts a picture file of any of the three forms into a PNG.", topng_command},
+    {"save", "save mirune.sav", "Prints the slots and settings of a save file.", save_command},
+};
+
+void print_usage(std::FILE* to) {
+    std::fprintf(to, "usage: mirune-tool COMMAND ARGUMENTS...   (mirune-tool COMMAND --help for more)\n\n");
+    for (const Command& c : commands) std::fprintf(to, "  mirune-tool %s\n", c.usage);
+}
+
+bool is_help(const std::string& a) { return a == "--help" || a == "-h" || a == "help"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        print_usage(stderr);
+        return exit_usage;
+    }
+    const std::string name = argv[1];
+    if (is_help(name)) {
+        print_usage(stdout);
+        return exit_ok;
+    }
+    for (const Command& c : commands) {
+        if (name != c.name) continue;
+        Arguments args(argv + 2, argv + argc);
+        for (const std::string& a : args)
+            if (a == "--help" || a == "-h") {
+                std::printf("usage: mirune-tool %s\n\n%s\n", c.usage, c.help);
+                return exit_ok;
+            }
+        return c.run(args);
+    }
+    report("unknown command \"" + name + "\"");
+    print_usage(stderr);
+    return exit_usage;
+}
