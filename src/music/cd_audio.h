@@ -15,7 +15,7 @@ namespace mirune {
 
 // Shown (caption: the drive string) when the CD-audio device cannot be opened.
 inline constexpr std::string_view cd_open_failed_text =
-    "CD音楽を再生できません。\n音楽なしで続けます。";
+    "音楽を再生できません。\n音楽なしで続けます。";
 
 // Start-up: finds the drive and opens the device on it. Without a drive, `cd_drive` is 99 and
 // music is unavailable (`music_state` 99).
