@@ -1,6 +1,148 @@
-#include <cstdio>
+// mirune: plays the game in a game directory, in a desktop window or headless.
 
-int main() {
-    std::puts("mirune " MIRUNE_VERSION);
-    return 0;
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_platform.h"
+#include "shell/engine.h"
+#include "shell/input_driver.h"
+#include "shell/main_loop.h"
+#include "shell/start_up.h"
+
+namespace {
+
+constexpr const char* usage_text =
+    "Usage: mirune [OPTION]... [GAME_DIR]\n"
+    "Plays the game in GAME_DIR (by default the working directory).\n"
+    "\n"
+    "  --scale N          show the 640x480 picture N times enlarged (default: what fits)\n"
+    "  --screen-width N   act as on a desktop N pixels wide (640: borderless, menu at the top)\n"
+    "  --depth N          act as on a desktop of N bits per pixel (8, 16, 24 or 32)\n"
+    "  --display-mode     full display switches to a real 640x480 mode where there is one\n"
+    "  --headless         run without a window (for tests and automation)\n"
+    "  --input FILE       headless: play the instructions of FILE, then end\n"
+    "  --shots DIR        headless: folder for the screenshots of the input file\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n";
+
+struct Options {
+    std::filesystem::path game_dir = ".";
+    bool headless = false;
+    std::filesystem::path input;
+    std::filesystem::path shots = ".";
+    int scale = 0;
+    int screen_width = 0;
+    int depth = 0;
+    bool display_mode = false;
+};
+
+[[noreturn]] void usage_error(const std::string& message) {
+    std::cerr << "mirune: " << message << " (see mirune --help)\n";
+    std::exit(2);
+}
+
+int number_argument(const std::string& option, const char* value, int low, int high) {
+    if (!value) usage_error(option + " needs a value");
+    char* end = nullptr;
+    const long n = std::strtol(value, &end, 10);
+    if (*value == 0 || *end != 0 || n < low || n > high)
+        usage_error(option + " takes a number from " + std::to_string(low) + " to " +
+                    std::to_string(high));
+    return static_cast<int>(n);
+}
+
+Options parse_options(int argc, char** argv) {
+    Options o;
+    bool have_dir = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--help") {
+            std::cout << usage_text;
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::cout << "mirune " MIRUNE_VERSION "\n";
+            std::exit(0);
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--display-mode") {
+            o.display_mode = true;
+        } else if (arg == "--scale") {
+            o.scale = number_argument(arg, next, 1, 16), ++i;
+        } else if (arg == "--screen-width") {
+            o.screen_width = number_argument(arg, next, 640, 100000), ++i;
+        } else if (arg == "--depth") {
+            o.depth = number_argument(arg, next, 1, 32), ++i;
+            if (o.depth != 8 && o.depth != 16 && o.depth != 24 && o.depth != 32)
+                usage_error("--depth takes 8, 16, 24 or 32");
+        } else if (arg == "--input" || arg == "--shots") {
+            if (!next) usage_error(arg + " needs a value");
+            (arg == "--input" ? o.input : o.shots) = next;
+            ++i;
+        } else if (!arg.empty() && arg[0] == '-') {
+            usage_error("unknown option " + arg);
+        } else if (have_dir) {
+            usage_error("only one game directory can be given");
+        } else {
+            o.game_dir = arg;
+            have_dir = true;
+        }
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.game_dir, ec))
+        usage_error("no such game directory: " + o.game_dir.string());
+    if (!o.input.empty() && !o.headless) usage_error("--input needs --headless");
+    return o;
+}
+
+int run_headless(const Options& o) {
+    mirune::HeadlessPlatform::Options ho;
+    if (o.depth) ho.desktop_depth = o.depth;
+    if (o.screen_width) ho.screen_width = o.screen_width;
+    mirune::HeadlessPlatform platform(ho);
+    auto engine = std::make_unique<mirune::Engine>(platform, o.game_dir);
+    if (o.input.empty()) {
+        if (mirune::start_up(*engine) == 0) return 0;
+        return mirune::run_main_loop(*engine);
+    }
+    std::vector<mirune::InputLine> lines;
+    std::string error;
+    if (!mirune::parse_input_file(o.input, lines, error)) {
+        std::cerr << "mirune: " << error << "\n";
+        return 2;
+    }
+    return mirune::run_input_file(*engine, platform, lines, o.shots, std::cout);
+}
+
+int run_desktop(const Options& o) {
+    // A second start while one runs shows nothing and does nothing.
+    if (!mirune::acquire_single_instance_lock()) return 0;
+    mirune::SdlOptions so;
+    so.game_dir = o.game_dir;
+    so.scale = o.scale;
+    so.screen_width = o.screen_width;
+    so.depth = o.depth;
+    so.display_mode = o.display_mode;
+    std::string error;
+    auto platform = mirune::make_sdl_platform(so, error);
+    if (!platform) {
+        std::cerr << "mirune: " << error << "\n";
+        return 1;
+    }
+    auto engine = std::make_unique<mirune::Engine>(*platform, o.game_dir);
+    if (mirune::start_up(*engine) == 0) return 0;
+    return mirune::run_main_loop(*engine);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parse_options(argc, argv);
+    return options.headless ? run_headless(options) : run_desktop(options);
 }

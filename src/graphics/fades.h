@@ -1,0 +1,11 @@
+#pragma once
+// Simple transitions: fades through black or white, and their speedy substitutes.
+
+#include "shell/engine.h"
+
+namespace mirune {
+
+// Runs the whole fade of `kind` (0 to 3) over the rectangle and sets the next `pending_effect`.
+void run_fade(Engine& e, int x, int y, int w, int h, int kind);
+
+}  // namespace mirune

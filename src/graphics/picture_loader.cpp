@@ -1,0 +1,87 @@
+#include "graphics/picture_loader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "formats/scramble.h"
+#include "formats/szdd.h"
+#include "shell/game_files.h"
+
+namespace mirune {
+
+namespace {
+
+constexpr std::size_t masked_bytes = 100;
+// A compressed picture is smaller than its expansion; this only bounds what is read.
+constexpr std::size_t compressed_read_max = 2 * staging_buffer_size;
+
+std::string name_for_message(std::string_view name) {
+    std::string shown;
+    for (char c : name) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+    return shown;
+}
+
+// Reads the 16-bit forms into `staging_buffer`; false when neither opens.
+bool read_16_bit_form(Engine& e, const std::string& name) {
+    std::optional<std::vector<std::uint8_t>> data;
+    if (auto packed = read_game_file(e, name + ".zbm", compressed_read_max)) {
+        // Damaged compressed data is not reported: whatever expanded is used.
+        data = read_szdd(*packed, staging_buffer_size).value;
+    } else {
+        data = read_game_file(e, name + ".BBM", staging_buffer_size);
+    }
+    if (!data) return false;
+    const std::size_t n = std::min(data->size(), staging_buffer_size);
+    std::copy_n(data->begin(), n, e.staging_buffer.begin());
+    scramble(std::span<std::uint8_t>(e.staging_buffer).first(masked_bytes));
+    return true;
+}
+
+}  // namespace
+
+void convert_16_to_24(const std::uint8_t* in, std::uint8_t* out) {
+    for (int k = 0; k < screen_w * screen_h; ++k, in += 2, out += 3) {
+        const unsigned lo = in[0], hi = in[1];
+        out[0] = static_cast<std::uint8_t>((lo & 31) << 3);
+        out[1] = static_cast<std::uint8_t>((((hi & 3) << 3) + (lo >> 5)) << 3);
+        out[2] = static_cast<std::uint8_t>(((hi >> 2) & 31) << 3);
+    }
+}
+
+void load_picture(Engine& e, std::string_view name) {
+    // A name that is too long or could leave the game directory names no file.
+    const bool usable = name.size() <= picture_name_max && is_plain_file_name(name);
+    const std::string base(name);
+    for (;;) {
+        if (usable && e.display_bpp >= 24) {
+            if (auto bmp = read_game_file(e, base + ".bmp", picture_buffer_size)) {
+                std::copy(bmp->begin(), bmp->end(), e.picture_buffer.begin());
+                e.picture_header = BitmapInfoHeader::read(
+                    std::span<const std::uint8_t>(e.picture_buffer).subspan(14, 40));
+                return;
+            }
+        }
+        if (usable && read_16_bit_form(e, base)) break;
+        const std::string text =
+            "ＣＧ読み込みに失敗しました。リトライします。\n(" + name_for_message(name) + ")";
+        if (e.platform.message_box(text, "グラフィックロード失敗", Buttons::ok_cancel,
+                                   Icon::error) != Answer::ok) {
+            e.staging_buffer.fill(0);
+            break;
+        }
+    }
+
+    e.picture_header =
+        BitmapInfoHeader::read(std::span<const std::uint8_t>(e.staging_buffer).subspan(14, 40));
+    if (e.display_bpp < 24) {
+        std::copy(e.staging_buffer.begin(), e.staging_buffer.end(), e.picture_buffer.begin());
+        return;
+    }
+    e.picture_header.bit_count = 24;
+    std::copy_n(e.staging_buffer.begin(), 14, e.picture_buffer.begin());
+    e.picture_header.write(std::span<std::uint8_t>(e.picture_buffer).subspan(14, 40));
+    convert_16_to_24(e.staging_buffer.data() + 54, e.picture_buffer.data() + 54);
+}
+
+}  // namespace mirune

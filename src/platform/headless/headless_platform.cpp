@@ -1,0 +1,129 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+
+#include "platform/frame_pixels.h"
+#include "formats/png_io.h"
+
+namespace mirune {
+
+namespace {
+
+bool is_input(MessageType type) {
+    switch (type) {
+        case MessageType::key_down:
+        case MessageType::left_down:
+        case MessageType::left_up:
+        case MessageType::right_down:
+        case MessageType::right_up:
+        case MessageType::mouse_move:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool is_mouse(MessageType type) { return is_input(type) && type != MessageType::key_down; }
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The time `t` lies ahead of `now` (within half the counter's range).
+bool ahead(std::uint32_t t, std::uint32_t now) { return static_cast<std::int32_t>(t - now) > 0; }
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(const Options& options)
+    : options_(options), clock_(options.start_ms) {}
+
+void HeadlessPlatform::push_move(int x, int y) {
+    push(Message{.type = MessageType::mouse_move, .x = x, .y = y});
+}
+
+void HeadlessPlatform::push_click(int x, int y) {
+    push_move(x, y);
+    push(Message{.type = MessageType::left_down, .x = x, .y = y});
+    push(Message{.type = MessageType::left_up, .x = x, .y = y});
+}
+
+void HeadlessPlatform::push_right_click(int x, int y) {
+    push_move(x, y);
+    push(Message{.type = MessageType::right_down, .x = x, .y = y});
+    push(Message{.type = MessageType::right_up, .x = x, .y = y});
+}
+
+void HeadlessPlatform::push_key(Key key) {
+    push(Message{.type = MessageType::key_down, .key = key});
+}
+
+void HeadlessPlatform::push_command(int command) {
+    push(Message{.type = MessageType::command, .command = command});
+}
+
+void HeadlessPlatform::wait_until(std::uint32_t t) {
+    if (ahead(t, clock_)) clock_ = t;
+}
+
+void HeadlessPlatform::wait_for_message(std::uint32_t t, bool has_deadline) {
+    if (!queue_.empty()) return;
+    std::optional<std::uint32_t> target;
+    if (has_deadline && ahead(t, clock_)) target = t;
+    if (wait_limit_ && (!target || ahead(*target, *wait_limit_))) target = wait_limit_;
+    if (target && ahead(*target, clock_)) clock_ = *target;
+}
+
+void HeadlessPlatform::show(const FrameView& frame, const Rect& dirty) {
+    frame_ = frame;
+    shown_dirty = unite(shown_dirty, dirty);
+}
+
+bool HeadlessPlatform::peek_message(Message& message) {
+    if (queue_.empty()) return false;
+    message = queue_.front();
+    queue_.pop_front();
+    // The pointer is where the mouse message put it when the window system delivers it.
+    if (is_mouse(message.type)) pointer_position = Point{message.x, message.y};
+    return true;
+}
+
+void HeadlessPlatform::discard_input() {
+    std::erase_if(queue_, [](const Message& m) { return is_input(m.type); });
+}
+
+Answer HeadlessPlatform::message_box(std::string_view text, std::string_view caption,
+                                     Buttons buttons, Icon icon) {
+    Answer answer;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    } else {
+        answer = buttons == Buttons::ok ? Answer::ok
+                 : buttons == Buttons::ok_cancel ? Answer::cancel
+                                                 : Answer::no;
+    }
+    BoxRecord record{std::string(text), std::string(caption), buttons, icon, answer};
+    boxes.push_back(record);
+    if (on_message_box) on_message_box(record);
+    return answer;
+}
+
+void HeadlessPlatform::menu_changed(const MenuModel& model) {
+    menu = model;
+    ++menu_updates;
+}
+
+void HeadlessPlatform::play_wave(std::span<const std::uint8_t> wave) {
+    waves.push_back(WaveRecord{clock_, wave.size()});
+}
+
+bool HeadlessPlatform::write_screenshot(const std::filesystem::path& path) const {
+    if (!frame_.pixels) return false;
+    return write_png(path, 640, 480, frame_to_rgb(frame_));
+}
+
+}  // namespace mirune

@@ -1,0 +1,120 @@
+#pragma once
+// The headless backend: a virtual clock, a message queue that tests and input files fill,
+// message boxes answered from a queue and recorded, the window surface readable as a picture.
+// Every behaviour test drives the real engine through it.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mirune {
+
+class HeadlessPlatform : public Platform {
+public:
+    struct Options {
+        std::uint32_t start_ms = 0;  // the counter's value at start (tests of the wrap set it)
+        int desktop_depth = 24;
+        int screen_width = 1280;
+        int screen_height = 1024;
+    };
+
+    struct BoxRecord {
+        std::string text;
+        std::string caption;
+        Buttons buttons = Buttons::ok;
+        Icon icon = Icon::none;
+        Answer answer = Answer::ok;
+    };
+
+    struct WaveRecord {
+        std::uint32_t at_ms = 0;
+        std::size_t bytes = 0;
+    };
+
+    HeadlessPlatform() : HeadlessPlatform(Options{}) {}
+    explicit HeadlessPlatform(const Options& options);
+
+    // --- What tests and the input-file driver control ----------------------------------
+    void set_clock(std::uint32_t ms) { clock_ = ms; }
+    void advance(std::uint32_t ms) { clock_ += ms; }
+    // The idle wait never moves the clock past this time (the driver's current `wait`).
+    void set_wait_limit(std::optional<std::uint32_t> limit) { wait_limit_ = limit; }
+    // Queues a message as the window system would deliver it.
+    void push(const Message& message) { queue_.push_back(message); }
+    void push_move(int x, int y);
+    void push_click(int x, int y);        // move, left press, left release
+    void push_right_click(int x, int y);  // move, right press, right release
+    void push_key(Key key);
+    void push_command(int command);
+    std::size_t pending_messages() const { return queue_.size(); }
+    // Answers for the next message boxes, in order. Without a queued answer a box gets the
+    // answer that changes least: Cancel or No, or OK when it has only OK.
+    void queue_answer(Answer answer) { answers_.push_back(answer); }
+    std::size_t pending_answers() const { return answers_.size(); }
+    // Called for every message box answered (the driver prints it).
+    std::function<void(const BoxRecord&)> on_message_box;
+
+    // --- What tests read ----------------------------------------------------------------
+    std::vector<BoxRecord> boxes;            // every message box shown, in order
+    std::vector<WaveRecord> waves;           // every sound played
+    MenuModel menu;                          // the menu model as last given
+    int menu_updates = 0;
+    Arrangement arrangement = Arrangement::captioned;
+    bool window_shown = false;
+    bool display_switched = false;           // the display is at 640 by 480
+    int fit_count = 0;
+    Point pointer_position;
+    LocalTime clock_of_day{1998, 7, 24, 21, 5, 0};
+    const FrameView& frame() const { return frame_; }
+    Rect shown_dirty;                        // union of what was shown since the last reset
+    // Writes the window surface as a PNG picture; false when it cannot be written.
+    bool write_screenshot(const std::filesystem::path& path) const;
+
+    // --- Platform -------------------------------------------------------------------------
+    std::uint32_t now_ms() override { return clock_; }
+    void wait_until(std::uint32_t t) override;
+    void wait_for_message(std::uint32_t t, bool has_deadline) override;
+    int desktop_depth() override { return options_.desktop_depth; }
+    int screen_width() override { return display_switched ? 640 : options_.screen_width; }
+    int screen_height() override { return display_switched ? 480 : options_.screen_height; }
+    void show_window() override { window_shown = true; }
+    void set_arrangement(Arrangement a) override { arrangement = a; }
+    void fit_window() override { ++fit_count; }
+    void switch_display_to_640x480() override { display_switched = true; }
+    void restore_display_mode() override { display_switched = false; }
+    void show(const FrameView& frame, const Rect& dirty) override;
+    Point pointer() override { return pointer_position; }
+    bool peek_message(Message& message) override;
+    void post_message(const Message& message) override { queue_.push_back(message); }
+    void discard_input() override;
+    Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
+                       Icon icon) override;
+    void menu_changed(const MenuModel& model) override;
+    std::string find_cd_drive() override { return {}; }  // this machine has no CD-audio drive
+    std::uint32_t cd_open(std::string_view) override { return 0; }
+    void cd_set_time_format_tmsf(std::uint32_t) override {}
+    std::uint32_t cd_track_length(std::uint32_t, int) override { return 0; }
+    bool cd_mode(std::uint32_t, CdMode&) override { return false; }
+    bool cd_current_track(std::uint32_t, int&) override { return false; }
+    void cd_play(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void cd_stop(std::uint32_t) override {}
+    void cd_close(std::uint32_t) override {}
+    void play_wave(std::span<const std::uint8_t> wave) override;
+    LocalTime local_time() override { return clock_of_day; }
+
+private:
+    Options options_;
+    std::uint32_t clock_ = 0;
+    std::optional<std::uint32_t> wait_limit_;
+    std::deque<Message> queue_;
+    std::deque<Answer> answers_;
+    FrameView frame_;
+};
+
+}  // namespace mirune

@@ -1,0 +1,9 @@
+#include "savedata/save_operations.h"
+
+namespace mirune {
+
+int read_save_file(Engine&) { return 1; }
+
+void write_system_record(Engine&) {}
+
+}  // namespace mirune

@@ -1,0 +1,7 @@
+#include "scenario/message_window.h"
+
+namespace mirune {
+
+void run_button_bar(Engine&) {}
+
+}  // namespace mirune

@@ -1,0 +1,17 @@
+#pragma once
+// The main loop: every pass lets the polls, the button bar, the mode machine, the interpreter
+// and a pending transition each do one step, then handles at most one window message.
+
+#include "shell/engine.h"
+
+namespace mirune {
+
+// One pass. Returns false once the quit message has been taken (`e.exit_code` holds its value).
+// A pass in which nothing happened waits for a message, but no longer than until the earliest
+// time that a timed step will be due.
+bool run_main_loop_pass(Engine& e);
+
+// Passes until the quit message; returns its value.
+int run_main_loop(Engine& e);
+
+}  // namespace mirune

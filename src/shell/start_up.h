@@ -1,0 +1,16 @@
+#pragma once
+// Start-up: the window, the surfaces, the kept pictures, the CD-audio drive, the font, the
+// script and its labels and the save file, in this order.
+
+#include "shell/engine.h"
+
+namespace mirune {
+
+// 0 when the window cannot be created, else 1. A later failure shows its message and posts
+// the window's destruction, so that the program ends through the main loop.
+int start_up(Engine& e);
+
+// The menu bar as menu resource 128 holds it: its initial check marks, attached.
+MenuModel menu_resource();
+
+}  // namespace mirune

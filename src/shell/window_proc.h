@@ -1,0 +1,11 @@
+#pragma once
+// The window procedure: turns the window system's messages into changes of the engine state.
+
+#include "platform/platform.h"
+#include "shell/engine.h"
+
+namespace mirune {
+
+void window_proc(Engine& e, const Message& message);
+
+}  // namespace mirune
