@@ -1,6 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/frame_pixels.h"
 #include "formats/png_io.h"
@@ -123,7 +124,16 @@ void HeadlessPlatform::play_wave(std::span<const std::uint8_t> wave) {
 
 bool HeadlessPlatform::write_screenshot(const std::filesystem::path& path) const {
     if (!frame_.pixels) return false;
-    return write_png(path, 640, 480, frame_to_rgb(frame_));
+    RgbImage image;
+    image.width = 640;
+    image.height = 480;
+    image.rgb = frame_to_rgb(frame_);
+    const auto png = write_png(image);
+    if (!png.ok()) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.value.data()),
+              static_cast<std::streamsize>(png.value.size()));
+    return static_cast<bool>(out);
 }
 
 }  // namespace mirune

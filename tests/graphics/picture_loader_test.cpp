@@ -1,0 +1,166 @@
+#include "graphics/picture_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/scramble.h"
+#include "formats/szdd.h"
+#include "graphics/surfaces.h"
+#include "support/engine_harness.h"
+
+namespace mirune {
+namespace {
+
+using test::EngineHarness;
+
+std::unique_ptr<EngineHarness> engine_of_depth(int depth) {
+    HeadlessPlatform::Options o;
+    o.desktop_depth = depth;
+    auto h = std::make_unique<EngineHarness>(o);
+    h->e().display_bpp = depth;
+    create_surfaces(h->e());
+    return h;
+}
+
+// Three pictures of the same name and size told apart by their first pixel.
+void write_all_forms(const test::TempDir& dir, const std::string& name, bool bmp, bool zbm, bool bbm) {
+    if (bmp) test::write_bmp(dir, name, 8, 4, [](int, int) { return 0x0000FFu; });  // blue 255
+    if (bbm) test::write_bbm(dir, name, 8, 4, [](int, int) { return std::uint16_t(31 << 10); });
+    if (zbm) {
+        test::write_bbm(dir, name + "-z", 8, 4, [](int, int) { return std::uint16_t(31 << 5); });
+        const auto plain = dir.read(name + "-z.BBM");
+        dir.write(name + ".zbm", write_szdd(plain));
+    }
+}
+
+// Which form was loaded, from the first pixel in the loaded depth.
+std::string loaded_form(const Engine& e) {
+    const std::uint8_t* p = e.picture_buffer.data() + 54;
+    if (e.display_bpp >= 24) {
+        if (p[0] == 255) return "bmp";
+        if (p[1] == 248) return "zbm";
+        if (p[2] == 248) return "BBM";
+    } else {
+        const unsigned v = p[0] | (p[1] << 8);
+        if (v == (31u << 5)) return "zbm";
+        if (v == (31u << 10)) return "BBM";
+    }
+    return "none";
+}
+
+TEST(PictureLoader, FormsAreTriedInOrderByDepth) {
+    struct Case { int depth; bool bmp, zbm, bbm; const char* expected; };
+    for (Case c : {Case{24, true, true, true, "bmp"}, Case{24, false, true, true, "zbm"},
+                   Case{24, false, false, true, "BBM"}, Case{32, true, false, false, "bmp"},
+                   Case{16, true, true, true, "zbm"}, Case{16, true, false, true, "BBM"}}) {
+        auto h = engine_of_depth(c.depth);
+        write_all_forms(h->dir, "pic", c.bmp, c.zbm, c.bbm);
+        load_picture(h->e(), "pic");
+        EXPECT_EQ(loaded_form(h->e()), c.expected)
+            << "depth " << c.depth << " bmp " << c.bmp << " zbm " << c.zbm << " BBM " << c.bbm;
+        EXPECT_TRUE(h->platform.boxes.empty());
+    }
+}
+
+TEST(PictureLoader, SixteenBitPicturesConvertOnTwentyFourBitSurfaces) {
+    auto h = engine_of_depth(24);
+    test::write_bbm(h->dir, "full", 640, 480, [](int x, int) {
+        return std::uint16_t(x == 0 ? 0x7FFF : x == 1 ? 0x0421 : 0x1234);
+    });
+    load_picture(h->e(), "full");
+    const Engine& e = h->e();
+    EXPECT_EQ(e.picture_header.bit_count, 24);
+    EXPECT_EQ(e.picture_header.width, 640);
+    EXPECT_EQ(e.picture_header.height, 480);
+    EXPECT_EQ(e.picture_header.size_image, 614400u);  // as the file gave it
+    // The header in the buffer says 24 bits too.
+    EXPECT_EQ(BitmapInfoHeader::read(std::span(e.picture_buffer).subspan(14, 40)), e.picture_header);
+    // Row 479 of the file is its top row; pixel 0 of memory row 0 is (0, 479).
+    const std::uint8_t* white = e.picture_buffer.data() + 54;
+    const std::uint8_t* grey = white + 3;
+    EXPECT_EQ(white[0], 248);
+    EXPECT_EQ(white[1], 248);
+    EXPECT_EQ(white[2], 248);
+    EXPECT_EQ(grey[0], 8);
+    EXPECT_EQ(grey[1], 8);
+    EXPECT_EQ(grey[2], 8);
+    // 921,600 bytes of pixels: the last pixel is converted too.
+    const std::uint8_t* last = e.picture_buffer.data() + 54 + 921600 - 3;
+    EXPECT_EQ(last[0], (0x1234 & 31) << 3);
+}
+
+TEST(PictureLoader, MissingPictureAsksAndRetries) {
+    auto h = engine_of_depth(24);
+    h->platform.queue_answer(Answer::ok);
+    h->platform.queue_answer(Answer::cancel);
+    int boxes_seen = 0;
+    h->platform.on_message_box = [&](const HeadlessPlatform::BoxRecord&) {
+        // The file appears while the first box is open: OK finds it.
+        if (++boxes_seen == 1) test::write_bbm(h->dir, "logo", 16, 8, [](int, int) { return std::uint16_t(7); });
+    };
+    load_picture(h->e(), "logo");
+    ASSERT_EQ(h->platform.boxes.size(), 1u);
+    const auto& box = h->platform.boxes[0];
+    EXPECT_EQ(box.text, "ＣＧ読み込みに失敗しました。リトライします。\n(logo)");
+    EXPECT_EQ(box.caption, "グラフィックロード失敗");
+    EXPECT_EQ(box.buttons, Buttons::ok_cancel);
+    EXPECT_EQ(box.icon, Icon::error);
+    EXPECT_EQ(h->e().picture_header.width, 16);
+}
+
+TEST(PictureLoader, CancelGivesTheEmptyPicture) {
+    for (int depth : {16, 24}) {
+        auto h = engine_of_depth(depth);
+        h->e().picture_buffer.fill(0x99);
+        h->platform.queue_answer(Answer::cancel);
+        load_picture(h->e(), "absent");
+        const Engine& e = h->e();
+        EXPECT_EQ(e.picture_header.width, 0);
+        EXPECT_EQ(e.picture_header.height, 0);
+        EXPECT_EQ(e.picture_header.bit_count, depth == 24 ? 24 : 0);
+        EXPECT_EQ(e.picture_buffer[54], 0);
+        EXPECT_EQ(e.picture_buffer[54 + 600000], 0);
+    }
+}
+
+TEST(PictureLoader, NamesThatCouldLeaveTheGameDirectoryNameNoFile) {
+    auto h = engine_of_depth(16);
+    // A picture outside the game directory that a careless loader would open.
+    test::write_bbm(h->dir, "outside", 4, 4, [](int, int) { return std::uint16_t(1); });
+    std::filesystem::create_directories(h->dir / "sub");
+    test::TempDir other;
+    test::write_bbm(other, "x", 4, 4, [](int, int) { return std::uint16_t(1); });
+    const std::string long_name(36, 'a');
+    test::write_bbm(h->dir, long_name, 4, 4, [](int, int) { return std::uint16_t(1); });
+    for (const std::string name : {std::string("sub/../outside"), std::string("../") + h->dir.path().filename().string() + "/outside",
+                                   (other.path() / "x").string(), std::string("sub\\x"), long_name, std::string("")}) {
+        h->platform.boxes.clear();
+        load_picture(h->e(), name);
+        EXPECT_EQ(h->platform.boxes.size(), 1u) << name;
+        EXPECT_EQ(h->e().picture_header.width, 0) << name;
+    }
+    // 35 characters is still a name.
+    const std::string longest(35, 'b');
+    test::write_bbm(h->dir, longest, 4, 4, [](int, int) { return std::uint16_t(1); });
+    h->platform.boxes.clear();
+    load_picture(h->e(), longest);
+    EXPECT_TRUE(h->platform.boxes.empty());
+}
+
+TEST(PictureLoader, DamagedFilesLoadWhatTheyHold) {
+    auto h = engine_of_depth(24);
+    // A compressed picture cut in half, a file of 3 bytes, an uncompressed file named .zbm.
+    test::write_bbm(h->dir, "big", 64, 64, [](int x, int y) { return std::uint16_t(x * y); });
+    auto packed = write_szdd(h->dir.read("big.BBM"));
+    packed.resize(packed.size() / 2);
+    h->dir.write("cut.zbm", packed);
+    h->dir.write("tiny.BBM", {1, 2, 3});
+    h->dir.write("plain.zbm", h->dir.read("big.BBM"));
+    for (const char* name : {"cut", "tiny", "plain"}) {
+        load_picture(h->e(), name);
+        EXPECT_TRUE(h->platform.boxes.empty()) << name;
+    }
+    EXPECT_EQ(h->e().picture_header.width, 64);  // the uncompressed .zbm passed through
+}
+
+}  // namespace
+}  // namespace mirune

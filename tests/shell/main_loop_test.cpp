@@ -1,0 +1,138 @@
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "support/engine_harness.h"
+
+namespace mirune {
+namespace {
+
+using test::EngineHarness;
+
+std::unique_ptr<EngineHarness> started(std::uint32_t clock_start = 1000) {
+    HeadlessPlatform::Options o;
+    o.start_ms = clock_start;
+    auto h = std::make_unique<EngineHarness>(o);
+    h->write_game("*101-10\n");
+    EXPECT_EQ(h->start(), 1);
+    return h;
+}
+
+TEST(MainLoop, FirstPassPollsAtOnce) {
+    auto h = started();
+    h->pass();
+    EXPECT_EQ(h->e().music_clock, 1000u);
+    EXPECT_EQ(h->e().menu_clock, 1000u);
+}
+
+TEST(MainLoop, PollsKeepTheirIntervals) {
+    auto h = started();
+    h->pass();
+    h->platform.advance(200);
+    h->pass();
+    EXPECT_EQ(h->e().music_clock, 1000u);  // due only when more than 200 ms have passed
+    h->platform.advance(1);
+    h->pass();
+    EXPECT_EQ(h->e().music_clock, 1201u);
+    EXPECT_EQ(h->e().menu_clock, 1000u);
+    h->platform.advance(100);
+    h->pass();
+    EXPECT_EQ(h->e().menu_clock, 1301u);
+}
+
+TEST(MainLoop, WhatRunsDependsOnTheState) {
+    struct Case { const char* what; int mode; int effect; int batch; bool music; bool menu; };
+    for (Case c : {Case{"story", 0, 0, 0, true, true},
+                   Case{"transition pending", 0, 0, 0, true, true},
+                   Case{"shutting down", 20, 0, 0, false, false}}) {
+        auto h = started();
+        Engine& e = h->e();
+        e.game_mode = c.mode;
+        e.batch_on = c.batch;
+        if (std::string(c.what) == "transition pending") {
+            // A transition that cannot run yet, inside a batch: the menu poll waits for it.
+            e.pending_effect = 2;
+            e.batch_on = 1;
+            h->pass();
+            EXPECT_EQ(e.music_clock, 1000u) << c.what;
+            EXPECT_EQ(e.menu_clock, 0u) << c.what;
+            continue;
+        }
+        h->pass();
+        EXPECT_EQ(e.music_clock == 1000u, c.music) << c.what;
+        EXPECT_EQ(e.menu_clock == 1000u, c.menu) << c.what;
+    }
+}
+
+TEST(MainLoop, PollsGoOnAcrossTheWrapOfTheCounter) {
+    auto h = started(0xFFFFFF00u);
+    h->pass();
+    EXPECT_EQ(h->e().music_clock, 0xFFFFFF00u);
+    h->run_for(600);  // the counter wraps at 256 ms from here
+    EXPECT_LT(h->e().music_clock, 0x1000u);
+    EXPECT_GT(h->e().music_clock, 0u);
+}
+
+TEST(MainLoop, IdlePassesSleepUntilTheNextDueStep) {
+    auto h = started();
+    h->pass();
+    // Nothing happens in the story; the next pass waits for the music poll, which is due at
+    // 1201, instead of returning at once.
+    h->platform.set_wait_limit(5000);
+    h->pass();
+    EXPECT_EQ(h->platform.now_ms(), 1201u);
+    h->pass();
+    EXPECT_EQ(h->e().music_clock, 1201u);
+}
+
+TEST(QuitQuestion, OkEndsTheProgramThroughDestruction) {
+    auto h = started();
+    h->platform.queue_answer(Answer::ok);
+    h->platform.push(Message{.type = MessageType::close});
+    EXPECT_EQ(run_main_loop(h->e()), 0);
+    ASSERT_EQ(h->platform.boxes.size(), 1u);
+    const auto& box = h->platform.boxes[0];
+    EXPECT_EQ(box.text, "終了します。よろしいですか。");
+    EXPECT_EQ(box.caption, "「ミルネ」終了");
+    EXPECT_EQ(box.buttons, Buttons::ok_cancel);
+    EXPECT_EQ(box.icon, Icon::none);
+    EXPECT_EQ(h->e().game_mode, 20);
+    EXPECT_EQ(h->e().pending_effect, 0);
+    EXPECT_EQ(h->e().music_track, 0);
+}
+
+TEST(QuitQuestion, CancelReturnsToTheTitleOnlyFromShuttingDown) {
+    for (int mode : {20, 1, 0}) {
+        auto h = started();
+        Engine& e = h->e();
+        e.game_mode = mode;
+        e.mode_step = 5;
+        e.click_latch = 1;
+        h->platform.queue_answer(Answer::cancel);
+        h->platform.push(Message{.type = MessageType::close});
+        h->drain();
+        EXPECT_FALSE(e.quit);
+        if (mode == 20) {
+            EXPECT_EQ(e.game_mode, 4);
+            EXPECT_EQ(e.mode_step, 0);
+            EXPECT_EQ(e.click_latch, 0);
+            EXPECT_EQ(e.mode_clock, h->platform.now_ms() + 13000);
+        } else {
+            EXPECT_EQ(e.game_mode, mode);
+            EXPECT_EQ(e.mode_step, 5);
+            EXPECT_EQ(e.click_latch, 1);
+        }
+    }
+}
+
+TEST(Paint, CopiesTheScreenSurfaceToTheWindow) {
+    auto h = started();
+    Engine& e = h->e();
+    e.screen_surface.pixels.fill(0x42);
+    h->platform.push(Message{.type = MessageType::paint});
+    h->drain();
+    EXPECT_EQ(e.window_surface.pixels, e.screen_surface.pixels);
+}
+
+}  // namespace
+}  // namespace mirune
