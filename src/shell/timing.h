@@ -22,7 +22,11 @@ inline void note_wake(Engine& e, std::uint32_t t) {
 inline bool due(Engine& e, std::uint32_t stamp, std::uint32_t interval) {
     const std::uint32_t now = e.platform.now_ms();
     const std::uint32_t deadline = stamp + interval;
-    if (now > deadline) return true;
+    if (now > deadline) {
+        // A step that ran is mostly stamped anew and due again one interval from now.
+        note_wake(e, now + interval + 1);
+        return true;
+    }
     note_wake(e, deadline + 1);
     return false;
 }

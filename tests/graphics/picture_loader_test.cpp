@@ -131,7 +131,7 @@ TEST(PictureLoader, NamesThatCouldLeaveTheGameDirectoryNameNoFile) {
     test::write_bbm(other, "x", 4, 4, [](int, int) { return std::uint16_t(1); });
     const std::string long_name(36, 'a');
     test::write_bbm(h->dir, long_name, 4, 4, [](int, int) { return std::uint16_t(1); });
-    for (const std::string name : {std::string("sub/../outside"), std::string("../") + h->dir.path().filename().string() + "/outside",
+    for (const std::string& name : {std::string("sub/../outside"), std::string("../") + h->dir.path().filename().string() + "/outside",
                                    (other.path() / "x").string(), std::string("sub\\x"), long_name, std::string("")}) {
         h->platform.boxes.clear();
         load_picture(h->e(), name);

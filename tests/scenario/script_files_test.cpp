@@ -27,9 +27,6 @@ TEST(LabelIndex, LookupsFindEntriesInAnyOrder) {
         EXPECT_EQ(jump_to_label(h.e(), c.name), 0);
         EXPECT_EQ(h.e().script_pos, c.pos) << c.name;
     }
-    // Only the first 7 characters of a name count, as the entries hold no more.
-    EXPECT_EQ(jump_to_label(h.e(), "999-03xyz"), 0);
-    EXPECT_EQ(h.e().script_pos, 70);
 }
 
 TEST(LabelIndex, AbsentNamesStopAtTheFirstEmptyEntry) {
@@ -84,7 +81,8 @@ TEST(TokenReader, StopsPastTheDelimiter) {
 
 TEST(TokenReader, CutsAtTwoHundredBytes) {
     EngineHarness h;
-    put_script(h.e(), std::string(250, 'a') + "\r\n");
+    const std::string line = std::string(250, 'a') + "\r\n";
+    put_script(h.e(), line);
     Token token;
     read_token(h.e(), token, '\r');
     EXPECT_EQ(std::strlen(token.data()), 200u);

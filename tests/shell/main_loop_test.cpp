@@ -69,6 +69,7 @@ TEST(MainLoop, PollsGoOnAcrossTheWrapOfTheCounter) {
     h->pass();
     EXPECT_EQ(h->e().music_clock, 0xFFFFFF00u);
     h->run_for(600);  // the counter wraps at 256 ms from here
+    h->pass();
     EXPECT_LT(h->e().music_clock, 0x1000u);
     EXPECT_GT(h->e().music_clock, 0u);
 }
@@ -79,9 +80,9 @@ TEST(MainLoop, IdlePassesSleepUntilTheNextDueStep) {
     // Nothing happens in the story; the next pass waits for the music poll, which is due at
     // 1201, instead of returning at once.
     h->platform.set_wait_limit(5000);
-    h->pass();
+    run_main_loop_pass(h->e());
     EXPECT_EQ(h->platform.now_ms(), 1201u);
-    h->pass();
+    run_main_loop_pass(h->e());
     EXPECT_EQ(h->e().music_clock, 1201u);
 }
 

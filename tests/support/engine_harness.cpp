@@ -102,7 +102,9 @@ void EngineHarness::write_game(std::string_view script) {
 int EngineHarness::start() { return start_up(*engine); }
 
 void EngineHarness::pass(int count) {
+    platform.set_wait_limit(platform.now_ms());  // a pass at this instant: the clock stays
     for (int i = 0; i < count && !engine->quit; ++i) run_main_loop_pass(*engine);
+    platform.set_wait_limit(std::nullopt);
 }
 
 void EngineHarness::run_for(std::uint32_t ms) {

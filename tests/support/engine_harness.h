@@ -41,6 +41,7 @@ struct EngineHarness {
     void write_game(std::string_view script);
     // Runs start-up; its result.
     int start();
+    // Main-loop passes at this instant: an idle pass does not move the clock.
     void pass(int count = 1);
     // Passes until `ms` of the virtual clock have passed (idle passes jump ahead).
     void run_for(std::uint32_t ms);

@@ -1,0 +1,193 @@
+// Draws the demo game's pictures and writes them into a game directory in the compressed
+// 16-bit form (which every desktop depth reads) and, for the backgrounds, also the 24-bit form.
+//
+//   mirune-demo-pictures GAME_DIR
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "formats/picture_files.h"
+
+using mirune::PictureForm;
+using mirune::RgbImage;
+
+namespace {
+
+struct Colour {
+    int r, g, b;
+};
+
+constexpr Colour key{255, 0, 255};  // the first pixel of a keyed picture: transparent
+
+void put(RgbImage& im, int x, int y, Colour c) {
+    if (x < 0 || y < 0 || x >= im.width || y >= im.height) return;
+    std::uint8_t* p = im.pixel(x, y);
+    p[0] = std::uint8_t(c.r);
+    p[1] = std::uint8_t(c.g);
+    p[2] = std::uint8_t(c.b);
+}
+
+void fill(RgbImage& im, const std::function<Colour(int, int)>& colour) {
+    for (int y = 0; y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x) put(im, x, y, colour(x, y));
+}
+
+void rect(RgbImage& im, int x0, int y0, int w, int h, Colour c) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) put(im, x, y, c);
+}
+
+void ellipse(RgbImage& im, double cx, double cy, double rx, double ry, Colour c) {
+    for (int y = int(cy - ry); y <= int(cy + ry); ++y)
+        for (int x = int(cx - rx); x <= int(cx + rx); ++x) {
+            const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0) put(im, x, y, c);
+        }
+}
+
+Colour mix(Colour a, Colour b, double t) {
+    return Colour{int(a.r + (b.r - a.r) * t), int(a.g + (b.g - a.g) * t),
+                  int(a.b + (b.b - a.b) * t)};
+}
+
+bool save(const std::filesystem::path& dir, const std::string& name, const RgbImage& im,
+          bool also_24_bit) {
+    auto write = [&](const std::string& file, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(dir / file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return static_cast<bool>(out);
+    };
+    bool ok = write(name + ".zbm", mirune::write_picture(im, PictureForm::zbm));
+    if (also_24_bit) ok = write(name + ".bmp", mirune::write_picture(im, PictureForm::bmp)) && ok;
+    return ok;
+}
+
+// The message-window frame: a rounded border around a transparent text panel, with the three
+// buttons (load, save, skip) in its top-left corner.
+RgbImage message_frame() {
+    RgbImage im(520, 136);
+    fill(im, [](int, int) { return key; });
+    const Colour edge{200, 220, 255}, shade{60, 80, 140};
+    for (int y = 0; y < 136; ++y)
+        for (int x = 0; x < 520; ++x) {
+            const bool border = x < 6 || x >= 514 || y < 30 || y >= 130;
+            const bool corner = (x < 10 || x >= 510) && (y < 34 || y >= 126);
+            if (border && !corner) put(im, x, y, y < 30 ? key : mix(shade, edge, (x % 40) / 40.0));
+        }
+    rect(im, 6, 30, 508, 2, edge);
+    rect(im, 6, 128, 508, 2, edge);
+    rect(im, 14, 2, 104, 28, shade);  // the button strip
+    for (int b = 0; b < 3; ++b) {
+        const int bx = 18 + 32 * b;
+        rect(im, bx + 2, 4, 28, 21, Colour{90, 110, 170});
+        rect(im, bx + 4, 6, 24, 17, Colour{130, 150, 210});
+        // Icons: an arrow up (load), an arrow down (save), a double arrow (skip).
+        for (int i = 0; i < 7; ++i) {
+            if (b == 0) rect(im, bx + 16 - i, 9 + i, 2 * i + 1, 1, edge);
+            if (b == 1) rect(im, bx + 16 - i, 19 - i, 2 * i + 1, 1, edge);
+            if (b == 2) {
+                rect(im, bx + 9 + i, 8 + i, 2, 14 - 2 * i, edge);
+                rect(im, bx + 17 + i, 8 + i, 2, 14 - 2 * i, edge);
+            }
+        }
+    }
+    return im;
+}
+
+// The highlighted buttons (columns 0 to 95 of rows 1 to 25 from the bottom) and, beside them,
+// the confirmation box's buttons.
+RgbImage button_images() {
+    RgbImage im(192, 27);
+    fill(im, [](int, int) { return Colour{40, 40, 60}; });
+    const Colour glow{255, 240, 160};
+    for (int b = 0; b < 3; ++b) {
+        const int bx = 32 * b;
+        rect(im, bx, 1, 32, 25, Colour{255, 200, 90});
+        rect(im, bx + 2, 3, 28, 21, Colour{255, 225, 130});
+        for (int i = 0; i < 7; ++i) {
+            if (b == 0) rect(im, bx + 16 - i, 8 + i, 2 * i + 1, 1, glow);
+            if (b == 1) rect(im, bx + 16 - i, 18 - i, 2 * i + 1, 1, glow);
+            if (b == 2) {
+                rect(im, bx + 9 + i, 7 + i, 2, 14 - 2 * i, glow);
+                rect(im, bx + 17 + i, 7 + i, 2, 14 - 2 * i, glow);
+            }
+        }
+    }
+    rect(im, 96, 1, 48, 25, Colour{120, 200, 140});
+    rect(im, 144, 1, 48, 25, Colour{220, 120, 120});
+    return im;
+}
+
+RgbImage room() {
+    RgbImage im(640, 480);
+    fill(im, [](int x, int y) {
+        if (y > 330) return mix(Colour{120, 80, 50}, Colour{70, 45, 30}, (y - 330) / 150.0);
+        const bool window = x > 380 && x < 560 && y > 70 && y < 250;
+        if (window) return mix(Colour{150, 200, 255}, Colour{230, 240, 255}, y / 250.0);
+        return mix(Colour{235, 220, 190}, Colour{200, 180, 150}, y / 330.0);
+    });
+    rect(im, 376, 66, 188, 6, Colour{110, 80, 60});
+    rect(im, 376, 248, 188, 6, Colour{110, 80, 60});
+    rect(im, 467, 66, 6, 188, Colour{110, 80, 60});
+    return im;
+}
+
+RgbImage sky() {
+    RgbImage im(640, 480);
+    fill(im, [](int x, int y) {
+        const Colour top{40, 60, 140}, bottom{250, 160, 120};
+        Colour c = mix(top, bottom, y / 480.0);
+        const double hill = 360 + 30 * std::sin(x / 70.0);
+        if (y > hill) c = mix(Colour{40, 90, 50}, Colour{20, 50, 30}, (y - hill) / 120.0);
+        return c;
+    });
+    ellipse(im, 500, 120, 40, 40, Colour{255, 240, 200});
+    return im;
+}
+
+// A girl's silhouette in soft colours on the key colour.
+RgbImage character(Colour dress) {
+    RgbImage im(200, 360);
+    fill(im, [](int, int) { return key; });
+    ellipse(im, 100, 240, 70, 120, dress);
+    ellipse(im, 100, 80, 46, 52, Colour{80, 50, 40});      // hair
+    ellipse(im, 100, 88, 36, 40, Colour{255, 225, 200});   // face
+    ellipse(im, 86, 86, 5, 7, Colour{60, 40, 90});
+    ellipse(im, 114, 86, 5, 7, Colour{60, 40, 90});
+    rect(im, 94, 106, 12, 2, Colour{200, 90, 90});
+    return im;
+}
+
+RgbImage preview() {
+    RgbImage im(160, 120);
+    fill(im, [](int x, int y) { return mix(Colour{80, 40, 120}, Colour{240, 180, 200}, (x + y) / 280.0); });
+    return im;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mirune-demo-pictures GAME_DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::filesystem::create_directories(dir);
+    bool ok = save(dir, "p_meswin", message_frame(), false);
+    ok = save(dir, "pmeswinl", button_images(), false) && ok;
+    ok = save(dir, "pvideop2", preview(), false) && ok;
+    ok = save(dir, "bg_room", room(), true) && ok;
+    ok = save(dir, "bg_sky", sky(), true) && ok;
+    ok = save(dir, "ch_mirune", character(Colour{120, 160, 230}), false) && ok;
+    ok = save(dir, "ch_kaede", character(Colour{230, 140, 160}), false) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "mirune-demo-pictures: cannot write into %s\n", dir.c_str());
+        return 1;
+    }
+    return 0;
+}
