@@ -5,6 +5,7 @@
 #include "graphics/fades.h"
 #include "graphics/pattern_transitions.h"
 #include "modes/mode_machine.h"
+#include "music/cd_audio.h"
 #include "scenario/interpreter.h"
 #include "scenario/message_window.h"
 #include "shell/menu.h"
@@ -33,10 +34,7 @@ bool run_main_loop_pass(Engine& e) {
 
     // 1. The polls, while the game is not shutting down.
     if (e.game_mode != 20) {
-        if (due(e, e.music_clock, 200)) {
-            e.music_clock = p.now_ms();
-            // The music poll joins here.
-        }
+        poll_music_when_due(e);
         if (e.game_mode != 20 && e.pending_effect == 0 && due(e, e.menu_clock, 300)) {
             e.menu_clock = p.now_ms();
             update_menu_bar(e);

@@ -5,6 +5,7 @@
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
+#include "music/cd_audio.h"
 #include "savedata/save_operations.h"
 #include "scenario/script_files.h"
 #include "shell/window_proc.h"
@@ -63,6 +64,7 @@ int start_up(Engine& e) {
     p.show_window();
     window_proc(e, Message{.type = MessageType::paint});
 
+    find_cd_drive(e);
     make_text_font(e);
     clear_flags(e);
     if (!load_label_index(e) || !load_scenario(e)) {

@@ -1,6 +1,7 @@
 #include "shell/window_proc.h"
 
 #include "graphics/surfaces.h"
+#include "music/cd_audio.h"
 #include "savedata/save_operations.h"
 
 namespace mirune {
@@ -20,8 +21,7 @@ void on_destroy(Engine& e) {
     e.game_mode = 20;
     e.mode_step = 0;
     e.music_track = 0;
-    e.platform.cd_stop(e.cd_device_id);
-    e.platform.cd_close(e.cd_device_id);
+    close_cd_audio(e);
     write_system_record(e);
     e.platform.post_message(Message{.type = MessageType::quit, .value = 0});
 }

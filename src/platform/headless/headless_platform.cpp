@@ -84,6 +84,7 @@ void HeadlessPlatform::show(const FrameView& frame, const Rect& dirty) {
 }
 
 bool HeadlessPlatform::peek_message(Message& message) {
+    if (cd.take_notification()) queue_.push_back(Message{.type = MessageType::cd_notify});
     if (queue_.empty()) return false;
     message = queue_.front();
     queue_.pop_front();
@@ -116,10 +117,6 @@ Answer HeadlessPlatform::message_box(std::string_view text, std::string_view cap
 void HeadlessPlatform::menu_changed(const MenuModel& model) {
     menu = model;
     ++menu_updates;
-}
-
-void HeadlessPlatform::play_wave(std::span<const std::uint8_t> wave) {
-    waves.push_back(WaveRecord{clock_, wave.size()});
 }
 
 bool HeadlessPlatform::write_screenshot(const std::filesystem::path& path) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_cd.h"
 #include "platform/platform.h"
 
 namespace mirune {
@@ -30,11 +31,6 @@ public:
         Buttons buttons = Buttons::ok;
         Icon icon = Icon::none;
         Answer answer = Answer::ok;
-    };
-
-    struct WaveRecord {
-        std::uint32_t at_ms = 0;
-        std::size_t bytes = 0;
     };
 
     HeadlessPlatform() : HeadlessPlatform(Options{}) {}
@@ -62,7 +58,8 @@ public:
 
     // --- What tests read ----------------------------------------------------------------
     std::vector<BoxRecord> boxes;            // every message box shown, in order
-    std::vector<WaveRecord> waves;           // every sound played
+    // The simulated disc and sound output, playing in virtual time; it records every command.
+    HeadlessCd cd{[this] { return clock_; }};
     MenuModel menu;                          // the menu model as last given
     int menu_updates = 0;
     Arrangement arrangement = Arrangement::captioned;
@@ -96,16 +93,22 @@ public:
     Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
                        Icon icon) override;
     void menu_changed(const MenuModel& model) override;
-    std::string find_cd_drive() override { return {}; }  // this machine has no CD-audio drive
-    std::uint32_t cd_open(std::string_view) override { return 0; }
-    void cd_set_time_format_tmsf(std::uint32_t) override {}
-    std::uint32_t cd_track_length(std::uint32_t, int) override { return 0; }
-    bool cd_mode(std::uint32_t, CdMode&) override { return false; }
-    bool cd_current_track(std::uint32_t, int&) override { return false; }
-    void cd_play(std::uint32_t, std::uint32_t, std::uint32_t) override {}
-    void cd_stop(std::uint32_t) override {}
-    void cd_close(std::uint32_t) override {}
-    void play_wave(std::span<const std::uint8_t> wave) override;
+    std::string find_cd_drive() override { return cd.find_cd_drive(); }
+    std::uint32_t cd_open(std::string_view drive) override { return cd.cd_open(drive); }
+    void cd_set_time_format_tmsf(std::uint32_t d) override { cd.cd_set_time_format_tmsf(d); }
+    std::uint32_t cd_track_length(std::uint32_t d, int track) override {
+        return cd.cd_track_length(d, track);
+    }
+    bool cd_mode(std::uint32_t d, CdMode& mode) override { return cd.cd_mode(d, mode); }
+    bool cd_current_track(std::uint32_t d, int& track) override {
+        return cd.cd_current_track(d, track);
+    }
+    void cd_play(std::uint32_t d, std::uint32_t from, std::uint32_t to) override {
+        cd.cd_play(d, from, to);
+    }
+    void cd_stop(std::uint32_t d) override { cd.cd_stop(d); }
+    void cd_close(std::uint32_t d) override { cd.cd_close(d); }
+    void play_wave(std::span<const std::uint8_t> wave) override { cd.play_wave(wave); }
     LocalTime local_time() override { return clock_of_day; }
 
 private:
