@@ -1,0 +1,30 @@
+#pragma once
+// The menu bar, drawn with Dear ImGui from the engine's menu model and the menu resource.
+
+#include <array>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mirune {
+
+// Where the last frame drew the bar's parts, in window pixels.
+struct MenuBarLayout {
+    struct Item {
+        int command = 0;
+        Rect rect;
+    };
+    std::array<Rect, 3> titles{};
+    int open_menu = -1;        // index of the menu shown dropped down, -1 for none
+    std::vector<Item> items;   // the items of that menu
+};
+
+// Draws the bar at the top of the window (inside an ImGui frame). `open_request` opens the
+// menu of that index (-1: none), as Alt and the title's first letter do. Returns the command
+// chosen in this frame, or 0.
+int draw_menu_bar(const MenuModel& model, int open_request, MenuBarLayout& layout);
+
+// The bar's height in window pixels with the current font.
+int menu_bar_height();
+
+}  // namespace mirune

@@ -1,0 +1,182 @@
+#pragma once
+// The desktop backend's class. Only the backend's own files and its tests include this header;
+// everyone else knows it through make_sdl_platform (sdl_platform.h).
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/menu_bar.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+struct ImGuiContext;
+
+namespace mirune {
+
+class UiFont;
+struct MessageBoxContent;
+struct MessageBoxLayout;
+
+// What the window looks like from outside, for the tests that drive it through the X server.
+struct SdlWindowFacts {
+    unsigned long x11_window = 0;
+    int x = 0, y = 0;            // top-left of the window's inside on the screen
+    int width = 0, height = 0;   // size of the window's inside (the bar included)
+    int scale = 1;
+    int bar_height = 0;          // 0 while the menu bar is detached
+    bool full_display = false;
+    MenuBarLayout menu;          // where the last frame drew the bar (window pixels)
+    std::vector<Rect> box_buttons;  // the buttons of the message box on screen
+};
+
+// Starts SDL's video, events and timer, and quits them last (after the audio has closed).
+class SdlSession {
+public:
+    SdlSession();
+    ~SdlSession();
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+class SdlPlatform final : public Platform {
+public:
+    explicit SdlPlatform(const SdlOptions& options);
+    ~SdlPlatform() override;
+
+    // Opens the window (hidden), the renderer and the UI; false with `error` set on failure.
+    bool open(std::string& error);
+
+    SdlWindowFacts facts() const;
+    // Called on every frame that shows a message box, once its buttons are placed (tests
+    // answer the box from here).
+    std::function<void(const SdlWindowFacts&)> on_message_box_frame;
+
+    // --- Platform -------------------------------------------------------------------------
+    std::uint32_t now_ms() override;
+    void wait_until(std::uint32_t t) override;
+    void wait_for_message(std::uint32_t t, bool has_deadline) override;
+    int desktop_depth() override;
+    int screen_width() override;
+    int screen_height() override;
+    void show_window() override;
+    void set_arrangement(Arrangement arrangement) override;
+    void fit_window() override;
+    void switch_display_to_640x480() override;
+    void restore_display_mode() override;
+    void show(const FrameView& frame, const Rect& dirty) override;
+    Point pointer() override;
+    bool peek_message(Message& message) override;
+    void post_message(const Message& message) override;
+    void discard_input() override;
+    Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
+                       Icon icon) override;
+    void menu_changed(const MenuModel& menu) override;
+    std::string find_cd_drive() override { return audio_.find_cd_drive(); }
+    std::uint32_t cd_open(std::string_view drive) override { return audio_.cd_open(drive); }
+    void cd_set_time_format_tmsf(std::uint32_t device) override { audio_.cd_set_time_format_tmsf(device); }
+    std::uint32_t cd_track_length(std::uint32_t device, int track) override {
+        return audio_.cd_track_length(device, track);
+    }
+    bool cd_mode(std::uint32_t device, CdMode& mode) override { return audio_.cd_mode(device, mode); }
+    bool cd_current_track(std::uint32_t device, int& track) override {
+        return audio_.cd_current_track(device, track);
+    }
+    void cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) override {
+        audio_.cd_play(device, from_tmsf, to_tmsf);
+    }
+    void cd_stop(std::uint32_t device) override { audio_.cd_stop(device); }
+    void cd_close(std::uint32_t device) override { audio_.cd_close(device); }
+    void play_wave(std::span<const std::uint8_t> wave) override { audio_.play_wave(wave); }
+    LocalTime local_time() override;
+
+private:
+    // Where the picture lies in the window, in window pixels.
+    struct PictureArea {
+        float x = 0, y = 0, w = 640, h = 480;
+    };
+
+    // sdl_events.cpp: SDL events into messages and UI input.
+    void pump_events();
+    void handle_event(const SDL_Event& event);
+    void handle_mouse(const SDL_Event& event);
+    void handle_key(const SDL_Event& event);
+    void handle_window_event(const SDL_Event& event);
+    bool ui_wants_mouse(int window_y) const;
+    void feed_ui(const SDL_Event& event);
+    Point to_picture(int window_x, int window_y) const;
+
+    // sdl_present.cpp: the texture, the frame of the UI and the presenting.
+    bool needs_present() const;
+    void present_if_needed();
+    void present();
+    void upload_dirty_area();
+    void draw_ui();
+    void ensure_font_has(const std::string& texts);
+    PictureArea picture_area() const;
+    std::uint32_t next_ui_frame() const;
+
+    // sdl_platform.cpp: the window's size and place.
+    int bar_height() const;
+    void apply_window_size();
+    void centre_window();
+    int choose_scale() const;
+    // Waits for one SDL event until `timeout_ms` (negative: without limit) and handles it and
+    // every event behind it.
+    void wait_for_event(int timeout_ms);
+
+    SdlOptions options_;
+    SdlSession session_;
+    SdlAudio audio_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* picture_ = nullptr;
+    ImGuiContext* ui_ = nullptr;
+    std::unique_ptr<UiFont> font_;
+    int scale_ = 1;
+    int bar_height_ = 22;  // measured from the font once the UI exists
+
+    // The picture.
+    FrameView frame_;
+    Rect dirty_;                 // part of the frame not yet in the texture
+    bool redraw_ = true;         // the window's contents must be drawn again
+    bool window_shown_ = false;
+
+    // Arrangement.
+    Arrangement arrangement_ = Arrangement::captioned;
+    bool full_display_ = false;
+    bool covers_display_ = false;  // full display without a window manager
+
+    // Messages.
+    std::deque<Message> queue_;
+    std::array<bool, 2> game_holds_button_{};  // left, right: the press went to the game
+    std::array<bool, 3> ui_holds_button_{};    // a press went to the menu or the box
+    bool pointer_in_bar_ = false;
+
+    // The UI.
+    MenuModel menu_;
+    MenuBarLayout menu_layout_;
+    int open_menu_request_ = -1;
+    bool menu_open_ = false;       // a menu of the bar is dropped down
+    std::uint32_t ui_busy_until_ = 0;  // frames keep coming until then after UI input
+    std::uint32_t last_present_ = 0;
+    std::unique_ptr<MessageBoxContent> box_;  // the message box on screen, if any
+    std::unique_ptr<MessageBoxLayout> box_layout_;
+    std::optional<Answer> box_answer_;
+};
+
+}  // namespace mirune

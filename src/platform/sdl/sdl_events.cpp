@@ -1,0 +1,272 @@
+// The desktop backend's input: SDL events become the engine's messages, or go to the menu bar
+// and the message box drawn with ImGui.
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/sdl/message_box_view.h"
+#include "platform/sdl/sdl_backend.h"
+#include "resources/menu_resource.h"
+
+namespace mirune {
+
+namespace {
+
+// How long the UI keeps drawing frames after its last input: ImGui settles hover, popups and
+// releases over a few frames.
+constexpr std::uint32_t ui_settle_ms = 250;
+
+bool is_input(MessageType type) {
+    switch (type) {
+        case MessageType::key_down:
+        case MessageType::left_down:
+        case MessageType::left_up:
+        case MessageType::right_down:
+        case MessageType::right_up:
+        case MessageType::mouse_move:
+            return true;
+        default:
+            return false;
+    }
+}
+
+Key key_of(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+            return Key::escape;
+        case SDLK_END:
+            return Key::end;
+        case SDLK_F5:
+            return Key::f5;
+        case SDLK_F12:
+            return Key::f12;
+        default:
+            return Key::other;
+    }
+}
+
+// The button's slot in the hold flags: 0 left, 1 right, 2 middle; -1 for others.
+int button_slot(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+void SdlPlatform::pump_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(event);
+}
+
+void SdlPlatform::handle_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            handle_mouse(event);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            handle_key(event);
+            break;
+        case SDL_WINDOWEVENT:
+            handle_window_event(event);
+            break;
+        default:
+            break;  // SDL_QUIT follows the window's close event, which is handled already
+    }
+}
+
+void SdlPlatform::feed_ui(const SDL_Event& event) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    ui_busy_until_ = now_ms() + ui_settle_ms;
+}
+
+bool SdlPlatform::ui_wants_mouse(int window_y) const {
+    return box_ || menu_open_ || (menu_.attached && window_y < bar_height_);
+}
+
+Point SdlPlatform::to_picture(int window_x, int window_y) const {
+    const PictureArea area = picture_area();
+    Point p{int(std::floor((window_x - area.x) * 640 / area.w)),
+            int(std::floor((window_y - area.y) * 480 / area.h))};
+    if (full_display_) {
+        // The picture is the whole client area of a full display: the black bands beside it
+        // count as its edge. Only the bar above it gives negative y.
+        p.x = std::clamp(p.x, 0, 639);
+        p.y = std::min(p.y, 479);
+        if (!(menu_.attached && window_y < bar_height_)) p.y = std::max(p.y, 0);
+    }
+    return p;
+}
+
+void SdlPlatform::handle_mouse(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEWHEEL) {
+        if (box_ || menu_open_ || pointer_in_bar_) feed_ui(event);
+        return;
+    }
+    if (event.type == SDL_MOUSEMOTION) {
+        const bool in_bar = menu_.attached && event.motion.y < bar_height_;
+        const bool ui_holds = std::find(ui_holds_button_.begin(), ui_holds_button_.end(), true) != ui_holds_button_.end();
+        // Moves over the bar, and the one that leaves it, let the bar's hover follow.
+        if (box_ || menu_open_ || in_bar || pointer_in_bar_ || ui_holds) feed_ui(event);
+        pointer_in_bar_ = in_bar;
+        if (box_ || menu_open_ || in_bar) return;  // not the client area's moves
+        const Point p = to_picture(event.motion.x, event.motion.y);
+        post_message(Message{.type = MessageType::mouse_move, .x = p.x, .y = p.y});
+        return;
+    }
+
+    const int slot = button_slot(event.button.button);
+    if (slot < 0) return;
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (down) {
+        if (ui_wants_mouse(event.button.y)) {
+            ui_holds_button_[slot] = true;
+            feed_ui(event);
+            return;
+        }
+        if (slot == 2) return;
+        game_holds_button_[slot] = true;
+        const Point p = to_picture(event.button.x, event.button.y);
+        post_message(Message{.type = slot == 0 ? MessageType::left_down : MessageType::right_down,
+                             .x = p.x, .y = p.y});
+        return;
+    }
+    // A release goes where its press went.
+    if (ui_holds_button_[slot]) {
+        ui_holds_button_[slot] = false;
+        feed_ui(event);
+        return;
+    }
+    if (slot == 2 || !game_holds_button_[slot]) return;
+    game_holds_button_[slot] = false;
+    const Point p = to_picture(event.button.x, event.button.y);
+    post_message(Message{.type = slot == 0 ? MessageType::left_up : MessageType::right_up,
+                         .x = p.x, .y = p.y});
+}
+
+void SdlPlatform::handle_key(const SDL_Event& event) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool down = event.type == SDL_KEYDOWN;
+    if (box_) {
+        // Enter takes the first button (OK or Yes), Esc the way out.
+        if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+            box_answer_ = message_box_buttons(box_->buttons).front().answer;
+        } else if (down && key == SDLK_ESCAPE) {
+            box_answer_ = escape_answer(box_->buttons);
+        } else {
+            feed_ui(event);
+        }
+        return;
+    }
+    if (menu_open_) {
+        if (down && key == SDLK_ESCAPE) {
+            if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);
+            menu_open_ = false;
+            redraw_ = true;
+        } else {
+            feed_ui(event);
+        }
+        return;
+    }
+    if (!down) {
+        ImGui_ImplSDL2_ProcessEvent(&event);  // keeps the UI's idea of held keys right
+        return;
+    }
+    if (event.key.keysym.mod & KMOD_ALT) {
+        // Alt with a key is the system's, never the game's: Alt and a title's first letter
+        // drop that menu down.
+        if (menu_.attached && key >= 0 && key < 128 && std::isalpha(int(key))) {
+            for (int menu = 0; menu < int(menu_titles.size()); ++menu)
+                if (std::tolower(menu_titles[menu][0]) == int(key) && !menu_.title_greyed[menu]) {
+                    open_menu_request_ = menu;
+                    ui_busy_until_ = now_ms() + ui_settle_ms;
+                }
+        }
+        return;
+    }
+    post_message(Message{.type = MessageType::key_down, .key = key_of(key)});
+}
+
+void SdlPlatform::handle_window_event(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED: {
+            redraw_ = true;
+            const bool paint_waiting = std::any_of(queue_.begin(), queue_.end(), [](const Message& m) {
+                return m.type == MessageType::paint;
+            });
+            if (!paint_waiting) post_message(Message{.type = MessageType::paint});
+            break;
+        }
+        case SDL_WINDOWEVENT_SHOWN:
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            redraw_ = true;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            // The width of the client area in picture pixels: 640 while it fits.
+            const int width = full_display_ ? 640 : (w + scale_ - 1) / scale_;
+            post_message(Message{.type = MessageType::window_pos_changed, .width = width});
+            break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+            if (!box_) post_message(Message{.type = MessageType::close});
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            pointer_in_bar_ = false;
+            feed_ui(event);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_ENTER:
+            feed_ui(event);
+            break;
+        default:
+            break;
+    }
+}
+
+// --- Messages --------------------------------------------------------------------------------
+
+bool SdlPlatform::peek_message(Message& message) {
+    pump_events();
+    // A busy main loop takes messages all the time: present at most about 60 times a second
+    // from here; the waits present whatever is left.
+    if (static_cast<std::int32_t>(now_ms() - last_present_) >= 15) present_if_needed();
+    if (queue_.empty()) return false;
+    message = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+void SdlPlatform::post_message(const Message& message) { queue_.push_back(message); }
+
+void SdlPlatform::discard_input() {
+    std::erase_if(queue_, [](const Message& m) { return is_input(m.type); });
+}
+
+Point SdlPlatform::pointer() {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return to_picture(x, y);
+}
+
+}  // namespace mirune

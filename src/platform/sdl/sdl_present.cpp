@@ -1,0 +1,141 @@
+// The desktop backend's drawing: the window surface into the streaming texture, the menu bar
+// and the message box over it, and presenting only when something changed.
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/frame_texture.h"
+#include "platform/sdl/message_box_view.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/ui_font.h"
+
+namespace mirune {
+
+namespace {
+
+constexpr std::uint32_t ui_frame_ms = 16;
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void SdlPlatform::show(const FrameView& frame, const Rect& dirty) {
+    // A different surface or depth than before needs the whole picture converted.
+    const bool new_frame = frame.pixels != frame_.pixels || frame.bits_per_pixel != frame_.bits_per_pixel;
+    frame_ = frame;
+    dirty_ = new_frame ? Rect{0, 0, 640, 480} : unite(dirty_, clip_to_picture(dirty));
+}
+
+SdlPlatform::PictureArea SdlPlatform::picture_area() const {
+    if (!full_display_)
+        return PictureArea{0, float(bar_height()), 640.0f * scale_, 480.0f * scale_};
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    // Scaled to fit and centred; an attached bar pushes the picture below it.
+    const float fit = std::min(w / 640.0f, h / 480.0f);
+    PictureArea area{(w - 640 * fit) / 2, (h - 480 * fit) / 2, 640 * fit, 480 * fit};
+    area.y = std::max(area.y, float(bar_height()));
+    return area;
+}
+
+std::uint32_t SdlPlatform::next_ui_frame() const { return last_present_ + ui_frame_ms; }
+
+bool SdlPlatform::needs_present() const {
+    if (!window_shown_) return false;
+    if (redraw_ || !dirty_.empty()) return true;
+    const std::uint32_t now = static_cast<std::uint32_t>(SDL_GetTicks64());
+    const bool ui_active = menu_open_ || box_ || static_cast<std::int32_t>(ui_busy_until_ - now) > 0;
+    return ui_active && static_cast<std::int32_t>(now - next_ui_frame()) >= 0;
+}
+
+void SdlPlatform::present_if_needed() {
+    if (needs_present()) present();
+}
+
+void SdlPlatform::upload_dirty_area() {
+    if (dirty_.empty() || !frame_.pixels) return;
+    const SDL_Rect rect{dirty_.x, dirty_.y, dirty_.w, dirty_.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture_, &rect, &pixels, &pitch) == 0) {
+        convert_frame_area(frame_, dirty_, pixels, pitch);
+        SDL_UnlockTexture(picture_);
+    }
+    dirty_ = Rect{};
+}
+
+void SdlPlatform::present() {
+    upload_dirty_area();
+    const PictureArea area = picture_area();
+    if (full_display_) {
+        // Whole multiples stay sharp; other sizes are smoothed.
+        const bool whole = area.w == std::floor(area.w / 640) * 640 && area.w >= 640;
+        SDL_SetTextureScaleMode(picture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_FRect target{area.x, area.y, area.w, area.h};
+    SDL_RenderCopyF(renderer_, picture_, nullptr, &target);
+    draw_ui();
+    SDL_RenderPresent(renderer_);
+    last_present_ = static_cast<std::uint32_t>(SDL_GetTicks64());
+    redraw_ = false;
+}
+
+void SdlPlatform::draw_ui() {
+    if (!menu_.attached && !box_) {
+        menu_open_ = false;
+        return;
+    }
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // The backend's global pointer position goes stale under synthetic input (XWarpPointer
+    // makes no raw input events); the window's own position follows every motion event.
+    if (SDL_GetMouseFocus() == window_) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = ImVec2(float(x), float(y));
+    }
+    io.KeyAlt = false;  // Alt is ours (Alt and a letter); ImGui's own Alt handling stays out
+    ImGui::NewFrame();
+
+    if (menu_.attached) {
+        const int command = draw_menu_bar(menu_, open_menu_request_, menu_layout_);
+        open_menu_request_ = -1;
+        menu_open_ = menu_layout_.open_menu >= 0;
+        if (command != 0) post_message(Message{.type = MessageType::command, .command = command});
+    } else {
+        menu_open_ = false;
+        menu_layout_ = MenuBarLayout{};
+    }
+    if (box_) {
+        const PictureArea area = picture_area();
+        const ImVec2 centre(area.x + area.w / 2, area.y + area.h / 2);
+        if (const std::optional<Answer> answer = draw_message_box(*box_, centre, *box_layout_)) box_answer_ = answer;
+    }
+
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    if (box_ && !box_layout_->buttons.empty() && on_message_box_frame) on_message_box_frame(facts());
+}
+
+void SdlPlatform::ensure_font_has(const std::string& texts) {
+    if (!font_ || !font_->add_text(texts)) return;
+    font_->build(*ImGui::GetIO().Fonts);
+    // The renderer makes the atlas's texture anew on the next frame.
+    if (renderer_) ImGui_ImplSDLRenderer_DestroyFontsTexture();
+}
+
+}  // namespace mirune

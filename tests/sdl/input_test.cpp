@@ -1,0 +1,90 @@
+// Mouse and keys as the engine receives them: messages in picture coordinates, key values,
+// the queue's own operations.
+
+#include <gtest/gtest.h>
+
+#include "sdl/sdl_harness.h"
+
+namespace mirune::test {
+namespace {
+
+TEST(SdlInput, ClicksArriveInPictureCoordinatesAtScaleTwoBelowTheBar) {
+    auto platform = open_window({.scale = 2});
+    ASSERT_TRUE(platform);
+    MenuModel menu;
+    menu.attached = true;
+    platform->menu_changed(menu);
+    platform->fit_window();
+    run_for(*platform, 300);
+    const SdlWindowFacts facts = platform->facts();
+    ASSERT_GT(facts.bar_height, 0);
+
+    // The picture pixel (100, 200) covers window pixels 200-201 and bar + 400-401.
+    click_at(facts.x + 201, facts.y + facts.bar_height + 401);
+    std::vector<Message> messages =
+        run_until(*platform, [](const Message& m) { return m.type == MessageType::left_up; });
+    const std::vector<Message> downs = of_type(messages, MessageType::left_down);
+    const std::vector<Message> ups = of_type(messages, MessageType::left_up);
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(downs[0].x, 100);
+    EXPECT_EQ(downs[0].y, 200);
+    EXPECT_EQ(ups[0].x, 100);
+    EXPECT_EQ(ups[0].y, 200);
+    ASSERT_FALSE(of_type(messages, MessageType::mouse_move).empty());
+    EXPECT_EQ(of_type(messages, MessageType::mouse_move).back().x, 100);
+    EXPECT_EQ(of_type(messages, MessageType::mouse_move).back().y, 200);
+    EXPECT_EQ(platform->pointer().x, 100);
+    EXPECT_EQ(platform->pointer().y, 200);
+
+    click_at(facts.x + 2 * 639, facts.y + facts.bar_height, 3);
+    messages = run_until(*platform, [](const Message& m) { return m.type == MessageType::right_up; });
+    const std::vector<Message> right = of_type(messages, MessageType::right_down);
+    ASSERT_EQ(right.size(), 1u);
+    EXPECT_EQ(right[0].x, 639);
+    EXPECT_EQ(right[0].y, 0);
+
+    // Over the bar the pointer is above the picture, and a click there is the bar's, not the game's.
+    move_pointer(facts.x + 600, facts.y + 2);
+    messages = run_for(*platform, 300);
+    EXPECT_LT(platform->pointer().y, 0);
+    EXPECT_TRUE(of_type(messages, MessageType::mouse_move).empty());
+}
+
+TEST(SdlInput, KeysBecomeKeyValuesAndAltKeysStayOut) {
+    auto platform = open_window({.scale = 1});
+    ASSERT_TRUE(platform);
+    const SdlWindowFacts facts = platform->facts();
+    move_pointer(facts.x + 320, facts.y + 240);  // the keyboard follows the pointer without a window manager
+    run_for(*platform, 200);
+    ASSERT_TRUE(xdotool("key Escape End F5 F12 a Return alt+x F3"));
+    std::vector<Key> got;
+    for (const Message& m : of_type(run_for(*platform, 800), MessageType::key_down)) got.push_back(m.key);
+    // Alt and alt+x are the system's keys: nothing of them reaches the game.
+    const std::vector<Key> expected{Key::escape, Key::end,   Key::f5,   Key::f12,
+                                    Key::other,  Key::other, Key::other};
+    EXPECT_EQ(got, expected);
+}
+
+TEST(SdlInput, DiscardDropsOnlyKeyAndMouseMessages) {
+    auto platform = open_window({.scale = 1});
+    ASSERT_TRUE(platform);
+    run_for(*platform, 200);
+    platform->post_message(Message{.type = MessageType::key_down});
+    platform->post_message(Message{.type = MessageType::command, .command = 40003});
+    platform->post_message(Message{.type = MessageType::left_down, .x = 1, .y = 2});
+    platform->post_message(Message{.type = MessageType::quit, .value = 3});
+    platform->post_message(Message{.type = MessageType::mouse_move});
+    platform->discard_input();
+    std::vector<Message> left;
+    Message m;
+    while (platform->peek_message(m)) left.push_back(m);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].type, MessageType::command);
+    EXPECT_EQ(left[0].command, 40003);
+    EXPECT_EQ(left[1].type, MessageType::quit);
+    EXPECT_EQ(left[1].value, 3);
+}
+
+}  // namespace
+}  // namespace mirune::test

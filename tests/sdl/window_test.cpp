@@ -1,0 +1,222 @@
+// The window: the picture as the X server shows it, the window's size with and without the
+// menu bar, its place on the screen and the full display.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sdl/sdl_harness.h"
+
+namespace mirune::test {
+namespace {
+
+// What a surface pixel at picture (x, y) must look like on a 24-bit screen: rows bottom-up,
+// 24-bit blue-green-red as it is, 16-bit x1r5g5b5 with each 5-bit channel c as (c << 3) | (c >> 2).
+std::uint32_t expected_rgb(const std::vector<std::uint8_t>& pixels, int bits_per_pixel, int x, int y) {
+    const int bytes = bits_per_pixel / 8;
+    const std::uint8_t* p = pixels.data() + (std::size_t(479 - y) * 640 + x) * bytes;
+    if (bytes == 3) return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+    const unsigned word = p[0] | (p[1] << 8);
+    auto wide = [](unsigned c) { return (c << 3) | (c >> 2); };
+    return (wide((word >> 10) & 31) << 16) | (wide((word >> 5) & 31) << 8) | wide(word & 31);
+}
+
+// Counts the picture pixels whose screenshot differs from the frame; reports the first.
+int count_mismatches(const Screenshot& shot, int top, const std::vector<std::uint8_t>& pixels, int bpp) {
+    int mismatches = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (shot.at(x, top + y) != expected_rgb(pixels, bpp, x, y)) {
+                if (mismatches++ == 0)
+                    ADD_FAILURE() << "first difference at (" << x << ", " << y << "): shown " << std::hex
+                                  << shot.at(x, top + y) << ", expected " << expected_rgb(pixels, bpp, x, y);
+            }
+    return mismatches;
+}
+
+class PictureDepths : public ::testing::TestWithParam<int> {};
+
+TEST_P(PictureDepths, ScreenShowsTheFramePixelForPixelAndOnlyDirtyAreasChange) {
+    const int bpp = GetParam();
+    auto platform = open_window({.scale = 1});
+    ASSERT_TRUE(platform);
+    std::vector<std::uint8_t> pixels = pattern_frame(bpp, 7);
+    const FrameView frame{pixels.data(), bpp};
+    platform->show(frame, Rect{0, 0, 640, 480});
+    run_for(*platform, 300);
+    const SdlWindowFacts facts = platform->facts();
+    ASSERT_EQ(facts.width, 640);
+    ASSERT_EQ(facts.height, 480);
+    EXPECT_EQ(count_mismatches(capture(facts), 0, pixels, bpp), 0);
+
+    // The whole frame changes, but only a rectangle is said to have changed: the window takes
+    // the new pixels inside it and keeps the old ones elsewhere.
+    const std::vector<std::uint8_t> before = pixels;
+    const std::vector<std::uint8_t> after = pattern_frame(bpp, 99);
+    std::copy(after.begin(), after.end(), pixels.begin());  // the frame's memory stays where it is
+    const Rect dirty{100, 50, 33, 21};
+    platform->show(frame, dirty);
+    run_for(*platform, 300);
+    const Screenshot shot = capture(facts);
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool inside = x >= dirty.x && x < dirty.x + dirty.w && y >= dirty.y && y < dirty.y + dirty.h;
+            if (shot.at(x, y) != expected_rgb(inside ? pixels : before, bpp, x, y)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, PictureDepths, ::testing::Values(16, 24));
+
+TEST(SdlWindow, SixteenBitChannelsSpreadToFullRange) {
+    // White, black and pure channels; bit 15 is not a colour bit.
+    const std::vector<std::pair<unsigned, std::uint32_t>> cases{
+        {0x7FFF, 0xFFFFFF}, {0xFFFF, 0xFFFFFF}, {0x0000, 0x000000}, {0x8000, 0x000000},
+        {0x7C00, 0xFF0000}, {0x03E0, 0x00FF00}, {0x001F, 0x0000FF}, {0x0421, 0x080808},
+        {0x4210, 0x848484}};
+    auto platform = open_window({.scale = 1});
+    ASSERT_TRUE(platform);
+    std::vector<std::uint8_t> pixels(640 * 480 * 2);
+    // One column band per case across the top row band (picture rows 0-9).
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        for (int y = 0; y < 10; ++y)
+            for (int x = int(i) * 10; x < int(i) * 10 + 10; ++x) {
+                std::uint8_t* p = pixels.data() + (std::size_t(479 - y) * 640 + x) * 2;
+                p[0] = std::uint8_t(cases[i].first);
+                p[1] = std::uint8_t(cases[i].first >> 8);
+            }
+    platform->show(FrameView{pixels.data(), 16}, Rect{0, 0, 640, 480});
+    run_for(*platform, 300);
+    const Screenshot shot = capture(platform->facts());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(shot.at(int(i) * 10 + 5, 5), cases[i].second) << "word " << std::hex << cases[i].first;
+}
+
+TEST(SdlWindow, MenuBarAddsItsHeightAboveThePicture) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        auto platform = open_window({.scale = scale});
+        ASSERT_TRUE(platform);
+        EXPECT_EQ(platform->facts().width, 640 * scale);
+        EXPECT_EQ(platform->facts().height, 480 * scale);
+
+        MenuModel menu;
+        menu.attached = true;
+        platform->menu_changed(menu);
+        std::vector<std::uint8_t> pixels = pattern_frame(24, 3);
+        platform->show(FrameView{pixels.data(), 24}, Rect{0, 0, 640, 480});
+        run_for(*platform, 300);
+        const SdlWindowFacts facts = platform->facts();
+        EXPECT_GT(facts.bar_height, 10);
+        EXPECT_EQ(facts.width, 640 * scale);
+        EXPECT_EQ(facts.height, 480 * scale + facts.bar_height);
+        // The picture starts right below the bar, each pixel a scale by scale square.
+        const Screenshot shot = capture(facts);
+        for (int y : {0, 1, 239, 479})
+            for (int x : {0, 1, 320, 639})
+                for (int sub : {0, scale - 1})
+                    EXPECT_EQ(shot.at(x * scale + sub, facts.bar_height + y * scale + sub),
+                              expected_rgb(pixels, 24, x, y))
+                        << x << ", " << y;
+
+        menu.attached = false;
+        platform->menu_changed(menu);
+        run_for(*platform, 200);
+        EXPECT_EQ(platform->facts().bar_height, 0);
+        EXPECT_EQ(platform->facts().height, 480 * scale);
+    }
+}
+
+TEST(SdlDesktop, FitsAndCentresTheWindowAndReportsTheDesktop) {
+    auto platform = open_window({.scale = 1});
+    ASSERT_TRUE(platform);
+    // The test server's screen: 1920 by 1200 at 24 bits.
+    EXPECT_EQ(platform->screen_width(), 1920);
+    EXPECT_EQ(platform->screen_height(), 1200);
+    EXPECT_EQ(platform->desktop_depth(), 24);
+
+    MenuModel menu;
+    menu.attached = true;
+    platform->menu_changed(menu);
+    platform->fit_window();
+    run_for(*platform, 300);
+    SdlWindowFacts facts = platform->facts();
+    EXPECT_EQ(facts.x, (1920 - 640) / 2);
+    EXPECT_EQ(facts.y, (1200 - 480 - facts.bar_height) / 2);
+
+    // A window larger than the screen goes to the top-left corner, not beyond it.
+    platform.reset();
+    auto large = open_window({.scale = 3});
+    ASSERT_TRUE(large);
+    large->fit_window();
+    run_for(*large, 300);
+    EXPECT_EQ(large->facts().x, 0);
+    EXPECT_EQ(large->facts().y, 0);
+}
+
+TEST(SdlDesktop, OptionsStandForAnotherDesktop) {
+    auto platform = open_window({.scale = 1, .screen_width = 640, .depth = 8});
+    ASSERT_TRUE(platform);
+    EXPECT_EQ(platform->screen_width(), 640);
+    EXPECT_EQ(platform->screen_height(), 480);
+    EXPECT_EQ(platform->desktop_depth(), 8);
+}
+
+TEST(SdlDesktop, FullDisplayScalesThePictureToTheScreenAndBack) {
+    auto platform = open_window({.scale = 1});
+    ASSERT_TRUE(platform);
+    std::vector<std::uint8_t> pixels(640 * 480 * 3, 0xFF);  // white
+    platform->show(FrameView{pixels.data(), 24}, Rect{0, 0, 640, 480});
+    platform->set_arrangement(Arrangement::borderless);
+    platform->switch_display_to_640x480();
+    std::vector<Message> messages = run_for(*platform, 500);
+    EXPECT_EQ(of_type(messages, MessageType::display_change).size(), 1u);
+    SdlWindowFacts facts = platform->facts();
+    EXPECT_TRUE(facts.full_display);
+    EXPECT_EQ(facts.width, 1920);
+    EXPECT_EQ(facts.height, 1200);
+    EXPECT_EQ(platform->screen_width(), 640);
+    EXPECT_EQ(platform->screen_height(), 480);
+
+    // 1200 / 480 scales the picture to 1600 by 1200, centred between black bands.
+    const Screenshot shot = capture(facts);
+    EXPECT_EQ(shot.at(150, 600), 0x000000u);
+    EXPECT_EQ(shot.at(1770, 600), 0x000000u);
+    EXPECT_EQ(shot.at(160, 600), 0xFFFFFFu);
+    EXPECT_EQ(shot.at(1759, 1199), 0xFFFFFFu);
+
+    // A click at the screen's centre is the picture's centre.
+    click_at(960, 600);
+    messages = run_until(*platform, [](const Message& m) { return m.type == MessageType::left_up; });
+    const std::vector<Message> downs = of_type(messages, MessageType::left_down);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].x, 320);
+    EXPECT_EQ(downs[0].y, 240);
+    // In the black band the pointer is at the picture's edge.
+    move_pointer(10, 600);
+    run_for(*platform, 200);
+    EXPECT_EQ(platform->pointer().x, 0);
+
+    platform->restore_display_mode();
+    messages = run_for(*platform, 500);
+    EXPECT_EQ(of_type(messages, MessageType::display_change).size(), 1u);
+    facts = platform->facts();
+    EXPECT_FALSE(facts.full_display);
+    EXPECT_EQ(facts.width, 640);
+    EXPECT_EQ(facts.height, 480);
+    EXPECT_EQ(platform->screen_width(), 1920);
+}
+
+TEST(SdlStart, WithoutADisplayItFailsNamingTheWayOut) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    std::string error;
+    EXPECT_EQ(make_sdl_platform(SdlOptions{}, error), nullptr);
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace mirune::test
