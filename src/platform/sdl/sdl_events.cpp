@@ -70,6 +70,7 @@ int button_slot(Uint8 button) {
 void SdlPlatform::pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
+    if (audio_.take_notification()) post_message(Message{.type = MessageType::cd_notify});
 }
 
 void SdlPlatform::handle_event(const SDL_Event& event) {
