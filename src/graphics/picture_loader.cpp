@@ -1,6 +1,7 @@
 #include "graphics/picture_loader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -40,13 +41,40 @@ bool read_16_bit_form(Engine& e, const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// Every 16-bit value's 24-bit pixel (blue, green, red in the low three bytes): one lookup a
+// pixel instead of the shifts, which the compiler cannot vectorise across the 3-byte stores.
+const std::array<std::uint32_t, 65536>& pixel_16_to_24_table() {
+    static const auto table = [] {
+        std::array<std::uint32_t, 65536> t{};
+        for (unsigned v = 0; v < 65536; ++v) {
+            const unsigned lo = v & 0xFF, hi = v >> 8;
+            const unsigned blue = (lo & 31) << 3;
+            const unsigned green = (((hi & 3) << 3) + (lo >> 5)) << 3;
+            const unsigned red = ((hi >> 2) & 31) << 3;
+            t[v] = blue | (green << 8) | (red << 16);
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 void convert_16_to_24(const std::uint8_t* in, std::uint8_t* out) {
-    for (int k = 0; k < screen_w * screen_h; ++k, in += 2, out += 3) {
-        const unsigned lo = in[0], hi = in[1];
-        out[0] = static_cast<std::uint8_t>((lo & 31) << 3);
-        out[1] = static_cast<std::uint8_t>((((hi & 3) << 3) + (lo >> 5)) << 3);
-        out[2] = static_cast<std::uint8_t>(((hi >> 2) & 31) << 3);
+    const auto& table = pixel_16_to_24_table();
+    constexpr int count = screen_w * screen_h;
+    // Four bytes are stored a pixel, the fourth overwritten by the next pixel; the last pixel
+    // is stored byte by byte so that nothing is written past its three bytes.
+    for (int k = 0; k < count - 1; ++k, in += 2, out += 3) {
+        const std::uint32_t pixel = table[in[0] | (in[1] << 8)];
+        std::memcpy(out, &pixel, 4);
     }
+    const std::uint32_t last = table[in[0] | (in[1] << 8)];
+    out[0] = static_cast<std::uint8_t>(last);
+    out[1] = static_cast<std::uint8_t>(last >> 8);
+    out[2] = static_cast<std::uint8_t>(last >> 16);
 }
 
 void load_picture(Engine& e, std::string_view name) {
