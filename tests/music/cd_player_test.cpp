@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
-#include "cd_test_platform.h"
+#include "music_test_helpers.h"
 #include "music/cd_audio.h"
 #include "platform/cd_time.h"
 
@@ -49,14 +50,9 @@ protected:
 
     std::vector<std::string> actions() const { return actions_since(p, mark); }
 
-    std::vector<std::uint32_t> play_times() const {
-        std::vector<std::uint32_t> times;
-        for (const auto& c : p.cd.commands)
-            if (c.text.rfind("play", 0) == 0) times.push_back(c.at_ms);
-        return times;
-    }
+    std::vector<std::uint32_t> play_times() const { return test::play_times(p); }
 
-    CdTestPlatform p;
+    HeadlessPlatform p{HeadlessPlatform::Options{.start_ms = 1000}};
     std::unique_ptr<Engine> engine = std::make_unique<Engine>(p);
     Engine& e = *engine;
     std::size_t mark = 0;
@@ -124,6 +120,8 @@ struct RequestCase {
     int plays_started;    // play commands that started a track, all told
 };
 
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
 class RequestTable : public CdPlayer, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(RequestTable, CarriesOutTheRequestAtTheNextPoll) {
@@ -132,7 +130,7 @@ TEST_P(RequestTable, CarriesOutTheRequestAtTheNextPoll) {
     if (c.playing != 0) {
         request(1, c.playing);
         poll_music(e);
-        p.clock += 2000;
+        p.advance(2000);
         poll_music(e);  // notes the device playing
         ASSERT_EQ(e.music_state, 1);
     }
