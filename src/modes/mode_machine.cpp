@@ -1,7 +1,173 @@
 #include "modes/mode_machine.h"
 
+#include <array>
+
+#include "graphics/blits.h"
+#include "graphics/surfaces.h"
+#include "resources/icons.h"
+#include "shell/timing.h"
+
 namespace mirune {
 
-void run_mode_step(Engine&) {}
+namespace {
+
+// --- Mode 1: the click wait and its indicator -------------------------------------------------
+
+constexpr std::array<int, 10> short_gag{115, 116, 117, 118, 117, 118, 116, 119, 124, 125};
+constexpr std::array<int, 12> long_gag{115, 116, 117, 118, 117, 118, 120, 121, 122, 123, 124, 125};
+
+// The icon of a frame: the arrow pumps in three positions, with a short gag after the first
+// 60 frames and a long one at the end of the round.
+int click_wait_icon(int step) {
+    if (step >= 61 && step <= 70) return short_gag[std::size_t(step - 61)];
+    if (step >= 361 && step <= 372) return long_gag[std::size_t(step - 361)];
+    return 112 + (step - 1) % 3;
+}
+
+constexpr int icon_x = 110;
+constexpr int icon_y = 410;
+
+void run_click_wait(Engine& e) {
+    Platform& p = e.platform;
+    if (e.skip_on == 1) {  // skipping: no indicator, and every wait ends by itself
+        if (!due(e, e.skip_clock, 49)) return;  // at least 50 ms after the last one ended
+        e.skip_clock = p.now_ms();
+        if (e.wait_kind == 1 || e.wait_kind == 4) {
+            e.wait_kind = 0;
+            e.speaker_name.fill(0);
+        }
+        e.game_mode = 0;
+        e.mode_step = 0;
+        return;
+    }
+    if (e.mode_step == 0) {
+        e.anim_clock = p.now_ms();
+        e.mode_step = 1;
+    }
+    if (!due(e, e.anim_clock, 400)) return;
+    e.anim_clock = p.now_ms();
+    if (e.window_hidden == 0) {
+        IconImage icon;
+        if (load_icon(click_wait_icon(e.mode_step), icon))
+            draw_icon(e.screen_surface, icon_x, icon_y, icon);
+        bit_blt(e, e.window_surface, icon_x, icon_y, 32, 32, &e.screen_surface, icon_x, icon_y,
+                RasterOp::copy);
+        // The icon never stays in the screen surface: its square gets the dimmed panel back.
+        set_brightness(e, icon_x, icon_y, 32, 32, 60);
+    }
+    // While the window is hidden nothing is drawn, but the frames still count.
+    ++e.mode_step;
+    if (e.mode_step == 71) e.mode_step = 91;
+    if (e.mode_step == 373) e.mode_step = 1;
+}
+
+// --- Mode 3: the timed wait ----------------------------------------------------------------------
+
+void run_timed_wait(Engine& e) {
+    Platform& p = e.platform;
+    if (e.wait_clock == 0) e.wait_clock = p.now_ms();
+    if (!due(e, e.wait_clock, 1000)) return;
+    e.wait_clock = p.now_ms();
+    --e.mode_step;
+    // A count of zero or less would never reach zero: such a wait ends at its first second.
+    if (e.mode_step <= 0) {
+        e.mode_step = 0;
+        e.game_mode = 0;
+    }
+}
+
+// --- Modes 10 and 12: the text reveal ------------------------------------------------------------
+
+struct RevealShape {
+    int lines;      // lines of the message
+    int cell;       // cell size, square
+    int line_step;  // distance of the lines
+    int pace;       // ms a cell at text speed 1 ...
+    int held;       // ... less this while the left button is held
+};
+
+constexpr RevealShape text_reveal{4, 16, 22, 50, 45};
+constexpr RevealShape large_reveal{2, 32, 44, 60, 50};
+
+void run_text_reveal(Engine& e, const RevealShape& shape) {
+    Platform& p = e.platform;
+    if (e.window_hidden != 0) return;  // paused while the window is hidden
+    if (e.skip_on == 1 || e.text_speed == 1) {  // the whole text at once
+        bit_blt(e, e.window_surface, 190, 365, 352, 88, &e.screen_surface, 190, 365,
+                RasterOp::copy);
+        e.game_mode = 1;
+        e.mode_step = 0;
+        return;
+    }
+    if (e.mode_step == 0) {  // a hold of the button from before does not speed this one up
+        e.click_latch = 0;
+        e.mode_clock = p.now_ms();
+        e.mode_step = 1;
+    }
+    const int pacing = shape.pace * e.text_speed - shape.held * e.click_latch - shape.pace;
+    if (!due(e, e.mode_clock, static_cast<std::uint32_t>(pacing))) return;
+    e.mode_clock = p.now_ms();
+
+    int column = (e.mode_step - 1) % 23;
+    int line = (e.mode_step - 1) / 23;
+    if (line < message_lines && e.message_text[std::size_t(line)][std::size_t(2 * column)] == 0) {
+        ++line;  // the rest of this line is empty: on to the next one
+        column = 0;
+        e.mode_step = 23 * line;
+    }
+    if (line >= shape.lines) {
+        e.click_latch = 0;
+        e.game_mode = 1;
+        e.mode_step = 0;
+        return;
+    }
+    const int x = 190 + shape.cell * column;
+    const int y = 365 + shape.line_step * line;
+    bit_blt(e, e.window_surface, x, y, shape.cell, shape.cell, &e.screen_surface, x, y,
+            RasterOp::copy);
+    ++e.mode_step;
+}
+
+// --- Modes 5 and 6: the load and save screens ------------------------------------------------
+
+// After the screen's step: a screen that set the mode to 0 has closed, and the mode it was
+// opened from comes back.
+void return_from_sub_screen(Engine& e, int mode) {
+    if (e.game_mode != 0) return;
+    e.mode_step = 0;
+    e.game_mode = e.previous_mode;
+    e.click_latch = 0;
+    // A title menu that is returned to shows its menu at once.
+    if (mode == 5) e.mode_clock = e.platform.now_ms() + 13000;
+}
+
+}  // namespace
+
+void run_mode_step(Engine& e) {
+    switch (e.game_mode) {
+        case 1:
+            run_click_wait(e);
+            break;
+        case 3:
+            run_timed_wait(e);
+            break;
+        case 5:
+            // The load screen's step joins here.
+            return_from_sub_screen(e, 5);
+            break;
+        case 6:
+            // The save screen's step joins here.
+            return_from_sub_screen(e, 6);
+            break;
+        case 10:
+            run_text_reveal(e, text_reveal);
+            break;
+        case 12:
+            run_text_reveal(e, large_reveal);
+            break;
+        default:  // 0 the story, 20 shutting down; the screens' steps join as they come
+            break;
+    }
+}
 
 }  // namespace mirune

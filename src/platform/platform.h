@@ -152,6 +152,11 @@ public:
     // The engine's menu model changed (check marks, greyed titles, label, attachment).
     virtual void menu_changed(const MenuModel& menu) = 0;
 
+    // --- What the reader was shown --------------------------------------------------------
+    // One line of UTF-8 for each message, large message and choice list drawn, and for each
+    // choice taken. The headless backend keeps a transcript of them; a desktop has no use for it.
+    virtual void transcript(std::string_view line) { (void)line; }
+
     // --- CD audio -----------------------------------------------------------------------------
     // The drive string of the CD-audio drive ("D:"), or empty when there is none.
     virtual std::string find_cd_drive() = 0;

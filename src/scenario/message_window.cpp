@@ -1,7 +1,197 @@
 #include "scenario/message_window.h"
 
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "formats/sjis.h"
+#include "graphics/blits.h"
+#include "graphics/surfaces.h"
+#include "graphics/text.h"
+#include "shell/timing.h"
+
 namespace mirune {
 
-void run_button_bar(Engine&) {}
+namespace {
+
+constexpr std::uint32_t white = rgb(255, 255, 255);
+constexpr std::uint32_t yellow = rgb(255, 255, 0);
+
+// The message window's rectangle, as restore_window_area takes it down again.
+constexpr Rect window_rect{57, 330, 520, 136};
+
+// A zero-terminated text in a fixed buffer.
+template <std::size_t N>
+std::string_view text_of(const std::array<char, N>& buffer) {
+    return {buffer.data(), strnlen(buffer.data(), N)};
+}
+
+void copy_to_window(Engine& e, const Rect& r) {
+    bit_blt(e, e.window_surface, r.x, r.y, r.w, r.h, &e.screen_surface, r.x, r.y, RasterOp::copy);
+}
+
+void draw_name(Engine& e) { draw_text(e, 110, 365, yellow, text_of(e.speaker_name)); }
+
+void draw_lines(Engine& e) {
+    for (int i = 0; i < message_lines; ++i)
+        draw_text(e, 190, 365 + 22 * i, white, text_of(e.message_text[i]));
+}
+
+void draw_large_lines(Engine& e) {
+    set_font_size(e, 32);
+    draw_text(e, 190, 365, white, text_of(e.message_text[0]));
+    draw_text(e, 190, 409, white, text_of(e.message_text[1]));
+    set_font_size(e, 16);
+}
+
+// --- The transcript: one line of UTF-8 for each text shown ---------------------------------
+
+void transcribe_text(Engine& e, const char* kind, int line_count) {
+    int last = -1;  // the last line that holds text
+    for (int i = 0; i < line_count; ++i)
+        if (e.message_text[i][0] != 0) last = i;
+    std::string line = std::string(kind) + " [" + sjis_to_utf8(text_of(e.speaker_name)) + "]";
+    for (int i = 0; i <= last; ++i) {
+        line += i == 0 ? " " : " | ";
+        line += sjis_to_utf8(text_of(e.message_text[i]));
+    }
+    e.platform.transcript(line);
+}
+
+void transcribe_choices(Engine& e) {
+    std::string line = "choices";
+    bool first = true;
+    for (int c = 0; c < choice_count; ++c) {
+        if (e.choice_texts[c][0] == 0) continue;
+        line += first ? " " : " | ";
+        line += std::to_string(c + 1) + " " + sjis_to_utf8(text_of(e.choice_texts[c]));
+        first = false;
+    }
+    e.platform.transcript(line);
+}
+
+// --- The button bar -----------------------------------------------------------------------
+
+enum class BarButton { none, load, save, skip };
+
+// The highlighted image of the button at bx, from the kept "pmeswinl": its rows 1 to 25 from
+// the bottom, columns bx - 75 onward.
+void put_highlight(Engine& e, int bx) {
+    const std::span<const std::uint8_t> kept(e.kept_buttons);
+    const BitmapInfoHeader header = BitmapInfoHeader::read(kept.subspan(14, 40));
+    put_picture(e, e.screen_surface, bx, 333, 32, 25, bx - 75, 1, 27, kept.subspan(54), header);
+}
+
+// A sub-screen opened from the bar: the menus stay greyed while it is shown.
+void open_sub_screen(Engine& e, int mode) {
+    e.previous_mode = e.game_mode;
+    e.game_mode = mode;
+    e.mode_step = 0;
+    e.main_menu.title_greyed.fill(true);
+    e.platform.menu_changed(e.main_menu);
+}
+
+}  // namespace
+
+void draw_window_frame(Engine& e) {
+    set_brightness(e, 93, 354, 454, 98, 60);
+    keyed_blit(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54), 1, 57, 330, 520, 136);
+}
+
+void draw_message(Engine& e) {
+    draw_window_frame(e);
+    copy_to_window(e, window_rect);  // the reader sees the empty frame
+    draw_name(e);
+    draw_lines(e);
+    copy_to_window(e, Rect{110, 365, 64, 16});  // the name's cell; the lines come with the reveal
+    e.window_hidden = 0;
+    transcribe_text(e, "message", message_lines);
+}
+
+void draw_large_message(Engine& e) {
+    draw_window_frame(e);
+    copy_to_window(e, window_rect);
+    draw_name(e);
+    draw_large_lines(e);
+    copy_to_window(e, Rect{110, 365, 64, 16});
+    e.window_hidden = 0;
+    transcribe_text(e, "large", 2);
+}
+
+void redraw_message(Engine& e, int kind) {
+    draw_window_frame(e);
+    copy_to_window(e, window_rect);
+    draw_name(e);
+    if (kind == 1) {
+        draw_lines(e);
+    } else {
+        draw_large_lines(e);
+    }
+    copy_to_window(e, window_rect);
+    e.window_hidden = 0;
+}
+
+void draw_choices(Engine& e) {
+    draw_window_frame(e);
+    for (int c = 1; c <= choice_count; ++c)
+        draw_text(e, 136, 343 + 22 * c, white, text_of(e.choice_texts[c - 1]));
+    const int hovered = e.hovered_choice;
+    if (hovered >= 1 && hovered <= choice_count)
+        draw_text(e, 136, 343 + 22 * hovered, yellow, text_of(e.choice_texts[hovered - 1]));
+    copy_to_window(e, window_rect);
+    transcribe_choices(e);
+}
+
+void run_button_bar(Engine& e) {
+    Platform& p = e.platform;
+    if (e.click_latch != 1 && !due(e, e.bar_clock, 100)) return;
+    e.bar_clock = p.now_ms();
+    keyed_blit(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54), 1, 57, 330, 520, 136);
+    const Point pointer = p.pointer();
+    e.pointer_x = pointer.x;
+    e.pointer_y = pointer.y + 4;
+
+    BarButton hit = BarButton::none;
+    if (e.pointer_y >= 330 && e.pointer_y <= 358) {
+        const struct { int bx; BarButton button; } buttons[] = {
+            {75, BarButton::load}, {107, BarButton::save}, {139, BarButton::skip}};
+        for (const auto& b : buttons) {
+            // A recollection scene cannot be loaded over or saved.
+            if (e.recollection_on == 1 && b.button != BarButton::skip) continue;
+            if (e.pointer_x >= b.bx && e.pointer_x < b.bx + 32) {
+                hit = b.button;
+                put_highlight(e, b.bx);
+                break;
+            }
+        }
+    }
+    copy_to_window(e, Rect{57, 330, 160, 28});
+
+    if (e.click_latch != 1) return;
+    e.click_latch = 0;  // the bar takes every click, on a button or not
+    switch (hit) {
+        case BarButton::load:
+            open_sub_screen(e, 5);
+            break;
+        case BarButton::save:
+            open_sub_screen(e, 6);
+            break;
+        case BarButton::skip:
+            if (e.skip_on == 0 && e.wait_kind != 2) {
+                e.skip_on = 1;
+                e.wait_kind = 0;  // releases a click wait at once
+            }
+            break;
+        case BarButton::none:
+            break;
+    }
+}
+
+void transcribe_choice_taken(Engine& e) {
+    const int c = e.hovered_choice;
+    if (c < 1 || c > choice_count) return;
+    e.platform.transcript("choice " + std::to_string(c) + " " +
+                          sjis_to_utf8(text_of(e.choice_texts[c - 1])));
+}
 
 }  // namespace mirune

@@ -214,6 +214,10 @@ int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<Inpu
             << answer_name(box.answer) << '\n';
         out.flush();
     };
+    platform.on_transcript = [&out](const std::string& line) {
+        out << line << '\n';
+        out.flush();
+    };
     Runner runner(e, platform, shots_dir, out);
     // Answers given before anything else are there for the boxes of start-up.
     std::size_t i = 0;

@@ -13,7 +13,12 @@
 //   # ...              a comment; blank lines are ignored
 //
 // Every message box answered is printed as one line: `box CAPTION | TEXT -> ANSWER`, with the
-// line breaks of the text written as \n.
+// line breaks of the text written as \n. So is everything the reader is shown, in UTF-8:
+//
+//   message [NAME] LINE1 | LINE2 ...     a message (up to its last line that holds text)
+//   large [NAME] LINE1 | LINE2           a message in large type
+//   choices 1 TEXT | 2 TEXT ...          a choice list, each choice with its number
+//   choice N TEXT                        the choice taken
 
 #include <filesystem>
 #include <iosfwd>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/window_proc.h"
 #include "support/engine_harness.h"
 
 namespace mirune {
@@ -110,8 +111,9 @@ TEST(QuitQuestion, CancelReturnsToTheTitleOnlyFromShuttingDown) {
         e.mode_step = 5;
         e.click_latch = 1;
         h->platform.queue_answer(Answer::cancel);
-        h->platform.push(Message{.type = MessageType::close});
-        h->drain();
+        // Straight to the window procedure: a pass would let the click wait and the button
+        // bar act on the mode step and the latch.
+        window_proc(e, Message{.type = MessageType::close});
         EXPECT_FALSE(e.quit);
         if (mode == 20) {
             EXPECT_EQ(e.game_mode, 4);

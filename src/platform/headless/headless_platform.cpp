@@ -119,6 +119,28 @@ void HeadlessPlatform::menu_changed(const MenuModel& model) {
     ++menu_updates;
 }
 
+// The window system reports a change of display mode to the window, as it does on the desktop.
+void HeadlessPlatform::switch_display_to_640x480() {
+    if (display_switched) return;
+    display_switched = true;
+    post_message(Message{.type = MessageType::display_change});
+}
+
+void HeadlessPlatform::restore_display_mode() {
+    if (!display_switched) return;
+    display_switched = false;
+    post_message(Message{.type = MessageType::display_change});
+}
+
+void HeadlessPlatform::transcript(std::string_view line) {
+    // A choice list drawn again with nothing shown in between (a new highlight, the window
+    // shown again) is the same list.
+    if (line.starts_with("choices") && !transcript_lines.empty() && transcript_lines.back() == line)
+        return;
+    transcript_lines.emplace_back(line);
+    if (on_transcript) on_transcript(transcript_lines.back());
+}
+
 bool HeadlessPlatform::write_screenshot(const std::filesystem::path& path) const {
     if (!frame_.pixels) return false;
     RgbImage image;

@@ -55,11 +55,14 @@ public:
     std::size_t pending_answers() const { return answers_.size(); }
     // Called for every message box answered (the driver prints it).
     std::function<void(const BoxRecord&)> on_message_box;
+    // Called for every line of the transcript (the driver prints it).
+    std::function<void(const std::string&)> on_transcript;
 
     // --- What tests read ----------------------------------------------------------------
     std::vector<BoxRecord> boxes;            // every message box shown, in order
     // The simulated disc and sound output, playing in virtual time; it records every command.
     HeadlessCd cd{[this] { return clock_; }};
+    std::vector<std::string> transcript_lines;  // what the reader was shown, in order
     MenuModel menu;                          // the menu model as last given
     int menu_updates = 0;
     Arrangement arrangement = Arrangement::captioned;
@@ -83,8 +86,8 @@ public:
     void show_window() override { window_shown = true; }
     void set_arrangement(Arrangement a) override { arrangement = a; }
     void fit_window() override { ++fit_count; }
-    void switch_display_to_640x480() override { display_switched = true; }
-    void restore_display_mode() override { display_switched = false; }
+    void switch_display_to_640x480() override;
+    void restore_display_mode() override;
     void show(const FrameView& frame, const Rect& dirty) override;
     Point pointer() override { return pointer_position; }
     bool peek_message(Message& message) override;
@@ -93,6 +96,7 @@ public:
     Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
                        Icon icon) override;
     void menu_changed(const MenuModel& model) override;
+    void transcript(std::string_view line) override;
     std::string find_cd_drive() override { return cd.find_cd_drive(); }
     std::uint32_t cd_open(std::string_view drive) override { return cd.cd_open(drive); }
     void cd_set_time_format_tmsf(std::uint32_t d) override { cd.cd_set_time_format_tmsf(d); }
