@@ -1,0 +1,305 @@
+// The message window: what each drawing puts into the screen surface and what reaches the
+// window at once, the choice list's highlight, the transcript, and the button bar.
+
+#include "scenario/message_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "formats/sjis.h"
+#include "graphics/blits.h"
+#include "shell/window_proc.h"
+#include "support/engine_harness.h"
+#include "support/surface_checks.h"
+
+namespace mirune {
+namespace {
+
+using test::EngineHarness;
+using test::same_rect;
+
+constexpr Rect window_rect{57, 330, 520, 136};
+constexpr Rect text_area{190, 365, 352, 88};
+constexpr Rect name_cell{110, 365, 64, 16};
+
+std::unique_ptr<EngineHarness> started() {
+    HeadlessPlatform::Options o;
+    o.start_ms = 1000;
+    auto h = std::make_unique<EngineHarness>(o);
+    h->write_game("*101-10\n");
+    EXPECT_EQ(h->start(), 1);
+    // A dark blue scene in both surfaces and in the window.
+    Engine& e = h->e();
+    for (std::size_t i = 0; i < e.work_surface.pixels.size(); i += 3) {
+        e.work_surface.pixels[i] = 0x60;
+        e.work_surface.pixels[i + 1] = static_cast<std::uint8_t>(i / 3 % 16);
+        e.work_surface.pixels[i + 2] = 0x08;
+    }
+    e.screen_surface = e.work_surface;
+    e.window_surface = e.work_surface;
+    return h;
+}
+
+void set_sjis(std::span<char> buffer, std::string_view utf8) {
+    const auto sjis = utf8_to_sjis(utf8);
+    ASSERT_TRUE(sjis.ok()) << sjis.error;
+    ASSERT_LT(sjis.value.size(), buffer.size());
+    std::fill(buffer.begin(), buffer.end(), 0);
+    std::copy(sjis.value.begin(), sjis.value.end(), buffer.begin());
+}
+
+// The screen surface with nothing but the frame on it, drawn from the engine's state now.
+std::unique_ptr<Surface> frame_only(Engine& e) {
+    const auto saved = std::make_unique<Surface>(e.screen_surface);
+    draw_window_frame(e);
+    auto frame = std::make_unique<Surface>(e.screen_surface);
+    e.screen_surface = *saved;
+    return frame;
+}
+
+bool yellow(const std::uint8_t* p) { return p[0] < 0x40 && p[1] > 0xC0 && p[2] > 0xC0; }
+bool white(const std::uint8_t* p) { return p[0] > 0xC0 && p[1] > 0xC0 && p[2] > 0xC0; }
+
+// Whether the rectangle of the surface holds a pixel that `test` accepts.
+template <class Test>
+bool any_pixel(const Surface& s, const Rect& r, Test test) {
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if (test(s.at(x, y))) return true;
+    return false;
+}
+
+TEST(DrawMessage, TheWindowGetsFrameAndNameNowTheTextLater) {
+    auto h = started();
+    Engine& e = h->e();
+    e.window_hidden = 3;
+    set_sjis(e.speaker_name, "ミルネ");
+    set_sjis(e.message_text[0], "こんにちは。");
+    set_sjis(e.message_text[3], "四行目");
+    const auto frame = frame_only(e);
+    draw_message(e);
+
+    EXPECT_EQ(e.window_hidden, 0);
+    // The name in yellow and the lines in white are in the screen surface.
+    EXPECT_TRUE(any_pixel(e.screen_surface, name_cell, yellow));
+    EXPECT_TRUE(any_pixel(e.screen_surface, Rect{190, 365, 96, 16}, white));
+    EXPECT_TRUE(any_pixel(e.screen_surface, Rect{190, 431, 48, 16}, white));
+    EXPECT_FALSE(any_pixel(e.screen_surface, Rect{190, 387, 352, 40}, white));  // lines 1, 2
+    // The window shows the frame and the name, and no text yet.
+    EXPECT_TRUE(same_rect(e.window_surface, e.screen_surface, name_cell));
+    EXPECT_TRUE(same_rect(e.window_surface, *frame, text_area));
+    EXPECT_TRUE(same_rect(e.window_surface, *frame, Rect{57, 330, 520, 35}));
+    // A repaint shows it all.
+    window_proc(e, Message{.type = MessageType::paint});
+    EXPECT_TRUE(same_rect(e.window_surface, e.screen_surface, window_rect));
+}
+
+TEST(DrawMessage, ALongNameShowsOnlyItsFirstEightBytesAtOnce) {
+    auto h = started();
+    Engine& e = h->e();
+    std::strcpy(e.speaker_name.data(), "ABCDEFGHIJ");
+    const auto frame = frame_only(e);
+    draw_message(e);
+    const Rect beyond{174, 365, 16, 16};  // bytes 9 and 10
+    EXPECT_TRUE(any_pixel(e.screen_surface, beyond, yellow));
+    EXPECT_TRUE(same_rect(e.window_surface, *frame, beyond));
+    EXPECT_TRUE(any_pixel(e.window_surface, name_cell, yellow));
+}
+
+TEST(DrawLargeMessage, TwoLinesOf32PixelTextRevealedLater) {
+    auto h = started();
+    Engine& e = h->e();
+    set_sjis(e.message_text[0], "大きい");
+    set_sjis(e.message_text[1], "文字");
+    const auto frame = frame_only(e);
+    draw_large_message(e);
+    // Glyphs 32 pixels high: the first line reaches below y 381, where a 16-pixel one ends.
+    EXPECT_TRUE(any_pixel(e.screen_surface, Rect{190, 385, 96, 8}, white));
+    EXPECT_TRUE(any_pixel(e.screen_surface, Rect{190, 409, 64, 32}, white));
+    EXPECT_TRUE(same_rect(e.window_surface, *frame, text_area));
+    EXPECT_EQ(e.window_hidden, 0);
+
+    // The normal font is back afterwards: a message drawn next has 16-pixel lines.
+    set_sjis(e.message_text[0], "小さい");
+    e.message_text[1].fill(0);
+    draw_message(e);
+    EXPECT_FALSE(any_pixel(e.screen_surface, Rect{190, 383, 96, 4}, white));
+}
+
+TEST(RedrawMessage, ShowsEverythingAtOnceInTheKindItWas) {
+    for (int kind : {1, 4}) {
+        auto h = started();
+        Engine& e = h->e();
+        e.window_hidden = 3;
+        set_sjis(e.message_text[0], "もう一度");
+        set_sjis(e.message_text[1], "見せる");
+        redraw_message(e, kind);
+        EXPECT_EQ(e.window_hidden, 0);
+        EXPECT_TRUE(same_rect(e.window_surface, e.screen_surface, window_rect)) << kind;
+        // Large text reaches far below the first line's 16 pixels; normal text does not.
+        EXPECT_EQ(any_pixel(e.screen_surface, Rect{190, 383, 64, 4}, white), kind != 1) << kind;
+        EXPECT_TRUE(h->platform.transcript_lines.empty());  // the same message, not a new one
+    }
+}
+
+TEST(DrawChoices, TheHoveredChoiceIsYellowTheOthersWhite) {
+    auto h = started();
+    Engine& e = h->e();
+    e.window_hidden = 3;
+    set_sjis(e.speaker_name, "名前");
+    set_sjis(e.choice_texts[0], "はい");
+    set_sjis(e.choice_texts[1], "いいえ");
+    set_sjis(e.choice_texts[2], "わからない");
+    const auto row = [](int c) { return Rect{136, 343 + 22 * c, 200, 16}; };
+    for (int hovered : {0, 2, 0}) {
+        e.hovered_choice = hovered;
+        draw_choices(e);
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_EQ(any_pixel(e.screen_surface, row(c), yellow), c == hovered) << hovered << c;
+            EXPECT_TRUE(any_pixel(e.screen_surface, row(c), white) || c == hovered) << c;
+        }
+        EXPECT_TRUE(same_rect(e.window_surface, e.screen_surface, window_rect));
+    }
+    EXPECT_FALSE(any_pixel(e.screen_surface, name_cell, yellow));  // no name with choices
+    EXPECT_EQ(e.window_hidden, 3);
+}
+
+TEST(Transcript, EachTextOnceInUtf8) {
+    auto h = started();
+    Engine& e = h->e();
+    set_sjis(e.speaker_name, "ミルネ");
+    set_sjis(e.message_text[0], "一行目、");
+    set_sjis(e.message_text[2], "三行目");
+    draw_message(e);
+    e.speaker_name.fill(0);
+    for (auto& line : e.message_text) line.fill(0);
+    set_sjis(e.message_text[0], "大きな声");
+    draw_large_message(e);
+    set_sjis(e.choice_texts[0], "右へ");
+    set_sjis(e.choice_texts[1], "左へ");
+    draw_choices(e);
+    e.hovered_choice = 2;
+    draw_choices(e);  // a new highlight: the same list
+    transcribe_choice_taken(e);
+    const std::vector<std::string> expected{
+        "message [ミルネ] 一行目、 |  | 三行目",
+        "large [] 大きな声",
+        "choices 1 右へ | 2 左へ",
+        "choice 2 左へ",
+    };
+    EXPECT_EQ(h->platform.transcript_lines, expected);
+}
+
+// --- The button bar ---------------------------------------------------------------------------
+
+TEST(ButtonBar, RefreshesEvery100msOrAtOnceAfterAClick) {
+    auto h = started();
+    Engine& e = h->e();
+    h->platform.set_clock(5000);
+    run_button_bar(e);
+    EXPECT_EQ(e.bar_clock, 5000u);
+    h->platform.set_clock(5100);
+    run_button_bar(e);
+    EXPECT_EQ(e.bar_clock, 5000u);
+    e.click_latch = 1;
+    run_button_bar(e);
+    EXPECT_EQ(e.bar_clock, 5100u);
+    EXPECT_EQ(e.click_latch, 0);
+    h->platform.set_clock(5201);
+    run_button_bar(e);
+    EXPECT_EQ(e.bar_clock, 5201u);
+}
+
+TEST(ButtonBar, HighlightsTheButtonUnderThePointer) {
+    struct Case {
+        const char* what;
+        int x, y;
+        int recollection;
+        int lit;  // bx of the highlighted button, 0 none
+    };
+    const Case cases[] = {
+        {"load", 80, 330, 0, 75},          {"save", 107, 340, 0, 107},
+        {"skip", 170 - 1, 352, 0, 139},    {"just below the bar", 120, 355, 0, 0},
+        {"above the bar", 120, 325, 0, 0}, {"right of the bar", 171, 340, 0, 0},
+        {"load in recollection", 80, 340, 1, 0}, {"save in recollection", 110, 340, 1, 0},
+        {"skip in recollection", 140, 340, 1, 139},
+    };
+    for (const Case& c : cases) {
+        auto h = started();
+        Engine& e = h->e();
+        e.recollection_on = c.recollection;
+        const auto frame = frame_only(e);
+        h->platform.pointer_position = Point{c.x, c.y};
+        run_button_bar(e);
+        EXPECT_EQ(e.pointer_x, c.x) << c.what;
+        EXPECT_EQ(e.pointer_y, c.y + 4) << c.what;
+        for (int bx : {75, 107, 139}) {
+            const Rect button{bx, 333, 32, 25};
+            EXPECT_EQ(!same_rect(e.screen_surface, *frame, button), bx == c.lit) << c.what << bx;
+        }
+        // The strip reaches the window; the rest of the window is as it was.
+        EXPECT_TRUE(same_rect(e.window_surface, e.screen_surface, Rect{57, 330, 160, 28}));
+        EXPECT_TRUE(same_rect(e.window_surface, e.work_surface, Rect{57, 358, 520, 100}));
+    }
+}
+
+TEST(ButtonBar, AClickActsOnTheButtonAndIsAlwaysUsedUp) {
+    struct Case {
+        const char* what;
+        int mode, wait, skip, recollection;
+        int x, y;
+        int mode_after, previous, skip_after, wait_after;
+        bool greyed;
+    };
+    const Case cases[] = {
+        {"load in a click wait", 1, 1, 0, 0, 80, 336, 5, 1, 0, 1, true},
+        {"save at a choice list", 0, 2, 0, 0, 110, 336, 6, 0, 0, 2, true},
+        {"load at the bar's lowest row", 1, 1, 0, 0, 80, 354, 5, 1, 0, 1, true},
+        {"skip in a click wait", 1, 1, 0, 0, 150, 336, 1, 0, 1, 0, false},
+        {"skip at a choice list", 0, 2, 0, 0, 150, 336, 0, 0, 0, 2, false},
+        {"skip at a choice list while skipping", 0, 2, 1, 0, 150, 336, 0, 0, 1, 2, false},
+        {"load in recollection", 1, 1, 0, 1, 80, 336, 1, 0, 0, 1, false},
+        {"save in recollection", 1, 1, 0, 1, 110, 336, 1, 0, 0, 1, false},
+        {"skip in recollection", 1, 4, 0, 1, 150, 336, 1, 0, 1, 0, false},
+        {"off the buttons", 1, 1, 0, 0, 400, 200, 1, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        auto h = started();
+        Engine& e = h->e();
+        e.game_mode = c.mode;
+        e.mode_step = 7;
+        e.wait_kind = c.wait;
+        e.skip_on = c.skip;
+        e.recollection_on = c.recollection;
+        e.click_latch = 1;
+        h->platform.pointer_position = Point{c.x, c.y};
+        run_button_bar(e);
+        EXPECT_EQ(e.click_latch, 0) << c.what;
+        EXPECT_EQ(e.game_mode, c.mode_after) << c.what;
+        EXPECT_EQ(e.mode_step, c.mode_after == c.mode ? 7 : 0) << c.what;
+        EXPECT_EQ(e.previous_mode, c.previous) << c.what;
+        EXPECT_EQ(e.skip_on, c.skip_after) << c.what;
+        EXPECT_EQ(e.wait_kind, c.wait_after) << c.what;
+        for (bool greyed : h->platform.menu.title_greyed) EXPECT_EQ(greyed, c.greyed) << c.what;
+    }
+}
+
+TEST(ButtonBar, SkipButtonStartsSkippingAndTheWaitEndsByItself) {
+    auto h = started();
+    Engine& e = h->e();
+    e.game_mode = 1;
+    e.wait_kind = 1;
+    std::strcpy(e.speaker_name.data(), "NAME");
+    h->platform.push_click(150, 336);
+    h->drain();
+    EXPECT_EQ(e.skip_on, 1);
+    EXPECT_EQ(e.wait_kind, 0);  // released: the interpreter may run on
+    h->run_for(60);
+    EXPECT_EQ(e.game_mode, 0);
+    EXPECT_EQ(e.speaker_name[0], 'N');  // the bar released the wait, not a click
+}
+
+}  // namespace
+}  // namespace mirune
