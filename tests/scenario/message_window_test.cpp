@@ -59,6 +59,15 @@ std::unique_ptr<Surface> frame_only(Engine& e) {
     return frame;
 }
 
+// The same with the frame alone, as the button bar draws it over what is there.
+std::unique_ptr<Surface> bar_frame_only(Engine& e) {
+    const auto saved = std::make_unique<Surface>(e.screen_surface);
+    keyed_blit(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54), 1, 57, 330, 520, 136);
+    auto frame = std::make_unique<Surface>(e.screen_surface);
+    e.screen_surface = *saved;
+    return frame;
+}
+
 bool yellow(const std::uint8_t* p) { return p[0] < 0x40 && p[1] > 0xC0 && p[2] > 0xC0; }
 bool white(const std::uint8_t* p) { return p[0] > 0xC0 && p[1] > 0xC0 && p[2] > 0xC0; }
 
@@ -230,7 +239,7 @@ TEST(ButtonBar, HighlightsTheButtonUnderThePointer) {
         auto h = started();
         Engine& e = h->e();
         e.recollection_on = c.recollection;
-        const auto frame = frame_only(e);
+        const auto frame = bar_frame_only(e);
         h->platform.pointer_position = Point{c.x, c.y};
         run_button_bar(e);
         EXPECT_EQ(e.pointer_x, c.x) << c.what;
