@@ -27,7 +27,7 @@ unsigned step5(unsigned c, unsigned w) {
     if constexpr (kind == 0) return std::max(c, 2u) - 2;
     if constexpr (kind == 1) return std::min(c + 2, 31u);
     if constexpr (kind == 2) return c < w ? std::min(c + 2, w) : c;
-    return c > w ? std::max(c - 2, w) : c;
+    return c > w ? std::max(c, w + 2) - 2 : c;
 }
 
 template <int kind>
