@@ -45,9 +45,13 @@ namespace {
 // "ＭＳ ゴシック" in Shift-JIS: the face the text font asks for.
 constexpr char ms_gothic[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
 
-// Outline glyphs rendered to one bit a pixel: at 16 pixels the strokes stay one pixel wide and
-// sharp on the dimmed panel, where antialiased strokes turn grey and soft.
-constexpr FT_Int32 glyph_load_flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+// Normal text is rendered one bit a pixel: at 16 pixels the strokes stay one pixel wide, sharp
+// and in the full colour on the dimmed panel, where antialiased strokes turn grey and soft.
+// Large text is antialiased: at 32 pixels its curves would otherwise show steps.
+FT_Int32 glyph_load_flags(int size) {
+    return size <= 16 ? FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME
+                      : FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL;
+}
 
 bool has_japanese(FcCharSet* chars) {
     return FcCharSetHasChar(chars, 0x6F22) && FcCharSetHasChar(chars, 0x3042);  // 漢 and あ
@@ -132,7 +136,7 @@ const Glyph& glyph_of(TextFace& text, std::string_view bytes) {
     const std::u32string decoded = sjis_to_utf32(bytes, &invalid);
     if (invalid != 0 || decoded.size() != 1 || decoded[0] < 0x20) return glyph;
     const FT_UInt index = FT_Get_Char_Index(text.face, decoded[0]);
-    if (index == 0 || FT_Load_Glyph(text.face, index, glyph_load_flags) != 0) return glyph;
+    if (index == 0 || FT_Load_Glyph(text.face, index, glyph_load_flags(text.size)) != 0) return glyph;
 
     const FT_Bitmap& bitmap = text.face->glyph->bitmap;
     glyph.left = text.face->glyph->bitmap_left;
