@@ -4,6 +4,6 @@ namespace mirune {
 
 int read_save_file(Engine&) { return 1; }
 
-void write_system_record(Engine&) {}
+void write_system_record(Engine&, int) {}
 
 }  // namespace mirune

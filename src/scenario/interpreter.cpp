@@ -1,7 +1,448 @@
 #include "scenario/interpreter.h"
 
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "graphics/picture_loader.h"
+#include "graphics/surfaces.h"
+#include "scenario/command_arguments.h"
+#include "scenario/message_window.h"
+#include "scenario/picture_commands.h"
+#include "scenario/questions.h"
+#include "scenario/script_files.h"
+#include "shell/menu.h"
+
 namespace mirune {
 
-void run_script_step(Engine&) {}
+namespace {
+
+constexpr std::uint8_t cr = '\r';
+
+// Bytes of a message line: 42 (21 double-byte characters), plus room for one closing mark.
+constexpr int message_line_bytes = 42;
+// Bytes of a large-type line: 20 (ten double-byte characters), plus room for one closing mark.
+constexpr int large_line_bytes = 20;
+constexpr int large_lines = 2;
+// The speaker name holds at most 11 bytes and its terminator in its 12-byte buffer.
+constexpr std::size_t speaker_name_max = speaker_name_size - 1;
+// The reset clears the part of the picture buffer that a 16-bit picture occupies.
+constexpr std::size_t picture_reset_bytes = 620'000;
+
+// "回想モードを終了します。" in Shift-JIS: the closing line of a recollection scene.
+constexpr char recollection_end_text[] =
+    "\x89\xf1\x91\x7a\x83\x82\x81\x5b\x83\x68\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7"
+    "\x81\x42";
+
+// 、。）」 never begin a line: Shift-JIS 81 41, 81 42, 81 6A, 81 76.
+bool is_closing_mark(std::uint8_t lead, std::uint8_t trail) {
+    return lead == 0x81 && (trail == 0x41 || trail == 0x42 || trail == 0x6A || trail == 0x76);
+}
+
+void clear_message_text(Engine& e) {
+    for (auto& line : e.message_text) line.fill(0);
+}
+
+// Cuts the text into `lines` lines of `line_bytes` bytes each; a closing mark that would begin
+// the next line is kept at the end of this one instead. Text beyond the lines is dropped.
+void lay_out_message(Engine& e, const Token& text, int lines, int line_bytes) {
+    clear_message_text(e);
+    std::size_t p = 0;
+    for (int i = 0; i < lines; ++i) {
+        auto& line = e.message_text[static_cast<std::size_t>(i)];
+        std::memcpy(line.data(), text.data() + p, static_cast<std::size_t>(line_bytes));
+        p += static_cast<std::size_t>(line_bytes);
+        const auto lead = static_cast<std::uint8_t>(text[p]);
+        const auto trail = static_cast<std::uint8_t>(text[p + 1]);
+        if (is_closing_mark(lead, trail)) {
+            line[static_cast<std::size_t>(line_bytes)] = text[p];
+            line[static_cast<std::size_t>(line_bytes) + 1] = text[p + 1];
+            p += 2;
+        }
+    }
+}
+
+// The text of a message, up to CR, in a zero-filled buffer.
+void read_message_text(Engine& e, Token& text) {
+    text.fill(0);
+    read_token(e, text, cr);
+}
+
+// The speaker name up to `delimiter`, kept within the name's buffer.
+void read_speaker_name(Engine& e, std::uint8_t delimiter) {
+    Token name{};
+    read_token(e, name, delimiter);
+    const std::string_view text = token_text(name);
+    e.speaker_name.fill(0);
+    std::memcpy(e.speaker_name.data(), text.data(), std::min(text.size(), speaker_name_max));
+}
+
+void show_message(Engine& e) {
+    Token text;
+    read_message_text(e, text);
+    lay_out_message(e, text, message_lines, message_line_bytes);
+    draw_message(e);
+    e.wait_kind = 1;
+    e.game_mode = 10;
+    e.mode_step = 0;
+}
+
+void show_large_message(Engine& e) {
+    Token text;
+    read_message_text(e, text);
+    lay_out_message(e, text, large_lines, large_line_bytes);
+    draw_large_message(e);
+    e.wait_kind = 4;
+    e.game_mode = 12;
+    e.mode_step = 0;
+}
+
+// --- The commands. Each is called with `script_pos` on its command byte. ------------------
+
+void run_comment_line(Engine& e) {  // "$" text CR
+    advance_script(e, 1);
+    Token text;
+    read_token(e, text, cr);
+}
+
+void run_comment_span(Engine& e) {  // "(" text ")"
+    advance_script(e, 1);
+    Token text;
+    read_token(e, text, ')');
+}
+
+void run_message(Engine& e) {  // '"' text CR
+    advance_script(e, 1);
+    show_message(e);
+}
+
+void run_named_message(Engine& e) {  // "!" name '"' text CR
+    advance_script(e, 1);
+    read_speaker_name(e, '"');
+    // A name beginning with A to E stands for a preset name.
+    const char first = e.speaker_name[0];
+    if (first >= 'A' && first <= 'E') {
+        const auto& preset = e.name_presets[static_cast<std::size_t>(first - 'A')];
+        e.speaker_name.fill(0);
+        const std::string_view name = bounded_text(preset);
+        std::memcpy(e.speaker_name.data(), name.data(), std::min(name.size(), speaker_name_max));
+    }
+    show_message(e);
+}
+
+void run_large_message(Engine& e) {  // "@" text CR
+    advance_script(e, 1);
+    show_large_message(e);
+}
+
+void run_named_large_message(Engine& e) {  // "[" name "@" text CR
+    advance_script(e, 1);
+    read_speaker_name(e, '@');
+    show_large_message(e);
+}
+
+void run_jump(Engine& e) {  // "G" label CR, "X" label CR
+    advance_script(e, 1);
+    Token label;
+    read_token(e, label, cr);
+    jump_to_label(e, token_text(label));
+}
+
+void run_restart(Engine& e) {  // "C0" to "C9"
+    advance_script(e, 2);
+    reset_engine_state(e);
+    jump_to_label(e, "101-10");
+    e.game_mode = 0;
+    e.mode_step = 0;
+}
+
+void run_c_family(Engine& e) {
+    const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
+    if (second >= '0' && second <= '9') {
+        run_restart(e);
+        return;
+    }
+    switch (second) {
+        case 'F':
+            advance_script(e, 2);
+            run_background_command(e);
+            return;
+        case 'C':
+            advance_script(e, 2);
+            run_remove_character_command(e);
+            return;
+        case 'M':
+            advance_script(e, 2);
+            run_place_character_command(e);
+            return;
+        default:
+            advance_script(e, 1);  // no such command: the second letter is read on its own
+            return;
+    }
+}
+
+void run_end_of_story(Engine& e) {  // "E" CR
+    advance_script(e, 2);
+    reset_engine_state(e);
+    e.game_mode = 4;
+    e.mode_step = 0;
+    e.click_latch = 0;
+    e.skip_on = 0;
+    e.wait_kind = 0;
+}
+
+void run_e_family(Engine& e) {
+    const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
+    if (second == 'F') {
+        advance_script(e, 2);
+        run_screen_effect_command(e);
+    } else if (second == cr) {
+        run_end_of_story(e);
+    } else {
+        advance_script(e, 1);
+    }
+}
+
+void run_f_family(Engine& e) {
+    const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
+    if (second == 'S') {
+        advance_script(e, 2);
+        run_set_flag_command(e);
+    } else if (second == 'C') {
+        advance_script(e, 2);
+        run_clear_flag_command(e);
+    } else {
+        advance_script(e, 1);
+    }
+}
+
+void run_flag_jump(Engine& e) {  // "?" n "," label CR
+    advance_script(e, 1);
+    run_flag_jump_command(e);
+}
+
+void run_seen_flag(Engine& e) {  // "Z" n CR
+    advance_script(e, 1);
+    run_seen_flag_command(e);
+}
+
+void run_m_family(Engine& e) {
+    const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
+    switch (second) {
+        case 'P':  // "MP" k CR: play track k, repeating
+            advance_script(e, 2);
+            e.music_request = 3;
+            e.music_track = read_number(e, cr);
+            return;
+        case 'N':  // "MN" k CR: play track k once
+            advance_script(e, 2);
+            e.music_request = 1;
+            e.music_track = read_number(e, cr);
+            return;
+        case 'S':  // "MS": stop
+            advance_script(e, 2);
+            e.music_track = 0;
+            e.music_request = 11;
+            return;
+        case 'W':  // "MW": nothing but its two letters
+            advance_script(e, 2);
+            return;
+        default:
+            advance_script(e, 1);
+            return;
+    }
+}
+
+void run_q_family(Engine& e) {
+    const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
+    switch (second) {
+        case 'S':
+            advance_script(e, 2);
+            run_question_set_command(e);
+            return;
+        case 'P':
+            advance_script(e, 2);
+            run_choice_list_command(e);
+            return;
+        case 'A':  // the answer marker reads its own marker line: only the "Q" is passed
+            advance_script(e, 1);
+            run_answer_marker_command(e);
+            return;
+        case 'E':
+            advance_script(e, 2);
+            run_question_return_command(e);
+            return;
+        case 'X':
+            advance_script(e, 2);
+            run_leave_questions_command(e);
+            return;
+        default:
+            advance_script(e, 1);
+            return;
+    }
+}
+
+void run_recollection_end(Engine& e) {  // "R" n CR
+    advance_script(e, 1);
+    const std::int32_t n = read_number(e, cr);
+    if (e.recollection_on != 1) return;
+    if (n == 9) {
+        e.skip_on = 0;
+        e.recollection_on = 0;
+        advance_script(e, 1);  // past the line feed
+        e.game_mode = 8;
+        e.mode_step = 0;
+        e.click_latch = 0;
+        e.wait_kind = 0;
+        sync_menu(e);  // the menu's Return item says "Return Title" again
+        return;
+    }
+    clear_message_text(e);
+    std::memcpy(e.message_text[0].data(), recollection_end_text, sizeof recollection_end_text);
+    draw_message(e);
+    e.wait_kind = 1;
+    e.skip_on = 0;
+    e.game_mode = 10;
+    e.mode_step = 0;
+    e.click_latch = 0;
+}
+
+void fill_work_black(Engine& e) {
+    bit_blt(e, e.work_surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
+}
+
+void run_staff_roll(Engine& e) {  // "SR" a "," n CR
+    advance_script(e, 2);
+    e.mode_clock = e.platform.now_ms();
+    read_number(e, ',');  // read and not used
+    const std::int32_t n = read_number(e, cr);
+    const bool has_ending_picture = n == 6 || n == 7 || (n >= 10 && n <= 14);
+    if (has_ending_picture) {
+        e.staff_x = 0;
+        fill_work_black(e);
+        char name[16];
+        std::snprintf(name, sizeof name, "PE_%02d", static_cast<int>(n));
+        load_picture(e, name);  // stays in picture_buffer for the staff roll
+    } else {
+        e.staff_x = 160;
+        fill_work_black(e);
+    }
+    e.pending_effect = 1;
+    e.game_mode = 9;
+    e.mode_step = 0;
+    e.skip_on = 0;
+    e.click_latch = 0;
+}
+
+void run_stop_skipping(Engine& e) {  // "ST" text CR
+    advance_script(e, 2);
+    e.skip_on = 0;
+    e.click_latch = 0;
+    Token text;
+    read_token(e, text, cr);  // not used
+}
+
+void run_s_family(Engine& e) {
+    const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
+    if (second == 'R') {
+        run_staff_roll(e);
+    } else if (second == 'T') {
+        run_stop_skipping(e);
+    } else {
+        open_batch(e, 3);  // any other letter after "S" opens a batch, over three bytes
+    }
+}
+
+void run_opening(Engine& e) {  // "T"
+    advance_script(e, 1);
+    e.game_mode = 2;
+    e.mode_step = 0;
+    e.skip_on = 0;
+}
+
+void run_w_family(Engine& e) {
+    const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
+    if (second != 'K') {
+        advance_script(e, 1);
+        return;
+    }
+    advance_script(e, 2);  // "WK" n CR: pause for n seconds (the timed wait keeps them)
+    e.mode_step = read_number(e, cr);
+    e.wait_clock = 0;
+    e.game_mode = 3;
+}
+
+void run_open_batch(Engine& e) { open_batch(e, 2); }
+
+// --- Dispatch ---------------------------------------------------------------------------------
+
+using CommandHandler = void (*)(Engine&);
+
+constexpr std::uint8_t first_command_byte = '!';
+constexpr std::uint8_t last_command_byte = '}';
+
+constexpr auto make_command_table() {
+    std::array<CommandHandler, last_command_byte - first_command_byte + 1> table{};
+    auto set = [&table](char c, CommandHandler handler) {
+        table[static_cast<std::uint8_t>(c) - first_command_byte] = handler;
+    };
+    set('$', run_comment_line);
+    set('(', run_comment_span);
+    set('"', run_message);
+    set('!', run_named_message);
+    set('@', run_large_message);
+    set('[', run_named_large_message);
+    set('?', run_flag_jump);
+    set('F', run_f_family);
+    set('Z', run_seen_flag);
+    set('G', run_jump);
+    set('X', run_jump);
+    set('C', run_c_family);
+    set('E', run_e_family);
+    set('{', run_open_batch);
+    set('}', close_batch);
+    set('M', run_m_family);
+    set('Q', run_q_family);
+    set('R', run_recollection_end);
+    set('S', run_s_family);
+    set('T', run_opening);
+    set('W', run_w_family);
+    return table;
+}
+
+constexpr auto command_table = make_command_table();
+
+}  // namespace
+
+void run_script_step(Engine& e) {
+    e.command_pos = e.script_pos;
+    // Outside the image the story stands still, as on a zero byte.
+    if (!in_script(e.script_pos)) return;
+    const std::uint8_t c = e.script_image[static_cast<std::size_t>(e.script_pos)];
+    if (c == 0) return;
+    if (c >= first_command_byte && c <= last_command_byte) {
+        if (const CommandHandler handler = command_table[c - first_command_byte]) {
+            handler(e);
+            return;
+        }
+    }
+    advance_script(e, 1);
+}
+
+void reset_engine_state(Engine& e) {
+    e.story_flags.fill(0);
+    clear_message_text(e);
+    std::fill_n(e.speaker_name.begin(), 9, 0);
+    e.skip_on = 0;
+    e.click_latch = 0;
+    e.wait_kind = 0;
+    e.window_hidden = 0;
+    e.music_loop = 0;
+    e.effect_code = 0;
+    e.pending_effect = 0;
+    e.game_mode = 0;
+    e.mode_step = 0;
+    std::fill_n(e.picture_buffer.begin(), picture_reset_bytes, 0);
+}
 
 }  // namespace mirune

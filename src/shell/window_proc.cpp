@@ -30,7 +30,7 @@ void on_destroy(Engine& e) {
     e.mode_step = 0;
     e.music_track = 0;
     close_cd_audio(e);
-    write_system_record(e);
+    write_system_record(e, 1);
     e.platform.post_message(Message{.type = MessageType::quit, .value = 0});
 }
 
