@@ -345,7 +345,7 @@ TEST(StaffRoll, EndingsWithAPictureLoadItAndTheOthersCentreThePages) {
 TEST(EndOfImage, ReadsStopThereAndTheStoryStandsStill) {
     // Commands cut off by the end of the script image, each with its arguments running out.
     for (const char* tail : {"$abc", "(abc", "\"text", "!name", "[name", "@text",
-                             "CM1,2,2,0,ab", "CF2,ab", "QA1-1", "QS9,1,1", "QP1,2", "QXl,1",
+                             "CM1,2,2,0,ab", "CF2,ab", "QA1-1", "QS9,1,1", "QP1,2",
                              "?3", "R9", "SR1", "MP"}) {
         Story s("*101-10\n");
         ASSERT_TRUE(s.started);

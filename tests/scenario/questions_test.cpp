@@ -70,7 +70,7 @@ TEST(Flags, SeenFlagsAreKeptApart) {
 TEST(Flags, NumbersOutsideTheTableChangeNothing) {
     for (const char* line : {"FS161", "FS-1", "FS99999", "Z161", "Z-3", "FC200", "?161,yes",
                              "?-1,yes"}) {
-        Story s(std::string("*101-10\n") + line + "\nFS1\n*yes\nFS2");
+        Story s(std::string("*101-10\n") + line + "\nMW\n*yes\nFS2");
         ASSERT_TRUE(s.started);
         Engine& e = s.e();
         e.story_flags[160] = 1;  // a neighbour that a stray write would change
@@ -81,7 +81,7 @@ TEST(Flags, NumbersOutsideTheTableChangeNothing) {
         EXPECT_EQ(e.story_flags, flags) << line;
         EXPECT_EQ(e.cg_seen, seen) << line;
         EXPECT_EQ(e.speaker_name, name) << line;
-        EXPECT_EQ(e.script_pos, script_offset(e, "FS1")) << line;
+        EXPECT_EQ(e.script_pos, script_offset(e, "MW")) << line;
     }
 }
 

@@ -14,7 +14,8 @@ std::unique_ptr<EngineHarness> started(std::uint32_t clock_start = 1000) {
     HeadlessPlatform::Options o;
     o.start_ms = clock_start;
     auto h = std::make_unique<EngineHarness>(o);
-    h->write_game("*101-10\n");
+    // A story that stands still on a zero byte, so that passes are idle unless a step is due.
+    h->write_game(std::string_view("*101-10\n\0", 9));
     EXPECT_EQ(h->start(), 1);
     return h;
 }
