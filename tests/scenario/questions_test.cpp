@@ -24,14 +24,16 @@ void point_at_choice(Story& s, int c, int x = 140) {
     track_choice_hover(s.e());
 }
 
-// Takes choice c of the choice list that waits: the pointer moves onto it and the click takes
-// it, which ends the wait as the window procedure does (`wait_kind` 0, the latch used up).
+// Takes choice c of the choice list that waits: the pointer moves onto it and the reader
+// clicks. The passes that handle the click also let the interpreter read on a step.
 void take_choice(Story& s, int c) {
     ASSERT_EQ(s.e().wait_kind, 2);
     point_at_choice(s, c);
     ASSERT_EQ(s.e().hovered_choice, c);
-    s.e().wait_kind = 0;
-    s.e().click_latch = 0;
+    const Point at = s.h.platform.pointer_position;
+    s.h.platform.push_click(at.x, at.y);
+    s.h.drain();
+    ASSERT_EQ(s.e().wait_kind, 0);
 }
 
 TEST(Flags, SetClearAndJump) {
@@ -185,8 +187,9 @@ TEST(Questions, ASingleChoice) {
     EXPECT_STREQ(e.choice_texts[0].data(), "only,not a second");  // ended by the CR
     EXPECT_STREQ(e.choice_texts[1].data(), "");
     take_choice(s, 1);
-    s.step(4);  // the line feed, the marker, its line feed and the flag
+    for (int i = 0; i < 10 && e.story_flags[4] == 0; ++i) s.step();
     EXPECT_EQ(e.story_flags[4], 1);
+    EXPECT_EQ(e.choice_counts[0][0], 1);
 }
 
 TEST(Questions, EternalSkipGoesOnPastTheList) {
