@@ -198,6 +198,26 @@ TEST(SdlDesktop, FullDisplayScalesThePictureToTheScreenAndBack) {
     run_for(*platform, 200);
     EXPECT_EQ(platform->pointer().x, 0);
 
+    // The bar, attached while the pointer is at the top, pushes the picture below it; over
+    // the bar the pointer is above the picture.
+    MenuModel menu;
+    menu.attached = true;
+    platform->menu_changed(menu);
+    move_pointer(960, 3);
+    run_for(*platform, 300);
+    EXPECT_LT(platform->pointer().y, 0);
+    const Screenshot with_bar = capture(platform->facts());
+    const int bar = platform->facts().bar_height;
+    ASSERT_GT(bar, 0);
+    EXPECT_NE(with_bar.at(960, bar - 1), 0xFFFFFFu);  // the bar, not the picture
+    EXPECT_EQ(with_bar.at(960, bar + 1), 0xFFFFFFu);
+    click_at(960, bar + 600);
+    messages = run_until(*platform, [](const Message& m) { return m.type == MessageType::left_up; });
+    ASSERT_EQ(of_type(messages, MessageType::left_down).size(), 1u);
+    EXPECT_EQ(of_type(messages, MessageType::left_down)[0].y, 240);
+    menu.attached = false;
+    platform->menu_changed(menu);
+
     platform->restore_display_mode();
     messages = run_for(*platform, 500);
     EXPECT_EQ(of_type(messages, MessageType::display_change).size(), 1u);

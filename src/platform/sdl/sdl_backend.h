@@ -37,7 +37,9 @@ struct SdlWindowFacts {
     int bar_height = 0;          // 0 while the menu bar is detached
     bool full_display = false;
     MenuBarLayout menu;          // where the last frame drew the bar (window pixels)
+    bool shown = false;          // the window is on the screen
     std::vector<Rect> box_buttons;  // the buttons of the message box on screen
+    int box_unshown_characters = 0; // characters of the box's texts its font cannot draw
 };
 
 // Starts SDL's video, events and timer, and quits them last (after the audio has closed).
@@ -62,8 +64,8 @@ public:
     bool open(std::string& error);
 
     SdlWindowFacts facts() const;
-    // Called on every frame that shows a message box, once its buttons are placed (tests
-    // answer the box from here).
+    // Called after every frame presented with a message box, once its buttons are placed
+    // (tests answer the box from here).
     std::function<void(const SdlWindowFacts&)> on_message_box_frame;
 
     // --- Platform -------------------------------------------------------------------------
@@ -128,7 +130,8 @@ private:
     void draw_ui();
     void ensure_font_has(const std::string& texts);
     PictureArea picture_area() const;
-    std::uint32_t next_ui_frame() const;
+    // Milliseconds until the UI's next frame is due, or -1 when it needs none.
+    int ui_frame_timeout() const;
 
     // sdl_platform.cpp: the window's size and place.
     int bar_height() const;
@@ -177,6 +180,7 @@ private:
     std::unique_ptr<MessageBoxContent> box_;  // the message box on screen, if any
     std::unique_ptr<MessageBoxLayout> box_layout_;
     std::optional<Answer> box_answer_;
+    int box_unshown_characters_ = 0;
 };
 
 }  // namespace mirune

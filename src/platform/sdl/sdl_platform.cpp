@@ -174,11 +174,8 @@ void SdlPlatform::wait_for_message(std::uint32_t t, bool has_deadline) {
             if (!ahead(t, now)) return;
             timeout = static_cast<int>(t - now);
         }
-        // While the menu is open or the UI has just had input, frames keep coming.
-        if (menu_open_ || ahead(ui_busy_until_, now)) {
-            const int to_frame = std::max(0, static_cast<int>(static_cast<std::int32_t>(next_ui_frame() - now)));
-            timeout = timeout < 0 ? to_frame : std::min(timeout, to_frame);
-        }
+        const int to_frame = ui_frame_timeout();
+        if (to_frame >= 0) timeout = timeout < 0 ? to_frame : std::min(timeout, to_frame);
         wait_for_event(timeout);
     }
 }
@@ -322,7 +319,9 @@ SdlWindowFacts SdlPlatform::facts() const {
     facts.bar_height = bar_height();
     facts.full_display = full_display_;
     facts.menu = menu_layout_;
+    facts.shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
     facts.box_buttons = box_layout_->buttons;
+    facts.box_unshown_characters = box_unshown_characters_;
     return facts;
 }
 
@@ -335,6 +334,7 @@ Answer SdlPlatform::message_box(std::string_view text, std::string_view caption,
     box_answer_.reset();
     box_layout_->buttons.clear();
     ensure_font_has(message_box_texts(*box_));
+    box_unshown_characters_ = UiFont::count_missing(box_->text + box_->caption, *ImGui::GetIO().Fonts);
     // A box may come before the window is shown (the depth warning): show it for the box.
     const bool was_shown = window_shown_;
     if (!was_shown) show_window();
@@ -345,11 +345,7 @@ Answer SdlPlatform::message_box(std::string_view text, std::string_view caption,
     while (!box_answer_) {
         present_if_needed();
         if (box_answer_) break;
-        const std::uint32_t now = now_ms();
-        int timeout = -1;
-        if (ahead(ui_busy_until_, now))
-            timeout = std::max(0, static_cast<int>(static_cast<std::int32_t>(next_ui_frame() - now)));
-        wait_for_event(timeout);
+        wait_for_event(ui_frame_timeout());
     }
 
     box_.reset();

@@ -49,14 +49,18 @@ SdlPlatform::PictureArea SdlPlatform::picture_area() const {
     return area;
 }
 
-std::uint32_t SdlPlatform::next_ui_frame() const { return last_present_ + ui_frame_ms; }
+int SdlPlatform::ui_frame_timeout() const {
+    const std::uint32_t now = static_cast<std::uint32_t>(SDL_GetTicks64());
+    // An open menu, or input to the bar or a box a moment ago: frames keep coming, about 60
+    // a second. A box that waits untouched needs none.
+    const bool ui_active = menu_open_ || static_cast<std::int32_t>(ui_busy_until_ - now) > 0;
+    if (!window_shown_ || !ui_active) return -1;
+    return std::max(0, static_cast<int>(static_cast<std::int32_t>(last_present_ + ui_frame_ms - now)));
+}
 
 bool SdlPlatform::needs_present() const {
     if (!window_shown_) return false;
-    if (redraw_ || !dirty_.empty()) return true;
-    const std::uint32_t now = static_cast<std::uint32_t>(SDL_GetTicks64());
-    const bool ui_active = menu_open_ || box_ || static_cast<std::int32_t>(ui_busy_until_ - now) > 0;
-    return ui_active && static_cast<std::int32_t>(now - next_ui_frame()) >= 0;
+    return redraw_ || !dirty_.empty() || ui_frame_timeout() == 0;
 }
 
 void SdlPlatform::present_if_needed() {
@@ -91,6 +95,7 @@ void SdlPlatform::present() {
     SDL_RenderPresent(renderer_);
     last_present_ = static_cast<std::uint32_t>(SDL_GetTicks64());
     redraw_ = false;
+    if (box_ && !box_layout_->buttons.empty() && on_message_box_frame) on_message_box_frame(facts());
 }
 
 void SdlPlatform::draw_ui() {
@@ -128,7 +133,6 @@ void SdlPlatform::draw_ui() {
 
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-    if (box_ && !box_layout_->buttons.empty() && on_message_box_frame) on_message_box_frame(facts());
 }
 
 void SdlPlatform::ensure_font_has(const std::string& texts) {

@@ -48,8 +48,11 @@ UiFont::UiFont(std::string file, float pixel_size) : file_(std::move(file)), pix
     chars_.AddRanges(printable_ascii.data());
 }
 
-bool UiFont::add_text(std::string_view utf8) {
-    bool added = false;
+namespace {
+
+// Calls `use` with every character of `utf8` that is drawn (not a line break).
+template <typename Use>
+void for_each_char(std::string_view utf8, Use use) {
     const char* p = utf8.data();
     const char* end = p + utf8.size();
     while (p < end) {
@@ -57,13 +60,30 @@ bool UiFont::add_text(std::string_view utf8) {
         const int length = ImTextCharFromUtf8(&c, p, end);
         if (length <= 0) break;
         p += length;
-        if (c == '\n' || c == '\r' || c > 0xFFFF) continue;  // this ImGui holds 16-bit characters
-        if (!chars_.GetBit(c)) {
-            chars_.SetBit(c);
-            added = true;
-        }
+        if (c != '\n' && c != '\r') use(c);
     }
+}
+
+}  // namespace
+
+bool UiFont::add_text(std::string_view utf8) {
+    bool added = false;
+    for_each_char(utf8, [&](unsigned int c) {
+        if (c > 0xFFFF || chars_.GetBit(c)) return;  // this ImGui holds 16-bit characters
+        chars_.SetBit(c);
+        added = true;
+    });
     return added;
+}
+
+int UiFont::count_missing(std::string_view utf8, const ImFontAtlas& atlas) {
+    if (atlas.Fonts.empty()) return 0;
+    const ImFont* font = atlas.Fonts[0];
+    int missing = 0;
+    for_each_char(utf8, [&](unsigned int c) {
+        if (c > 0xFFFF || !font->FindGlyphNoFallback(ImWchar(c))) ++missing;
+    });
+    return missing;
 }
 
 void UiFont::build(ImFontAtlas& atlas) {

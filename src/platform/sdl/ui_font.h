@@ -23,6 +23,8 @@ public:
     // Fills `atlas` anew with every character noted so far (between frames only).
     void build(ImFontAtlas& atlas);
     bool has_file() const { return !file_.empty(); }
+    // How many characters of `text` the atlas's font cannot draw (after build).
+    static int count_missing(std::string_view utf8, const ImFontAtlas& atlas);
 
 private:
     std::string file_;
