@@ -32,7 +32,8 @@ std::size_t hash3(const std::uint8_t* p) {
 
 struct MemoryFiles {
     std::span<const std::uint8_t> input;
-    std::vector<std::uint8_t>* output = nullptr;
+    std::vector<std::uint8_t>* output = nullptr;  // sized ahead; `output_size` bytes are used
+    std::size_t output_size = 0;
     std::size_t output_cap = 0;
     bool output_overflow = false;  // the data went on past output_cap
 };
@@ -51,7 +52,7 @@ mspack_file* mem_open(mspack_system*, const char* name, int mode) {
     MemoryFiles* files = files_of(name);
     if (mode == MSPACK_SYS_OPEN_READ) return reinterpret_cast<mspack_file*>(new MemoryFile{files, false, 0});
     if (mode == MSPACK_SYS_OPEN_WRITE && files->output) {
-        files->output->clear();
+        files->output_size = 0;
         return reinterpret_cast<mspack_file*>(new MemoryFile{files, true, 0});
     }
     return nullptr;
@@ -69,16 +70,24 @@ int mem_read(mspack_file* file, void* buffer, int bytes) {
     return static_cast<int>(n);
 }
 
+// libmspack writes its SZDD output one byte per call: keep that path short.
 int mem_write(mspack_file* file, void* buffer, int bytes) {
     auto* f = reinterpret_cast<MemoryFile*>(file);
     if (bytes < 0 || !f->writing) return -1;
-    std::vector<std::uint8_t>& out = *f->files->output;
-    const auto* src = static_cast<const std::uint8_t*>(buffer);
-    const std::size_t room = f->files->output_cap - out.size();
-    const std::size_t n = std::min(static_cast<std::size_t>(bytes), room);
-    out.insert(out.end(), src, src + n);
-    if (n < static_cast<std::size_t>(bytes)) {
-        f->files->output_overflow = true;
+    MemoryFiles& files = *f->files;
+    std::vector<std::uint8_t>& out = *files.output;
+    if (bytes == 1 && files.output_size < out.size()) {
+        out[files.output_size++] = *static_cast<const std::uint8_t*>(buffer);
+        return 1;
+    }
+    const auto n = static_cast<std::size_t>(bytes);
+    if (files.output_size + n > out.size() && out.size() < files.output_cap)
+        out.resize(std::min(files.output_cap, std::max(out.size() * 2, files.output_size + n)));
+    const std::size_t taken = std::min(n, out.size() - files.output_size);
+    if (taken > 0) std::memcpy(out.data() + files.output_size, buffer, taken);
+    files.output_size += taken;
+    if (taken < n) {
+        files.output_overflow = true;
         return -1;  // stops the expansion
     }
     return bytes;
@@ -194,10 +203,12 @@ Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
     const std::size_t header_length = read_u32(bytes.data() + 10);
     const std::size_t cap = std::min(header_length, max_size);
 
-    std::vector<std::uint8_t> out;
-    out.reserve(cap);
-    MemoryFiles input_files{bytes, nullptr, 0, false};
-    MemoryFiles output_files{{}, &out, cap, false};
+    // Room for all the input can give: a group of 17 bytes (a flag byte and eight 2-byte
+    // references of up to 18 bytes each) expands to at most 144.
+    const std::size_t most_from_input = (bytes.size() - szdd_header_bytes) / 17 * 144 + 144;
+    std::vector<std::uint8_t> out(std::min(cap, most_from_input));
+    MemoryFiles input_files{bytes, nullptr, 0, 0, false};
+    MemoryFiles output_files{{}, &out, 0, cap, false};
     mspack_system system{mem_open, mem_close, mem_read,   mem_write, mem_seek, mem_tell,
                          mem_message, mem_alloc, mem_free, mem_copy,  nullptr};
 
@@ -212,6 +223,7 @@ Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
     const int code = decompressor->extract(decompressor, header, reinterpret_cast<const char*>(&output_files));
     decompressor->close(decompressor, header);
     mspack_destroy_szdd_decompressor(decompressor);
+    out.resize(output_files.output_size);
 
     if (output_files.output_overflow) {
         // Reaching the caller's limit is fine; going past the header's own length is not.

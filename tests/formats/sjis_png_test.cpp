@@ -32,6 +32,20 @@ TEST(Sjis, DecodesCodePage932) {
     EXPECT_EQ(sjis_to_utf8("\x8a\xbf\x8e\x9a\x5c"), "漢字\\");
 }
 
+TEST(Sjis, LeadBytesAreTheBytesThatStartADoubleByteCharacter) {
+    // Every lead byte of an assigned row starts a character that decodes from two bytes; the
+    // rows 0x85, 0x86, 0xEB, 0xEC and 0xEF are unassigned but still lead bytes by their range.
+    for (int b = 0; b < 256; ++b) {
+        bool starts_pair = false;
+        for (int t = 0x40; t <= 0xFC && !starts_pair; ++t) {
+            const std::u32string c = sjis_to_utf32(std::string{static_cast<char>(b), static_cast<char>(t)});
+            starts_pair = c.size() == 1 && c[0] != replacement_character;
+        }
+        const bool unassigned_row = b == 0x85 || b == 0x86 || b == 0xEB || b == 0xEC || b == 0xEF;
+        EXPECT_EQ(is_sjis_lead_byte(static_cast<std::uint8_t>(b)), starts_pair || unassigned_row) << b;
+    }
+}
+
 TEST(Sjis, ReplacesInvalidBytesAndGoesOn) {
     struct Case {
         std::string sjis;
