@@ -153,6 +153,12 @@ TEST(SzddReader, ReportsInconsistentHeaders) {
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.value, Bytes(data.begin(), data.begin() + 100));
 
+    // What mscompress 0.4 makes of an empty file: length 0, yet one literal byte.
+    const Bytes zero_length = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33, 'A', 0, 0, 0, 0, 0, 0x01, 0x00};
+    const auto z = read_szdd(zero_length, 620000);
+    EXPECT_FALSE(z.ok());
+    EXPECT_TRUE(z.value.empty());
+
     Bytes huge_length = packed;  // 0x7FFFFFFF: more than the data hold
     huge_length[10] = huge_length[11] = huge_length[12] = 0xFF;
     huge_length[13] = 0x7F;
