@@ -8,6 +8,7 @@
 #include "music/cd_audio.h"
 #include "savedata/save_operations.h"
 #include "scenario/message_window.h"
+#include "scenario/questions.h"
 #include "shell/menu.h"
 
 namespace mirune {
@@ -160,6 +161,8 @@ void on_right_down(Engine& e) {
 
 void on_mouse_move(Engine& e) {
     if (e.game_mode == 4) e.idle_clock = e.platform.now_ms();  // the title's idle time restarts
+    // The highlight of a choice list follows the pointer while the story waits for the choice.
+    if (e.window_hidden == 0 && e.wait_kind == 2 && e.game_mode == 0) track_choice_hover(e);
 }
 
 // --- Menu commands ------------------------------------------------------------------------------

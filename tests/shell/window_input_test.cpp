@@ -204,6 +204,33 @@ TEST(PointerMove, RestartsTheTitlesIdleClockOnly) {
     }
 }
 
+TEST(PointerMove, HighlightsAChoiceOnlyWhileTheStoryWaitsForIt) {
+    struct Case {
+        const char* what;
+        int mode, wait, hidden;
+        bool tracks;
+    };
+    const Case cases[] = {
+        {"choice list shown", 0, 2, 0, true},
+        {"choice list hidden", 0, 2, 3, false},
+        {"click wait", 1, 2, 0, false},
+        {"no choice list", 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto h = started();
+        Engine& e = h->e();
+        e.question_set = 1;
+        e.choice_limits[0] = {1, 1, 0, 0};
+        std::strcpy(e.choice_texts[0].data(), "first choice");
+        std::strcpy(e.choice_texts[1].data(), "second");
+        e.game_mode = c.mode;
+        e.wait_kind = c.wait;
+        e.window_hidden = c.hidden;
+        press(*h, MessageType::mouse_move, 140, 392);  // on choice 2
+        EXPECT_EQ(e.hovered_choice, c.tracks ? 2 : 0) << c.what;
+    }
+}
+
 TEST(Keys, EscEndAndF12AskToQuit) {
     for (Key key : {Key::escape, Key::end, Key::f12}) {
         auto h = started();
