@@ -150,16 +150,20 @@ RgbImage sky() {
     return im;
 }
 
-// A girl's silhouette in soft colours on the key colour.
-RgbImage character(Colour dress) {
-    RgbImage im(200, 360);
-    fill(im, [](int, int) { return key; });
-    ellipse(im, 100, 240, 70, 120, dress);
-    ellipse(im, 100, 80, 46, 52, Colour{80, 50, 40});      // hair
-    ellipse(im, 100, 88, 36, 40, Colour{255, 225, 200});   // face
-    ellipse(im, 86, 86, 5, 7, Colour{60, 40, 90});
-    ellipse(im, 114, 86, 5, 7, Colour{60, 40, 90});
-    rect(im, 94, 106, 12, 2, Colour{200, 90, 90});
+// A girl drawn over one half (0 left, 1 right) of a background. Character layers are opaque
+// rectangles, so each character picture carries the part of the scene behind it.
+RgbImage character(const RgbImage& scene, int half, Colour dress) {
+    RgbImage im(320, 480);
+    fill(im, [&](int x, int y) {
+        const std::uint8_t* p = scene.pixel(320 * half + x, y);
+        return Colour{p[0], p[1], p[2]};
+    });
+    ellipse(im, 160, 360, 80, 140, dress);
+    ellipse(im, 160, 190, 50, 56, Colour{80, 50, 40});     // hair
+    ellipse(im, 160, 198, 38, 42, Colour{255, 225, 200});  // face
+    ellipse(im, 146, 196, 5, 7, Colour{60, 40, 90});
+    ellipse(im, 174, 196, 5, 7, Colour{60, 40, 90});
+    rect(im, 154, 218, 12, 2, Colour{200, 90, 90});
     return im;
 }
 
@@ -181,10 +185,11 @@ int main(int argc, char** argv) {
     bool ok = save(dir, "p_meswin", message_frame(), false);
     ok = save(dir, "pmeswinl", button_images(), false) && ok;
     ok = save(dir, "pvideop2", preview(), false) && ok;
-    ok = save(dir, "bg_room", room(), true) && ok;
+    const RgbImage scene = room();
+    ok = save(dir, "bg_room", scene, true) && ok;
     ok = save(dir, "bg_sky", sky(), true) && ok;
-    ok = save(dir, "ch_mirune", character(Colour{120, 160, 230}), false) && ok;
-    ok = save(dir, "ch_kaede", character(Colour{230, 140, 160}), false) && ok;
+    ok = save(dir, "ch_mirune", character(scene, 0, Colour{120, 160, 230}), true) && ok;
+    ok = save(dir, "ch_kaede", character(scene, 1, Colour{230, 140, 160}), true) && ok;
     if (!ok) {
         std::fprintf(stderr, "mirune-demo-pictures: cannot write into %s\n", dir.c_str());
         return 1;

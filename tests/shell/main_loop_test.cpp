@@ -43,26 +43,43 @@ TEST(MainLoop, PollsKeepTheirIntervals) {
 }
 
 TEST(MainLoop, WhatRunsDependsOnTheState) {
-    struct Case { const char* what; int mode; int effect; int batch; bool music; bool menu; };
-    for (Case c : {Case{"story", 0, 0, 0, true, true},
-                   Case{"transition pending", 0, 0, 0, true, true},
-                   Case{"shutting down", 20, 0, 0, false, false}}) {
-        auto h = started();
-        Engine& e = h->e();
+    // One pass from a given state; the script holds only bytes the interpreter skips, so a
+    // step of it moves `script_pos` by one. Effect 13 draws nothing and clears itself.
+    struct Case {
+        const char* what;
+        int mode, wait_kind, effect, batch, window_hidden;
+        bool music, menu, bar, script, transition;
+    };
+    const Case cases[] = {
+        {"story", 0, 0, 0, 0, 0, true, true, false, true, false},
+        {"transition pending", 0, 0, 13, 0, 0, true, false, false, false, true},
+        {"transition in a batch", 0, 0, 13, 1, 0, true, false, false, true, false},
+        {"click wait", 1, 1, 0, 0, 0, true, true, true, false, false},
+        {"click wait released by skip", 1, 0, 0, 0, 0, true, true, true, true, false},
+        {"click wait, window hidden", 1, 1, 0, 0, 3, true, true, false, false, false},
+        {"choice list", 0, 2, 0, 0, 0, true, true, true, false, false},
+        {"shutting down", 20, 0, 0, 0, 0, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        HeadlessPlatform::Options o;
+        o.start_ms = 1000;
+        EngineHarness h(o);
+        h.write_game("*101-10\nxxxxxxxxxxxxxxxxxxxxxxxx\n");
+        ASSERT_EQ(h.start(), 1);
+        Engine& e = h.e();
         e.game_mode = c.mode;
+        e.wait_kind = c.wait_kind;
+        e.pending_effect = c.effect;
         e.batch_on = c.batch;
-        if (std::string(c.what) == "transition pending") {
-            // A transition that cannot run yet, inside a batch: the menu poll waits for it.
-            e.pending_effect = 2;
-            e.batch_on = 1;
-            h->pass();
-            EXPECT_EQ(e.music_clock, 1000u) << c.what;
-            EXPECT_EQ(e.menu_clock, 0u) << c.what;
-            continue;
-        }
-        h->pass();
+        e.window_hidden = c.window_hidden;
+        e.bar_clock = 0;
+        const std::int32_t pos = e.script_pos;
+        h.pass();
         EXPECT_EQ(e.music_clock == 1000u, c.music) << c.what;
         EXPECT_EQ(e.menu_clock == 1000u, c.menu) << c.what;
+        EXPECT_EQ(e.bar_clock == 1000u, c.bar) << c.what;
+        EXPECT_EQ(e.script_pos == pos + 1, c.script) << c.what;
+        EXPECT_EQ(e.pending_effect == 0 && c.effect != 0, c.transition) << c.what;
     }
 }
 
