@@ -93,6 +93,39 @@ TEST(SdlWindow, SixteenBitChannelsSpreadToFullRange) {
         EXPECT_EQ(shot.at(int(i) * 10 + 5, 5), cases[i].second) << "word " << std::hex << cases[i].first;
 }
 
+TEST(SdlWindow, PresentsOnlyWhenThePictureChanges) {
+    auto platform = open_window({.scale = 1});
+    ASSERT_TRUE(platform);
+    std::vector<std::uint8_t> pixels = pattern_frame(16, 4);
+    const FrameView frame{pixels.data(), 16};
+    platform->show(frame, Rect{0, 0, 640, 480});
+    run_for(*platform, 200);
+    const int after_first = platform->facts().presents;
+    EXPECT_GT(after_first, 0);
+
+    // Nothing shown: a wait presents nothing.
+    run_for(*platform, 300);
+    EXPECT_EQ(platform->facts().presents, after_first);
+    // A part drawn again as it was (a screen that redraws its buttons) presents nothing either.
+    for (int i = 0; i < 5; ++i) {
+        platform->show(frame, Rect{57, 330, 160, 28});
+        run_for(*platform, 30);
+    }
+    EXPECT_EQ(platform->facts().presents, after_first);
+    // One changed pixel does.
+    pixels[(std::size_t(479 - 340) * 640 + 100) * 2] ^= 0x1F;
+    platform->show(frame, Rect{57, 330, 160, 28});
+    run_for(*platform, 100);
+    EXPECT_EQ(platform->facts().presents, after_first + 1);
+    // A change the engine has not shown yet waits until it is shown.
+    pixels[0] ^= 0x1F;
+    run_for(*platform, 100);
+    EXPECT_EQ(platform->facts().presents, after_first + 1);
+    platform->show(frame, Rect{0, 479, 1, 1});
+    run_for(*platform, 100);
+    EXPECT_EQ(platform->facts().presents, after_first + 2);
+}
+
 TEST(SdlWindow, MenuBarAddsItsHeightAboveThePicture) {
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);

@@ -38,6 +38,7 @@ struct SdlWindowFacts {
     bool full_display = false;
     MenuBarLayout menu;          // where the last frame drew the bar (window pixels)
     bool shown = false;          // the window is on the screen
+    int presents = 0;            // frames presented so far
     std::vector<Rect> box_buttons;  // the buttons of the message box on screen
     int box_unshown_characters = 0; // characters of the box's texts its font cannot draw
 };
@@ -123,10 +124,10 @@ private:
     Point to_picture(int window_x, int window_y) const;
 
     // sdl_present.cpp: the texture, the frame of the UI and the presenting.
-    bool needs_present() const;
+    bool needs_present();
     void present_if_needed();
     void present();
-    void upload_dirty_area();
+    void absorb_dirty_area();
     void draw_ui();
     void ensure_font_has(const std::string& texts);
     PictureArea picture_area() const;
@@ -155,7 +156,9 @@ private:
 
     // The picture.
     FrameView frame_;
-    Rect dirty_;                 // part of the frame not yet in the texture
+    Rect dirty_;                 // part of the frame shown since it was last converted
+    std::vector<std::uint32_t> converted_;  // the picture as the texture has it (or is to have it)
+    Rect stale_;                 // part of converted_ newer than the texture
     bool redraw_ = true;         // the window's contents must be drawn again
     bool window_shown_ = false;
 
@@ -177,6 +180,7 @@ private:
     bool menu_open_ = false;       // a menu of the bar is dropped down
     std::uint32_t ui_busy_until_ = 0;  // frames keep coming until then after UI input
     std::uint32_t last_present_ = 0;
+    int presents_ = 0;
     std::unique_ptr<MessageBoxContent> box_;  // the message box on screen, if any
     std::unique_ptr<MessageBoxLayout> box_layout_;
     std::optional<Answer> box_answer_;

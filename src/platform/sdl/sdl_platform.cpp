@@ -117,14 +117,8 @@ bool SdlPlatform::open(std::string& error) {
     }
     SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < 480; ++y)
-            std::fill_n(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch), 640,
-                        0xFF000000u);
-        SDL_UnlockTexture(picture_);
-    }
+    converted_.assign(std::size_t{640} * 480, 0xFF000000u);
+    SDL_UpdateTexture(picture_, nullptr, converted_.data(), 640 * 4);
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(renderer_);
     return true;
@@ -319,6 +313,7 @@ SdlWindowFacts SdlPlatform::facts() const {
     facts.bar_height = bar_height();
     facts.full_display = full_display_;
     facts.menu = menu_layout_;
+    facts.presents = presents_;
     facts.shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
     facts.box_buttons = box_layout_->buttons;
     facts.box_unshown_characters = box_unshown_characters_;

@@ -7,6 +7,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/sdl/frame_texture.h"
@@ -58,29 +59,42 @@ int SdlPlatform::ui_frame_timeout() const {
     return std::max(0, static_cast<int>(static_cast<std::int32_t>(last_present_ + ui_frame_ms - now)));
 }
 
-bool SdlPlatform::needs_present() const {
+bool SdlPlatform::needs_present() {
     if (!window_shown_) return false;
-    return redraw_ || !dirty_.empty() || ui_frame_timeout() == 0;
+    absorb_dirty_area();
+    return redraw_ || !stale_.empty() || ui_frame_timeout() == 0;
 }
 
 void SdlPlatform::present_if_needed() {
     if (needs_present()) present();
 }
 
-void SdlPlatform::upload_dirty_area() {
+void SdlPlatform::absorb_dirty_area() {
     if (dirty_.empty() || !frame_.pixels) return;
-    const SDL_Rect rect{dirty_.x, dirty_.y, dirty_.w, dirty_.h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(picture_, &rect, &pixels, &pitch) == 0) {
-        convert_frame_area(frame_, dirty_, pixels, pitch);
-        SDL_UnlockTexture(picture_);
+    // Screens redraw parts that look the same as before (the button bar every 100 ms): only
+    // what really changed makes the window present again.
+    std::array<std::uint32_t, 640> row;
+    int first_changed = -1, last_changed = -1;
+    for (int y = dirty_.y; y < dirty_.y + dirty_.h; ++y) {
+        convert_frame_area(frame_, Rect{dirty_.x, y, dirty_.w, 1}, row.data(), int(sizeof row));
+        std::uint32_t* kept = converted_.data() + std::size_t(y) * 640 + dirty_.x;
+        if (std::equal(row.begin(), row.begin() + dirty_.w, kept)) continue;
+        std::copy_n(row.begin(), dirty_.w, kept);
+        if (first_changed < 0) first_changed = y;
+        last_changed = y;
     }
+    if (first_changed >= 0)
+        stale_ = unite(stale_, Rect{dirty_.x, first_changed, dirty_.w, last_changed - first_changed + 1});
     dirty_ = Rect{};
 }
 
 void SdlPlatform::present() {
-    upload_dirty_area();
+    absorb_dirty_area();
+    if (!stale_.empty()) {
+        const SDL_Rect rect{stale_.x, stale_.y, stale_.w, stale_.h};
+        SDL_UpdateTexture(picture_, &rect, converted_.data() + std::size_t(stale_.y) * 640 + stale_.x, 640 * 4);
+        stale_ = Rect{};
+    }
     const PictureArea area = picture_area();
     if (full_display_) {
         // Whole multiples stay sharp; other sizes are smoothed.
@@ -95,6 +109,7 @@ void SdlPlatform::present() {
     SDL_RenderPresent(renderer_);
     last_present_ = static_cast<std::uint32_t>(SDL_GetTicks64());
     redraw_ = false;
+    ++presents_;
     if (box_ && !box_layout_->buttons.empty() && on_message_box_frame) on_message_box_frame(facts());
 }
 
