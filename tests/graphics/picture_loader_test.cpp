@@ -12,15 +12,6 @@ namespace {
 
 using test::EngineHarness;
 
-std::unique_ptr<EngineHarness> engine_of_depth(int depth) {
-    HeadlessPlatform::Options o;
-    o.desktop_depth = depth;
-    auto h = std::make_unique<EngineHarness>(o);
-    h->e().display_bpp = depth;
-    create_surfaces(h->e());
-    return h;
-}
-
 // Three pictures of the same name and size told apart by their first pixel.
 void write_all_forms(const test::TempDir& dir, const std::string& name, bool bmp, bool zbm, bool bbm) {
     if (bmp) test::write_bmp(dir, name, 8, 4, [](int, int) { return 0x0000FFu; });  // blue 255
@@ -52,7 +43,7 @@ TEST(PictureLoader, FormsAreTriedInOrderByDepth) {
     for (Case c : {Case{24, true, true, true, "bmp"}, Case{24, false, true, true, "zbm"},
                    Case{24, false, false, true, "BBM"}, Case{32, true, false, false, "bmp"},
                    Case{16, true, true, true, "zbm"}, Case{16, true, false, true, "BBM"}}) {
-        auto h = engine_of_depth(c.depth);
+        auto h = EngineHarness::with_surfaces(c.depth);
         write_all_forms(h->dir, "pic", c.bmp, c.zbm, c.bbm);
         load_picture(h->e(), "pic");
         EXPECT_EQ(loaded_form(h->e()), c.expected)
@@ -62,7 +53,7 @@ TEST(PictureLoader, FormsAreTriedInOrderByDepth) {
 }
 
 TEST(PictureLoader, SixteenBitPicturesConvertOnTwentyFourBitSurfaces) {
-    auto h = engine_of_depth(24);
+    auto h = EngineHarness::with_surfaces(24);
     test::write_bbm(h->dir, "full", 640, 480, [](int x, int) {
         return std::uint16_t(x == 0 ? 0x7FFF : x == 1 ? 0x0421 : 0x1234);
     });
@@ -89,7 +80,7 @@ TEST(PictureLoader, SixteenBitPicturesConvertOnTwentyFourBitSurfaces) {
 }
 
 TEST(PictureLoader, MissingPictureAsksAndRetries) {
-    auto h = engine_of_depth(24);
+    auto h = EngineHarness::with_surfaces(24);
     h->platform.queue_answer(Answer::ok);
     h->platform.queue_answer(Answer::cancel);
     int boxes_seen = 0;
@@ -109,7 +100,7 @@ TEST(PictureLoader, MissingPictureAsksAndRetries) {
 
 TEST(PictureLoader, CancelGivesTheEmptyPicture) {
     for (int depth : {16, 24}) {
-        auto h = engine_of_depth(depth);
+        auto h = EngineHarness::with_surfaces(depth);
         h->e().picture_buffer.fill(0x99);
         h->platform.queue_answer(Answer::cancel);
         load_picture(h->e(), "absent");
@@ -123,7 +114,7 @@ TEST(PictureLoader, CancelGivesTheEmptyPicture) {
 }
 
 TEST(PictureLoader, NamesThatCouldLeaveTheGameDirectoryNameNoFile) {
-    auto h = engine_of_depth(16);
+    auto h = EngineHarness::with_surfaces(16);
     // A picture outside the game directory that a careless loader would open.
     test::write_bbm(h->dir, "outside", 4, 4, [](int, int) { return std::uint16_t(1); });
     std::filesystem::create_directories(h->dir / "sub");
@@ -147,7 +138,7 @@ TEST(PictureLoader, NamesThatCouldLeaveTheGameDirectoryNameNoFile) {
 }
 
 TEST(PictureLoader, DamagedFilesLoadWhatTheyHold) {
-    auto h = engine_of_depth(24);
+    auto h = EngineHarness::with_surfaces(24);
     // A compressed picture cut in half, a file of 3 bytes, an uncompressed file named .zbm.
     test::write_bbm(h->dir, "big", 64, 64, [](int x, int y) { return std::uint16_t(x * y); });
     auto packed = write_szdd(h->dir.read("big.BBM"));

@@ -9,20 +9,11 @@ namespace {
 
 using test::EngineHarness;
 
-std::unique_ptr<EngineHarness> engine_of_depth(int desktop_depth) {
-    HeadlessPlatform::Options o;
-    o.desktop_depth = desktop_depth;
-    auto h = std::make_unique<EngineHarness>(o);
-    h->e().display_bpp = desktop_depth;
-    create_surfaces(h->e());
-    return h;
-}
-
 TEST(Surfaces, DepthFollowsTheDesktop) {
     struct Case { int desktop; int bits; std::size_t bytes; };
     for (Case c : {Case{32, 24, 921600}, Case{24, 24, 921600}, Case{16, 16, 614400},
                    Case{15, 16, 614400}, Case{8, 16, 614400}}) {
-        auto h = engine_of_depth(c.desktop);
+        auto h = EngineHarness::with_surfaces(c.desktop);
         Engine& e = h->e();
         EXPECT_EQ(e.screen_surface.bits_per_pixel, c.bits) << c.desktop;
         EXPECT_EQ(e.work_surface.byte_size(), c.bytes) << c.desktop;
@@ -34,7 +25,7 @@ TEST(Surfaces, DepthFollowsTheDesktop) {
 
 TEST(Surfaces, RowsAreStoredBottomUp) {
     for (int depth : {16, 24}) {
-        auto h = engine_of_depth(depth);
+        auto h = EngineHarness::with_surfaces(depth);
         const Surface& s = h->e().screen_surface;
         const std::size_t row = depth == 16 ? 1280 : 1920;
         EXPECT_EQ(s.offset(0, 0), 479 * row);                   // first pixel of memory row 479
@@ -50,7 +41,7 @@ void fill_pattern(Surface& s, int seed) {
 
 TEST(Surfaces, RestoreWindowAreaTouchesOnlyTheMessageWindow) {
     for (int depth : {16, 24}) {
-        auto h = engine_of_depth(depth);
+        auto h = EngineHarness::with_surfaces(depth);
         Engine& e = h->e();
         fill_pattern(e.work_surface, 1);
         fill_pattern(e.screen_surface, 2);
@@ -80,7 +71,7 @@ TEST(Surfaces, RestoreWindowAreaTouchesOnlyTheMessageWindow) {
 }
 
 TEST(Surfaces, RasterOperations) {
-    auto h = engine_of_depth(24);
+    auto h = EngineHarness::with_surfaces(24);
     Engine& e = h->e();
     struct Case { RasterOp op; std::uint8_t dst, src, expected; };
     for (Case c : {Case{RasterOp::copy, 0xF0, 0x3C, 0x3C}, Case{RasterOp::and_source, 0xF0, 0x3C, 0x30},
@@ -95,14 +86,14 @@ TEST(Surfaces, RasterOperations) {
         EXPECT_EQ(*e.screen_surface.at(100, 99), c.dst) << int(c.op);
     }
     // Full white on 16-bit surfaces is 0x7FFF.
-    auto h16 = engine_of_depth(16);
+    auto h16 = EngineHarness::with_surfaces(16);
     bit_blt(h16->e(), h16->e().screen_surface, 0, 0, 1, 1, nullptr, 0, 0, RasterOp::white);
     EXPECT_EQ(h16->e().screen_surface.at(0, 0)[0], 0xFF);
     EXPECT_EQ(h16->e().screen_surface.at(0, 0)[1], 0x7F);
 }
 
 TEST(Surfaces, CopiesClipAtTheEdges) {
-    auto h = engine_of_depth(24);
+    auto h = EngineHarness::with_surfaces(24);
     Engine& e = h->e();
     fill_pattern(e.work_surface, 5);
     e.screen_surface.pixels.fill(0);
@@ -140,7 +131,7 @@ std::vector<std::uint8_t> numbered_picture(int w, int h, int bits, BitmapInfoHea
 }
 
 TEST(Surfaces, PutPictureTakesRowsFromTheBottom) {
-    auto h = engine_of_depth(24);
+    auto h = EngineHarness::with_surfaces(24);
     Engine& e = h->e();
     BitmapInfoHeader header;
     const auto pixels = numbered_picture(40, 30, 24, header);
@@ -160,7 +151,7 @@ TEST(Surfaces, PutPictureTakesRowsFromTheBottom) {
 }
 
 TEST(Surfaces, PutPictureClipsAndConverts) {
-    auto h = engine_of_depth(24);
+    auto h = EngineHarness::with_surfaces(24);
     Engine& e = h->e();
     BitmapInfoHeader header;
     auto pixels = numbered_picture(40, 30, 16, header);

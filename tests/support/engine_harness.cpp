@@ -5,6 +5,7 @@
 #include "formats/label_index.h"
 #include "formats/little_endian.h"
 #include "formats/scramble.h"
+#include "graphics/surfaces.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
@@ -93,6 +94,15 @@ void write_kept_pictures(const TempDir& dir) {
 
 EngineHarness::EngineHarness(HeadlessPlatform::Options options)
     : platform(options), engine(std::make_unique<Engine>(platform, dir.path())) {}
+
+std::unique_ptr<EngineHarness> EngineHarness::with_surfaces(int depth) {
+    HeadlessPlatform::Options o;
+    o.desktop_depth = depth;
+    auto h = std::make_unique<EngineHarness>(o);
+    h->e().display_bpp = depth;
+    create_surfaces(h->e());
+    return h;
+}
 
 void EngineHarness::write_game(std::string_view script) {
     write_kept_pictures(dir);

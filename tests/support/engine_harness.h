@@ -36,6 +36,9 @@ struct EngineHarness {
     HeadlessPlatform platform;
     std::unique_ptr<Engine> engine;
 
+    // An engine on a desktop of `depth` bits with its surfaces made, without a game.
+    static std::unique_ptr<EngineHarness> with_surfaces(int depth);
+
     Engine& e() { return *engine; }
     // A minimal playable game: the kept pictures and a script.
     void write_game(std::string_view script);
