@@ -1,9 +1,306 @@
 #include "savedata/save_operations.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "graphics/picture_loader.h"
+#include "graphics/surfaces.h"
+#include "music/cd_audio.h"
+#include "savedata/save_file_access.h"
+#include "scenario/interpreter.h"
+#include "shell/game_files.h"
+#include "shell/menu.h"
+
 namespace mirune {
 
-int read_save_file(Engine&) { return 1; }
+static_assert(save_image_size == save_file_bytes);
 
-void write_system_record(Engine&, int) {}
+namespace {
+
+// --- Messages --------------------------------------------------------------------------------
+
+struct Notice {
+    std::string_view text;
+    std::string_view caption;
+    Buttons buttons;
+    Icon icon;
+};
+
+constexpr Notice unreadable_at_start{
+    "保存ファイル(mirune.sav)が壊れている可能性があります\n再度実行してください",
+    "保存ファイル読取失敗", Buttons::ok, Icon::none};
+constexpr Notice cannot_create{"ディスクの残り容量等を確認して\n再度実行してください",
+                               "保存ファイル作成失敗", Buttons::ok, Icon::none};
+constexpr Notice missing_when_saving{
+    "データ保存ファイル(mirune.sav)が\n存在しないか破壊されています\nファイルを初期化します",
+    "ファイルエラー", Buttons::ok_cancel, Icon::error};
+constexpr Notice saving_cancelled{"データ保存を中止します", "データ保存不能", Buttons::ok,
+                                  Icon::none};
+constexpr Notice write_failed{
+    "データ(mirune.sav)が壊れている可能性があります\n保存のデータは保障されません",
+    "保存ファイル保存失敗", Buttons::ok, Icon::none};
+constexpr Notice missing_when_loading{
+    "データ保存ファイル(mirune.sav)が\n存在しないか破壊されています\nデータ呼出を中止します",
+    "データ呼出不能", Buttons::ok, Icon::error};
+constexpr Notice unreadable_when_loading{"データが壊れている可能性があります",
+                                         "保存ファイル呼出失敗", Buttons::ok, Icon::error};
+
+Answer tell(Engine& e, const Notice& n) {
+    return e.platform.message_box(n.text, n.caption, n.buttons, n.icon);
+}
+
+// --- The copy in memory ----------------------------------------------------------------------
+
+bool valid_slot(int k) { return k >= 0 && k < save_slot_count; }
+
+std::span<std::uint8_t> slot_bytes(Engine& e, int k) {
+    return std::span<std::uint8_t>(e.save_image).subspan(slot_record_offset(k), save_record_bytes);
+}
+std::span<std::uint8_t> system_bytes(Engine& e) {
+    return std::span<std::uint8_t>(e.save_image).subspan(system_record_offset, save_record_bytes);
+}
+void store(std::span<std::uint8_t> at, const RecordBytes& record) {
+    std::copy(record.begin(), record.end(), at.begin());
+}
+
+bool slot_used(const Engine& e, int k) { return e.save_image[slot_record_offset(k) + 21] != 0; }
+
+// Before every write the picture-seen flags go into the system record.
+void copy_seen_flags_into(SystemRecord& system, const Engine& e) {
+    std::copy(e.cg_seen.begin(), e.cg_seen.end(), system.cg_seen.begin());
+}
+
+// --- Stored values brought to sound ones ----------------------------------------------------
+// A save file may come from another machine or be damaged. Every value the engine can work
+// with is kept as stored; any other is replaced by the nearest value it can work with.
+
+int clamped(std::int32_t v, int low, int high) { return std::clamp<std::int32_t>(v, low, high); }
+
+// The value of `sound` nearest to `v`; on a tie the earlier one.
+int nearest_of(std::int32_t v, std::initializer_list<int> sound) {
+    int best = *sound.begin();
+    for (int s : sound) {
+        const auto distance = [v](int to) { return std::llabs(std::int64_t{v} - to); };
+        if (distance(s) < distance(best)) best = s;
+    }
+    return best;
+}
+
+// Only a 1 means set, as for the picture-seen flags; any other byte reads as clear.
+std::uint8_t sound_flag(std::uint8_t stored) { return stored == 1 ? 1 : 0; }
+
+// 2 normal, 1 high, and 0, which a first run's zero file gives.
+int sound_text_speed(std::int32_t v) { return clamped(v, 0, 2); }
+int sound_music_state(std::int32_t v) { return nearest_of(v, {0, 1, 2, 99}); }
+// No track (0), or a track of the disc's music, 2 to 19.
+int sound_music_track(std::int32_t v) { return v >= 2 ? std::min(v, 19) : 0; }
+std::int32_t sound_script_pos(std::int32_t v) {
+    return clamped(v, 0, static_cast<int>(script_image_size) - 1);
+}
+
+// A zero-terminated text of `N` - 1 bytes at most.
+template <std::size_t N, std::size_t M>
+void copy_text(std::array<char, N>& into, const std::array<std::uint8_t, M>& from) {
+    static_assert(N >= M);
+    into.fill(0);
+    std::copy_n(from.begin(), M - 1, into.begin());
+}
+
+// A layer name: a picture name within the game folder, "BLACK", or empty.
+void restore_layer_name(std::array<char, layer_name_size>& into,
+                        const std::array<std::uint8_t, saved_layer_name_bytes>& from) {
+    copy_text(into, from);
+    if (!is_plain_file_name(std::string_view(into.data()))) into.fill(0);
+}
+
+void restore_settings(Engine& e, const SystemRecord& s) {
+    e.full_screen = clamped(s.full_screen, 0, 1);
+    e.skip_kind = clamped(s.skip_kind, 0, 1);
+    e.text_speed = sound_text_speed(s.text_speed);
+    restore_music_state(e, sound_music_state(s.music_state));
+    e.fade_speed = clamped(s.fade_speed, 0, 1);
+}
+
+void restore_story_state(Engine& e, const SlotRecord& s) {
+    e.script_pos = sound_script_pos(s.command_pos);
+    e.subject = clamped(s.subject, 0, 3);
+    e.text_speed = sound_text_speed(s.text_speed);
+    copy_text(e.speaker_name, s.speaker_name);
+    e.music_track = sound_music_track(s.music_track);
+    // Only row 0 of the question tables is ever used (set 1), or none (0).
+    e.hovered_choice = clamped(s.hovered_choice, 0, 4);
+    e.question_set = clamped(s.question_set, 0, 1);
+    e.question_pos = sound_script_pos(s.question_pos);
+    for (std::size_t row = 0; row < 4; ++row)
+        for (std::size_t col = 0; col < 4; ++col) {
+            // A choice is taken at most as often as it counts.
+            const std::int32_t limit = std::max<std::int32_t>(s.choice_limits[row][col], 0);
+            e.choice_limits[row][col] = limit;
+            e.choice_counts[row][col] = std::clamp<std::int32_t>(s.choice_counts[row][col], 0, limit);
+        }
+    e.music_loop = s.music_loop == 1 ? 1 : 0;
+    std::transform(s.story_flags.begin(), s.story_flags.end(), e.story_flags.begin(), sound_flag);
+    restore_music_state(e, sound_music_state(s.music_state));
+    for (std::size_t i = 0; i < layer_count; ++i) restore_layer_name(e.layer_names[i], s.layer_names[i]);
+    e.layer_x = s.layer_x;
+    e.layer_y = s.layer_y;
+}
+
+// Background, then the first and second character over it, on the work surface.
+void redraw_layers(Engine& e) {
+    for (std::size_t i = 0; i < layer_count; ++i) {
+        const std::string_view name(e.layer_names[i].data());
+        if (name.empty()) continue;
+        if (name == "BLACK") {
+            bit_blt(e, e.work_surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
+            bit_blt(e, e.screen_surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
+            continue;
+        }
+        load_picture(e, name);
+        if (i == 0) {
+            put_picture(e, e.work_surface, 0, 0, screen_w, screen_h, 0, 0, screen_h);
+        } else {
+            const int w = e.picture_header.width;
+            const int h = e.picture_header.height;
+            put_picture(e, e.work_surface, e.layer_x[i - 1], e.layer_y[i - 1], w, h, 0, 0, h);
+        }
+    }
+}
+
+}  // namespace
+
+int read_save_file(Engine& e) {
+    for (;;) {
+        OpenSaveFile file;
+        if (file.open(e.game_dir, SaveFileAccess::read)) {
+            if (file.read(e.save_image) == 0) tell(e, unreadable_at_start);
+            break;
+        }
+        // The first run: a file of the copy in memory, with no picture seen, then read back.
+        if (!file.open(e.game_dir, SaveFileAccess::create)) {
+            tell(e, cannot_create);
+            return 0;
+        }
+        SystemRecord system = decode_system_record(system_bytes(e));
+        system.cg_seen.fill(0);
+        store(system_bytes(e), encode_system_record(system));
+        if (file.write(e.save_image) == 0) {
+            tell(e, cannot_create);
+            return 0;
+        }
+    }
+
+    const SystemRecord system = decode_system_record(system_bytes(e));
+    std::transform(system.cg_seen.begin(), system.cg_seen.end(), e.cg_seen.begin(), sound_flag);
+    restore_settings(e, system);
+    sync_menu(e);
+    // The menu bar stays as it is until the menu-bar poll takes it away.
+    if (e.full_screen == 1 && e.platform.screen_width() > 640) enter_full_display(e);
+    return 1;
+}
+
+int write_slot(Engine& e, int k, const SaveStamp& stamp) {
+    if (!valid_slot(k)) return 1;
+    OpenSaveFile file;
+    if (!file.open(e.game_dir, SaveFileAccess::update)) {
+        if (tell(e, missing_when_saving) != Answer::ok) {
+            tell(e, saving_cancelled);
+            return 1;
+        }
+        // A new file from the copy in memory: every slot as this run knows it.
+        if (!file.open(e.game_dir, SaveFileAccess::create)) {
+            tell(e, cannot_create);
+            return 1;
+        }
+        if (file.write(e.save_image) == 0) {
+            tell(e, cannot_create);
+            return 1;
+        }
+        file.open(e.game_dir, SaveFileAccess::update);  // a failure shows in the write below
+    }
+
+    SlotRecord slot = decode_slot_record(slot_bytes(e, k));
+    slot.command_pos = e.command_pos;
+    slot.subject = e.subject;
+    slot.text_speed = e.text_speed;
+    std::copy_n(e.speaker_name.begin(), saved_speaker_name_bytes, slot.speaker_name.begin());
+    slot.save_stamp = stamp;
+    slot.music_track = e.music_track;
+    slot.music_loop = e.music_loop;
+    slot.music_state = e.music_state;
+    for (std::size_t i = 0; i < layer_count; ++i)
+        std::copy_n(e.layer_names[i].begin(), saved_layer_name_bytes, slot.layer_names[i].begin());
+    slot.layer_x = e.layer_x;
+    slot.layer_y = e.layer_y;
+    slot.question_set = e.question_set;
+    slot.hovered_choice = e.hovered_choice;
+    slot.question_pos = e.question_pos;
+    slot.choice_limits = e.choice_limits;
+    slot.choice_counts = e.choice_counts;
+    slot.story_flags = e.story_flags;
+    store(slot_bytes(e, k), encode_slot_record(slot));
+
+    SystemRecord system = decode_system_record(system_bytes(e));
+    copy_seen_flags_into(system, e);
+    store(system_bytes(e), encode_system_record(system));
+
+    // The slot stays filled in memory even when the write fails.
+    if (file.write(e.save_image) == 0) {
+        tell(e, write_failed);
+        return 1;
+    }
+    return 0;
+}
+
+void write_system_record(Engine& e, int with_settings) {
+    OpenSaveFile file;
+    if (!file.open(e.game_dir, SaveFileAccess::update)) return;
+    SystemRecord system = decode_system_record(system_bytes(e));
+    copy_seen_flags_into(system, e);
+    if (with_settings == 1) {
+        system.full_screen = e.full_screen;
+        system.skip_kind = e.skip_kind;
+        system.text_speed = e.text_speed;
+        system.music_state = e.music_state;
+        system.fade_speed = e.fade_speed;
+    }
+    store(system_bytes(e), encode_system_record(system));
+    file.write(e.save_image);
+}
+
+int reread_save_file(Engine& e, int k) {
+    if (!valid_slot(k) || !slot_used(e, k)) return 1;
+    OpenSaveFile file;
+    if (!file.open(e.game_dir, SaveFileAccess::read)) {
+        tell(e, missing_when_loading);
+        return 1;
+    }
+    if (file.read(e.save_image) == 0) {
+        tell(e, unreadable_when_loading);
+        return 1;
+    }
+    return 0;
+}
+
+void restore_slot(Engine& e, int k) {
+    if (!valid_slot(k)) return;
+    reset_engine_state(e);
+    e.music_request = 5;
+    restore_story_state(e, decode_slot_record(slot_bytes(e, k)));
+    if (e.music_state == 2) e.music_request = 11;
+    sync_menu(e);
+    redraw_layers(e);
+    e.game_mode = 0;
+    e.mode_step = 0;
+}
+
+SaveStamp save_stamp_now(Engine& e) {
+    const LocalTime t = e.platform.local_time();
+    return make_save_stamp(t.year, t.month, t.day, t.hour, t.minute);
+}
 
 }  // namespace mirune

@@ -1,15 +1,42 @@
 #pragma once
-// Save file operations: reading it at start-up, writing slots and the system record.
+// The save operations: reading the save file at start-up, writing a slot, writing the system
+// record, and reading the file again followed by restoring a slot to load a game. Each opens the
+// file, moves all 4,664 bytes of `save_image` in one transfer and closes it again; failures are
+// told in message boxes and the operation returns without retrying.
 
+#include <array>
+#include <cstdint>
+
+#include "formats/save_records.h"
 #include "shell/engine.h"
 
 namespace mirune {
 
-// Opens or creates the save file and restores the settings and picture-seen flags; 1 on
-// success, 0 when start-up must fail (its message has been shown).
+using SaveStamp = std::array<std::uint8_t, save_stamp_bytes>;
+
+// Start-up: reads the save file into `save_image` (creating a zero file on the first run) and
+// takes the settings and picture-seen flags from its system record. 1 go on; 0 the file could
+// neither be read nor created, and start-up must end the program.
 int read_save_file(Engine& e);
+
+// Fills slot record k (0 to 9) from the engine state with `stamp` as its save stamp and writes
+// the whole copy. 0 saved; 1 not saved (a message was shown, or the reader cancelled).
+int write_slot(Engine& e, int k, const SaveStamp& stamp);
+
 // Writes the picture-seen flags, and with `with_settings` 1 the settings too, into the system
-// record of the save file.
+// record and the file. A file that cannot be opened is skipped without a word.
 void write_system_record(Engine& e, int with_settings);
+
+// Before loading slot k: reads the whole file into `save_image` again. 0 read; 1 the slot is
+// empty in memory (no message) or the file could not be read (a message was shown).
+int reread_save_file(Engine& e, int k);
+
+// Puts slot k of `save_image` back into the engine: the story state, the music and the text
+// speed, and the layers redrawn on the work surface. Stored values that the engine could not
+// work with are brought to the nearest value it can. The story goes on with the next pass.
+void restore_slot(Engine& e, int k);
+
+// The local date and time as a save stamp.
+SaveStamp save_stamp_now(Engine& e);
 
 }  // namespace mirune

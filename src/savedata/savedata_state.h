@@ -6,7 +6,14 @@
 
 namespace mirune {
 
+constexpr int slot_row_count = 10;
+constexpr int slot_row_size = 60;
+
 struct SavedataState {
+    // One text line per slot, built from `save_image` when the load or save screen opens.
+    std::array<std::array<char, slot_row_size>, slot_row_count> slot_rows{};
+    // The slot (0 to 9) that the confirmation box loads or overwrites.
+    std::int32_t chosen_slot = 0;
 };
 
 }  // namespace mirune

@@ -1,0 +1,144 @@
+#include "savedata/save_file_access.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mirune {
+
+namespace {
+
+// Where a write puts the new file before it replaces the save file. Only one writer at a time
+// holds the folder's lock, so a fixed name serves; one left behind by a crash is overwritten.
+constexpr const char* temporary_name = "mirune.sav.tmp";
+
+bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Appends the bytes of `from` beyond `offset` to `to`.
+bool copy_tail(int from, off_t offset, int to) {
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!write_all(to, buffer, static_cast<std::size_t>(n))) return false;
+        offset += n;
+    }
+}
+
+void lock(int fd, int how) {
+    // The lock is advisory: a folder that cannot be locked is used all the same.
+    while (::flock(fd, how) != 0 && errno == EINTR) {
+    }
+}
+
+bool is_regular_file(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Renames `from` to `to` unless `to` exists; false when it does or the rename fails.
+bool rename_without_replacing(int folder, const char* from, const char* to) {
+    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without that kind of rename: a second name, then the first one goes.
+    if (::linkat(folder, from, folder, to, 0) != 0) return false;
+    ::unlinkat(folder, from, 0);
+    return true;
+}
+
+}  // namespace
+
+bool OpenSaveFile::open(const std::filesystem::path& folder, SaveFileAccess access) {
+    close();
+    access_ = access;
+    folder_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd_ < 0) return false;
+    lock(folder_fd_, access == SaveFileAccess::read ? LOCK_SH : LOCK_EX);
+
+    switch (access) {
+        case SaveFileAccess::read:
+        case SaveFileAccess::update: {
+            const int flags = (access == SaveFileAccess::read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+            file_fd_ = ::openat(folder_fd_, save_file_name, flags);
+            if (file_fd_ >= 0 && is_regular_file(file_fd_)) return true;
+            break;
+        }
+        case SaveFileAccess::create: {
+            struct stat st {};
+            if (::fstatat(folder_fd_, save_file_name, &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+                errno == ENOENT)
+                return true;
+            break;
+        }
+    }
+    close();
+    return false;
+}
+
+std::size_t OpenSaveFile::read(std::span<std::uint8_t> into) {
+    if (file_fd_ < 0) return 0;
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t n = ::pread(file_fd_, into.data() + done, into.size() - done,
+                                  static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::size_t OpenSaveFile::write(std::span<const std::uint8_t> bytes) {
+    if (folder_fd_ < 0 || access_ == SaveFileAccess::read) return 0;
+    const int temp = ::openat(folder_fd_, temporary_name,
+                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (temp < 0) return 0;
+
+    bool ok = true;
+    if (access_ == SaveFileAccess::update) {
+        struct stat st {};
+        if (::fstat(file_fd_, &st) == 0) ::fchmod(temp, st.st_mode & 07777);
+    }
+    ok = ok && write_all(temp, bytes.data(), bytes.size());
+    if (access_ == SaveFileAccess::update)
+        ok = ok && copy_tail(file_fd_, static_cast<off_t>(bytes.size()), temp);
+    ok = ok && ::fsync(temp) == 0;
+    ok = (::close(temp) == 0) && ok;
+
+    if (ok) {
+        if (access_ == SaveFileAccess::update)
+            ok = ::renameat(folder_fd_, temporary_name, folder_fd_, save_file_name) == 0;
+        else
+            ok = rename_without_replacing(folder_fd_, temporary_name, save_file_name);
+    }
+    if (!ok) {
+        ::unlinkat(folder_fd_, temporary_name, 0);
+        return 0;
+    }
+    ::fsync(folder_fd_);  // the rename itself reaches the disk
+    return bytes.size();
+}
+
+void OpenSaveFile::close() {
+    if (file_fd_ >= 0) ::close(file_fd_);
+    if (folder_fd_ >= 0) ::close(folder_fd_);  // releases the lock
+    file_fd_ = -1;
+    folder_fd_ = -1;
+}
+
+}  // namespace mirune

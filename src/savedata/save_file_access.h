@@ -1,0 +1,52 @@
+#pragma once
+// The save file "mirune.sav" on disk, opened in one of the three ways the save operations use.
+//
+// Every write replaces the whole file at once: the new bytes (followed, in an update, by
+// whatever the old file held beyond them) go to a temporary file in the same folder, which is
+// flushed to disk and then renamed over the save file. A crash or a power cut in the middle of a
+// save therefore leaves the old file or the new one, never a mixture.
+//
+// While a file is open, an advisory lock on the game folder keeps other copies of the program
+// (and the tool) out of the save file until it is closed again.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace mirune {
+
+inline constexpr const char* save_file_name = "mirune.sav";
+
+enum class SaveFileAccess {
+    read,    // the file must exist
+    update,  // the file must exist and be writable; writes replace it, keeping its tail
+    create,  // the file must not exist; the write brings it into being
+};
+
+class OpenSaveFile {
+public:
+    OpenSaveFile() = default;
+    ~OpenSaveFile() { close(); }
+    OpenSaveFile(const OpenSaveFile&) = delete;
+    OpenSaveFile& operator=(const OpenSaveFile&) = delete;
+
+    // Opens the save file in `folder`; false when it cannot be opened that way (the lock is
+    // then released again).
+    bool open(const std::filesystem::path& folder, SaveFileAccess access);
+    // Reads from the start of the file into `into`, as far as the file goes; the number of
+    // bytes read (0 when nothing could be read).
+    std::size_t read(std::span<std::uint8_t> into);
+    // Replaces the file by `bytes` (plus, in an update, the old file's bytes beyond them); the
+    // number of bytes written: all of them, or 0 when the file was left as it was.
+    std::size_t write(std::span<const std::uint8_t> bytes);
+    // Closes the file and releases the lock; harmless when nothing is open.
+    void close();
+
+private:
+    int folder_fd_ = -1;  // the game folder, locked while open
+    int file_fd_ = -1;    // the save file (read and update)
+    SaveFileAccess access_ = SaveFileAccess::read;
+};
+
+}  // namespace mirune
