@@ -27,6 +27,7 @@ std::unique_ptr<EngineHarness> started() {
     auto h = std::make_unique<EngineHarness>(o);
     h->write_game("*101-10\n");
     EXPECT_EQ(h->start(), 1);
+    h->e().text_speed = 2;  // Normal Speed (a first run's zero save file gives 0)
     return h;
 }
 

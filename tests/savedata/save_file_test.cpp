@@ -150,6 +150,7 @@ TEST_F(SaveTest, AStoredFullDisplaySwitchesTheDisplayOnAWideScreenOnly) {
     write_save(h, file);
     start();
     EXPECT_EQ(e.full_screen, 1);
+    EXPECT_TRUE(h.platform.display_switched);
     EXPECT_EQ(e.menu_hidden, 0);  // the menu-bar poll takes the bar away later
 
     HeadlessPlatform::Options narrow;

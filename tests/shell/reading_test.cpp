@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/save_records.h"
 #include "formats/sjis.h"
 #include "shell/input_driver.h"
 #include "support/engine_harness.h"
@@ -46,6 +47,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 // Runs the input file over the story and returns what the driver printed.
 std::string run_input(EngineHarness& h, std::string_view input) {
     h.write_game(sjis(story));
+    SaveFile settings;  // Normal Speed, chosen in an earlier run
+    settings.system.text_speed = 2;
+    h.dir.write("mirune.sav", encode_save_file(settings));
     const auto path = h.dir / "input.txt";
     std::ofstream(path) << input;
     std::vector<InputLine> lines;

@@ -36,8 +36,8 @@ TEST(StartUp, ReachesTheFirstLabelWithThePicturesKept) {
     EXPECT_EQ(BitmapInfoHeader::read(std::span(e.kept_frame).subspan(14, 40)).bit_count, 24);
     EXPECT_EQ(BitmapInfoHeader::read(std::span(e.kept_buttons).subspan(14, 40)).width, 80);
     EXPECT_EQ(BitmapInfoHeader::read(std::span(e.kept_preview).subspan(14, 40)).width, 160);
-    // Settings at program start.
-    EXPECT_EQ(e.text_speed, 2);
+    // A first run's zero save file sets every setting to 0, the text speed too.
+    EXPECT_EQ(e.text_speed, 0);
     EXPECT_EQ(e.skip_kind, 0);
     EXPECT_EQ(e.fade_speed, 0);
     EXPECT_EQ(e.full_screen, 0);
