@@ -20,22 +20,87 @@ void keyed_row(std::uint8_t* dst, const std::uint8_t* src, int count, const std:
     }
 }
 
+// The 16-bit form in fixed-size chunks, which the compiler turns into vector compares and
+// selects: every pixel of the chunk is written back, the keyed ones with their old value.
+void keyed_row16(std::uint8_t* dst, const std::uint8_t* src, int count, const std::uint8_t* key) {
+    constexpr int chunk = 32;
+    std::uint16_t k16;
+    std::memcpy(&k16, key, 2);
+    int k = 0;
+    for (; k + chunk <= count; k += chunk) {
+        std::uint16_t s[chunk], d[chunk];
+        std::memcpy(s, src + 2 * k, sizeof s);
+        std::memcpy(d, dst + 2 * k, sizeof d);
+        for (int i = 0; i < chunk; ++i) d[i] = s[i] != k16 ? s[i] : d[i];
+        std::memcpy(dst + 2 * k, d, sizeof d);
+    }
+    keyed_row<2>(dst + 2 * k, src + 2 * k, count - k, key);
+}
+
 void keyed_row(int bpp, std::uint8_t* dst, const std::uint8_t* src, int count,
                const std::uint8_t* key) {
     if (bpp == 2) {
-        keyed_row<2>(dst, src, count, key);
+        keyed_row16(dst, src, count, key);
     } else {
         keyed_row<3>(dst, src, count, key);
     }
 }
 
-// The brightness of one 5-bit channel at `level` per cent.
-int brighten(int c, int level) {
-    if (level <= 0) return 0;  // no caller darkens below black; negative levels count as 0
-    if (level == 100) return c;
-    if (level == 200) return 31;
-    if (level < 100) return c * level / 100;
-    return std::min(31, c + (31 - c) * (level - 100) / 100);
+// The brightness of one 5-bit channel at `level` per cent (0 to 200): below 100 a share of the
+// channel, above 100 the channel moved toward 31 by a share of what is left. Levels 0, 100 and
+// 200 give 0, the channel itself and 31. The divisions by the constant 100 and the 16-bit
+// products let the compiler do the loops below in vector registers.
+template <bool lighten>
+[[gnu::always_inline]] inline std::uint16_t brighten(std::uint16_t c, std::uint16_t level) {
+    if constexpr (!lighten) return std::uint16_t(c * level / 100);
+    return std::min<std::uint16_t>(31, std::uint16_t(c + (31 - c) * (level - 100) / 100));
+}
+
+template <bool lighten>
+[[gnu::always_inline]] inline std::uint16_t brighten_pixel16(std::uint16_t p, std::uint16_t level) {
+    return std::uint16_t(brighten<lighten>(p & 31, level) |
+                         brighten<lighten>((p >> 5) & 31, level) << 5 |
+                         brighten<lighten>((p >> 10) & 31, level) << 10);  // bit 15 clear
+}
+
+// Rows go in chunks of fixed size (which the compiler vectorises) and a tail.
+constexpr int chunk = 32;
+
+template <bool lighten>
+void brighten_row16(std::uint8_t* dst, const std::uint8_t* src, int count, std::uint16_t level) {
+    int k = 0;
+    for (; k + chunk <= count; k += chunk) {
+        std::uint16_t p[chunk];
+        std::memcpy(p, src + 2 * k, sizeof p);
+        for (int i = 0; i < chunk; ++i) p[i] = brighten_pixel16<lighten>(p[i], level);
+        std::memcpy(dst + 2 * k, p, sizeof p);
+    }
+    for (; k < count; ++k) {
+        std::uint16_t p;
+        std::memcpy(&p, src + 2 * k, 2);
+        p = brighten_pixel16<lighten>(p, level);
+        std::memcpy(dst + 2 * k, &p, 2);
+    }
+}
+
+// Each byte of a 24-bit pixel is a channel, read as byte >> 3 and written back as value << 3.
+template <bool lighten>
+[[gnu::always_inline]] inline std::uint8_t brighten_byte(std::uint8_t b, std::uint16_t level) {
+    return std::uint8_t(brighten<lighten>(std::uint16_t(b >> 3), level) << 3);
+}
+
+template <bool lighten>
+[[gnu::always_inline]] inline void brighten_chunk24(std::uint8_t* __restrict dst,
+                                                    const std::uint8_t* __restrict src,
+                                                    std::uint16_t level) {
+    for (int i = 0; i < chunk; ++i) dst[i] = brighten_byte<lighten>(src[i], level);
+}
+
+template <bool lighten>
+void brighten_row24(std::uint8_t* dst, const std::uint8_t* src, int count, std::uint16_t level) {
+    int k = 0;
+    for (; k + chunk <= count; k += chunk) brighten_chunk24<lighten>(dst + k, src + k, level);
+    for (; k < count; ++k) dst[k] = brighten_byte<lighten>(src[k], level);
 }
 
 }  // namespace
@@ -101,32 +166,22 @@ void set_brightness(Engine& e, int x, int y, int w, int h, int level) {
     const int x0 = std::max(x, 0), x1 = std::min(x + w, screen_w);
     const int y0 = std::max(y, 0), y1 = std::min(y + h, screen_h);
     if (x0 >= x1 || y0 >= y1) return;
-    std::array<std::uint8_t, 32> channel{};
-    for (int c = 0; c < 32; ++c) channel[c] = static_cast<std::uint8_t>(brighten(c, level));
+    // No caller darkens below black; every level from 200 on is white.
+    const auto clamped = static_cast<std::uint16_t>(std::clamp(level, 0, 200));
+    const bool lighten = clamped > 100;
 
     const Surface& from = e.work_surface;
     Surface& to = e.screen_surface;
     const int count = x1 - x0;
-    if (to.bits_per_pixel == 16) {
-        for (int row = y0; row < y1; ++row) {
-            const std::uint8_t* src = from.at(x0, row);
-            std::uint8_t* dst = to.at(x0, row);
-            for (int k = 0; k < count; ++k, src += 2, dst += 2) {
-                const unsigned p = unsigned(src[0]) | unsigned(src[1]) << 8;
-                const unsigned q = unsigned(channel[p & 31]) | unsigned(channel[(p >> 5) & 31]) << 5 |
-                                   unsigned(channel[(p >> 10) & 31]) << 10;
-                dst[0] = static_cast<std::uint8_t>(q);
-                dst[1] = static_cast<std::uint8_t>(q >> 8);
-            }
-        }
-    } else {
-        // Each byte is a channel read as byte >> 3 and written back as value << 3.
-        std::array<std::uint8_t, 256> byte{};
-        for (int v = 0; v < 256; ++v) byte[v] = static_cast<std::uint8_t>(channel[v >> 3] << 3);
-        for (int row = y0; row < y1; ++row) {
-            const std::uint8_t* src = from.at(x0, row);
-            std::uint8_t* dst = to.at(x0, row);
-            for (int k = 0; k < count * 3; ++k) dst[k] = byte[src[k]];
+    for (int row = y0; row < y1; ++row) {
+        const std::uint8_t* src = from.at(x0, row);
+        std::uint8_t* dst = to.at(x0, row);
+        if (to.bits_per_pixel == 16) {
+            lighten ? brighten_row16<true>(dst, src, count, clamped)
+                    : brighten_row16<false>(dst, src, count, clamped);
+        } else {
+            lighten ? brighten_row24<true>(dst, src, 3 * count, clamped)
+                    : brighten_row24<false>(dst, src, 3 * count, clamped);
         }
     }
 }

@@ -20,73 +20,79 @@ constexpr std::uint32_t fade_step_ms = 32;
 constexpr std::uint32_t slow_white_step_ms = 91;
 constexpr int slow_white_code = 8;
 
-// One step of a channel: the rule of the kind, applied twice. 16-bit surfaces have 5-bit
-// channels (0 to 31), 24-bit surfaces byte channels.
-template <int kind>
-unsigned step5(unsigned c, unsigned w) {
-    if constexpr (kind == 0) return std::max(c, 2u) - 2;
-    if constexpr (kind == 1) return std::min(c + 2, 31u);
-    if constexpr (kind == 2) return c < w ? std::min(c + 2, w) : c;
-    return c > w ? std::max(c, w + 2) - 2 : c;
-}
-
-template <int kind>
-unsigned step8_once(unsigned c, unsigned w) {
-    if constexpr (kind == 0) return c > 7 ? c - 8 : c;
-    if constexpr (kind == 1) return c < 248 ? c + 8 : c;
-    if constexpr (kind == 2) return c < w ? std::min(c + 8, 255u) : c;
-    return c > w ? (c >= 8 ? c - 8 : 0) : c;
-}
-
-template <int kind>
-unsigned step8(unsigned c, unsigned w) {
-    return step8_once<kind>(step8_once<kind>(c, w), w);
-}
-
-// The kernels work on fixed-size chunks copied into local arrays, which the compiler turns
-// into vector code; the tail of a run is done one pixel at a time.
+// One step of the fade is the channel rule of its kind applied twice; the kernels below do both
+// applications at once in closed form. They work on fixed-size chunks with only vector-friendly
+// operations (minimum, maximum, masks, additions that cannot overflow), so that the compiler
+// turns each chunk into a few vector instructions per 16 bytes; the tail of a run is done one
+// pixel at a time with the same functions.
 constexpr int chunk = 32;
 
+using Byte = std::uint8_t;
+
+// 16-bit surfaces: a 5-bit channel is kept in place in its pixel (mask 0x1F, 0x3E0 or 0x7C00),
+// where it is a non-negative 16-bit value; `two` is 2 in the channel's units.
+template <int kind, int shift>
+[[gnu::always_inline]] inline std::int16_t channel_step(std::int16_t p, std::int16_t q) {
+    constexpr std::int16_t mask = std::int16_t(31 << shift), two = std::int16_t(2 << shift);
+    const std::int16_t c = std::int16_t(p & mask), w = std::int16_t(q & mask);
+    if constexpr (kind == 0) return std::max<std::int16_t>(std::int16_t(c - two), 0);
+    if constexpr (kind == 1) return std::int16_t(c + std::min<std::int16_t>(std::int16_t(mask - c), two));
+    if constexpr (kind == 2) return std::int16_t(c + std::clamp<std::int16_t>(std::int16_t(w - c), 0, two));
+    return std::int16_t(c - std::clamp<std::int16_t>(std::int16_t(c - w), 0, two));
+}
+
 template <int kind>
-std::uint16_t step_pixel16(std::uint16_t p, std::uint16_t q) {
-    const unsigned b = step5<kind>(p & 31u, q & 31u);
-    const unsigned g = step5<kind>((p >> 5) & 31u, (q >> 5) & 31u);
-    const unsigned r = step5<kind>((p >> 10) & 31u, (q >> 10) & 31u);
-    return static_cast<std::uint16_t>(b | g << 5 | r << 10);
+[[gnu::always_inline]] inline std::int16_t pixel_step(std::int16_t p, std::int16_t q) {
+    return std::int16_t(channel_step<kind, 0>(p, q) | channel_step<kind, 5>(p, q) |
+                        channel_step<kind, 10>(p, q));  // bit 15 clear
 }
 
 // `count` pixels of a 16-bit surface, `work` the same pixels of the work surface.
 template <int kind>
-void step_run16(std::uint8_t* screen, const std::uint8_t* work, std::size_t count) {
+void step_run16(Byte* screen, const Byte* work, std::size_t count) {
     std::size_t i = 0;
     for (; i + chunk <= count; i += chunk) {
-        std::uint16_t p[chunk], q[chunk];
+        std::int16_t p[chunk], q[chunk];
         std::memcpy(p, screen + 2 * i, sizeof p);
         std::memcpy(q, work + 2 * i, sizeof q);
-        for (int k = 0; k < chunk; ++k) p[k] = step_pixel16<kind>(p[k], q[k]);
+        for (int k = 0; k < chunk; ++k) p[k] = pixel_step<kind>(p[k], q[k]);
         std::memcpy(screen + 2 * i, p, sizeof p);
     }
     for (; i < count; ++i) {
-        std::uint16_t p, q;
+        std::int16_t p, q;
         std::memcpy(&p, screen + 2 * i, 2);
         std::memcpy(&q, work + 2 * i, 2);
-        p = step_pixel16<kind>(p, q);
+        p = pixel_step<kind>(p, q);
         std::memcpy(screen + 2 * i, &p, 2);
     }
 }
 
+// 24-bit surfaces: byte channels, stepping by 8. Saturating byte arithmetic in the forms the
+// compiler recognises:
+[[gnu::always_inline]] inline Byte sub_floor0(Byte a, Byte b) { return Byte(std::max(a, b) - b); }
+[[gnu::always_inline]] inline Byte add_ceil255(Byte a, Byte b) { return Byte(std::min(a, Byte(~b)) + b); }
+// How far two steps of 8 go toward a target `d` away: 0, 8 or 16.
+[[gnu::always_inline]] inline Byte two_steps(Byte d) { return Byte((std::min<Byte>(d, 9) + 7) & 0x18); }
+
+template <int kind>
+[[gnu::always_inline]] inline Byte byte_step(Byte c, Byte w) {
+    if constexpr (kind == 0) return Byte(c - std::min<Byte>(c & 0xF8, 16));   // c > 7: c - 8
+    if constexpr (kind == 1) return Byte(c + std::min<Byte>(Byte(~c) & 0xF8, 16));  // c < 248: c + 8
+    if constexpr (kind == 2) return add_ceil255(c, two_steps(sub_floor0(w, c)));   // c < w: c + 8
+    return sub_floor0(c, two_steps(sub_floor0(c, w)));                             // c > w: c - 8
+}
+
+template <int kind>
+[[gnu::always_inline]] inline void step_chunk24(Byte* __restrict screen, const Byte* __restrict work) {
+    for (int k = 0; k < chunk; ++k) screen[k] = byte_step<kind>(screen[k], work[k]);
+}
+
 // `count` bytes (channels) of a 24-bit surface.
 template <int kind>
-void step_run24(std::uint8_t* screen, const std::uint8_t* work, std::size_t count) {
+void step_run24(Byte* screen, const Byte* work, std::size_t count) {
     std::size_t i = 0;
-    for (; i + chunk <= count; i += chunk) {
-        std::uint8_t p[chunk], q[chunk];
-        std::memcpy(p, screen + i, sizeof p);
-        std::memcpy(q, work + i, sizeof q);
-        for (int k = 0; k < chunk; ++k) p[k] = static_cast<std::uint8_t>(step8<kind>(p[k], q[k]));
-        std::memcpy(screen + i, p, sizeof p);
-    }
-    for (; i < count; ++i) screen[i] = static_cast<std::uint8_t>(step8<kind>(screen[i], work[i]));
+    for (; i + chunk <= count; i += chunk) step_chunk24<kind>(screen + i, work + i);
+    for (; i < count; ++i) screen[i] = byte_step<kind>(screen[i], work[i]);
 }
 
 // The value every channel of a 24-bit surface takes at the last step.

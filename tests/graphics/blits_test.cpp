@@ -35,7 +35,7 @@ TEST_P(Blits, KeyedBlitSkipsTheFirstPixelsColourAndStoresRowsBottomUp) {
         test::fill_pattern(e.work_surface, 2);
         const Surface screen_before = e.screen_surface;
         const Surface work_before = e.work_surface;
-        const int w = 5, h = 3;
+        const int w = 70, h = 3;  // wider than the chunks the rows are done in
         // Key pixels at the start, in the middle and at the end of rows; the rest 100 + index.
         const auto value = [&](int i, int k) -> std::uint32_t {
             return (i + k) % 3 == 0 ? key : std::uint32_t(100 + i * w + k);
