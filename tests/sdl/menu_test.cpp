@@ -150,6 +150,46 @@ TEST(SdlMenu, AltAndTheFirstLetterOpenAMenu) {
     }
 }
 
+TEST(SdlMenu, KeysMoveThroughAnOpenMenuAndChoose) {
+    MenuModel menu = attached_menu();
+    menu.title_greyed = {false, false, false};
+    auto platform = window_with_menu(menu);
+    ASSERT_TRUE(platform);
+    const SdlWindowFacts facts = platform->facts();
+    move_pointer(facts.x + 320, facts.y + 300);  // off the menus, where the keyboard follows it
+    run_for(*platform, 200);
+    auto press = [&](const std::string& keys) {
+        EXPECT_TRUE(xdotool("key --delay 60 " + keys));
+        return run_for(*platform, 300);
+    };
+    struct Case {
+        const char* keys;
+        int command;
+    };
+    // From the first item of the menu opened with Alt: Down, Up (wrapping to the end).
+    for (const Case c : {Case{"alt+c Down Down Return", 40011}, Case{"alt+m Up Return", 40015},
+                         Case{"alt+o space", 40016}, Case{"alt+c Up Up KP_Enter", 40005}}) {
+        SCOPED_TRACE(c.keys);
+        const std::vector<Message> messages = press(c.keys);
+        EXPECT_EQ(commands_of(messages), std::vector<int>{c.command});
+        EXPECT_TRUE(of_type(messages, MessageType::key_down).empty());
+        EXPECT_EQ(platform->facts().menu.open_menu, -1);
+    }
+    // Left and Right go round the titles, past a greyed one.
+    press("alt+o");
+    EXPECT_EQ(platform->facts().menu.open_menu, 2);
+    press("Right");
+    EXPECT_EQ(platform->facts().menu.open_menu, 0);
+    press("Left");
+    EXPECT_EQ(platform->facts().menu.open_menu, 2);
+    menu.title_greyed = {false, true, false};
+    platform->menu_changed(menu);
+    press("Left");
+    EXPECT_EQ(platform->facts().menu.open_menu, 0);
+    press("Escape");
+    EXPECT_EQ(platform->facts().menu.open_menu, -1);
+}
+
 // The share of dark pixels in a rectangle of the screenshot.
 double dark_share(const Screenshot& shot, int x0, int y0, int w, int h) {
     int dark = 0;

@@ -24,7 +24,7 @@ std::string label_of(const MenuEntry& entry, const MenuModel& model) {
 
 // The items of one dropped-down menu; the check mark sits in a column left of the labels as
 // desktop menus draw it.
-int draw_menu_items(int menu, const MenuModel& model, MenuBarLayout& layout) {
+int draw_menu_items(int menu, const MenuModel& model, int highlighted, MenuBarLayout& layout) {
     const float check_column = ImGui::GetFontSize() * 1.4f;
     float label_width = 0;
     for (const MenuEntry& entry : menu_entries)
@@ -43,10 +43,9 @@ int draw_menu_items(int menu, const MenuModel& model, MenuBarLayout& layout) {
         }
         ImGui::PushID(entry.command);
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        const bool clicked = ImGui::Selectable(
-            "##item", false, ImGuiSelectableFlags_SelectOnRelease | ImGuiSelectableFlags_SetNavIdOnHover,
-            ImVec2(item_width, 0));
-        layout.items.push_back({entry.command, last_item_rect()});
+        const bool clicked = ImGui::Selectable("##item", entry.command == highlighted,
+                                               ImGuiSelectableFlags_SelectOnRelease, ImVec2(item_width, 0));
+        layout.items.push_back({entry.command, last_item_rect(), ImGui::IsItemHovered()});
         if (model.is_checked(entry.command)) {
             const float size = ImGui::GetFontSize() * 0.7f;
             ImGui::RenderCheckMark(draw, ImVec2(at.x + (check_column - size) / 2, at.y + (ImGui::GetFontSize() - size) / 2),
@@ -64,7 +63,14 @@ int draw_menu_items(int menu, const MenuModel& model, MenuBarLayout& layout) {
 
 int menu_bar_height() { return int(ImGui::GetFrameHeight()); }
 
-int draw_menu_bar(const MenuModel& model, int open_request, MenuBarLayout& layout) {
+std::vector<int> menu_commands(int menu) {
+    std::vector<int> commands;
+    for (const MenuEntry& entry : menu_entries)
+        if (entry.menu == menu && !entry.separator) commands.push_back(entry.command);
+    return commands;
+}
+
+int draw_menu_bar(const MenuModel& model, int open_request, int highlighted, MenuBarLayout& layout) {
     layout = MenuBarLayout{};
     if (!ImGui::BeginMainMenuBar()) return 0;
     int chosen = 0;
@@ -75,7 +81,7 @@ int draw_menu_bar(const MenuModel& model, int open_request, MenuBarLayout& layou
         if (menu == open_request && enabled) ImGui::OpenPopup(title.c_str());
         if (ImGui::BeginMenu(title.c_str(), enabled)) {
             layout.open_menu = menu;
-            if (const int command = draw_menu_items(menu, model, layout)) chosen = command;
+            if (const int command = draw_menu_items(menu, model, highlighted, layout)) chosen = command;
             ImGui::EndMenu();  // the title is the last item again after this
         }
         layout.titles[menu] = last_item_rect();

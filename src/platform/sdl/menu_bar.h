@@ -13,6 +13,7 @@ struct MenuBarLayout {
     struct Item {
         int command = 0;
         Rect rect;
+        bool hovered = false;  // under the pointer
     };
     std::array<Rect, 3> titles{};
     int open_menu = -1;        // index of the menu shown dropped down, -1 for none
@@ -20,9 +21,13 @@ struct MenuBarLayout {
 };
 
 // Draws the bar at the top of the window (inside an ImGui frame). `open_request` opens the
-// menu of that index (-1: none), as Alt and the title's first letter do. Returns the command
-// chosen in this frame, or 0.
-int draw_menu_bar(const MenuModel& model, int open_request, MenuBarLayout& layout);
+// menu of that index (-1: none), as Alt and the title's first letter do; the item of command
+// `highlighted` shows highlighted (the keyboard's choice). Returns the command clicked in
+// this frame, or 0.
+int draw_menu_bar(const MenuModel& model, int open_request, int highlighted, MenuBarLayout& layout);
+
+// The commands of a menu's items in their order (separators left out).
+std::vector<int> menu_commands(int menu);
 
 // The bar's height in window pixels with the current font.
 int menu_bar_height();

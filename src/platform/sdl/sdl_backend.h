@@ -118,6 +118,10 @@ private:
     void handle_event(const SDL_Event& event);
     void handle_mouse(const SDL_Event& event);
     void handle_key(const SDL_Event& event);
+    void handle_menu_key(int key);  // an SDL key code
+    void close_menu();
+    void open_menu_from_keyboard(int menu);
+    int alt_menu(int key) const;
     void handle_window_event(const SDL_Event& event);
     bool ui_wants_mouse(int window_y) const;
     void feed_ui(const SDL_Event& event);
@@ -177,6 +181,7 @@ private:
     MenuModel menu_;
     MenuBarLayout menu_layout_;
     int open_menu_request_ = -1;
+    int menu_cursor_ = 0;          // command of the item the keyboard points at, 0 for none
     bool menu_open_ = false;       // a menu of the bar is dropped down
     std::uint32_t ui_busy_until_ = 0;  // frames keep coming until then after UI input
     std::uint32_t last_present_ = 0;

@@ -177,13 +177,7 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
         return;
     }
     if (menu_open_) {
-        if (down && key == SDLK_ESCAPE) {
-            if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);
-            menu_open_ = false;
-            redraw_ = true;
-        } else {
-            feed_ui(event);
-        }
+        if (down) handle_menu_key(key);
         return;
     }
     if (!down) {
@@ -193,16 +187,80 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
     if (event.key.keysym.mod & KMOD_ALT) {
         // Alt with a key is the system's, never the game's: Alt and a title's first letter
         // drop that menu down.
-        if (menu_.attached && key >= 0 && key < 128 && std::isalpha(int(key))) {
-            for (int menu = 0; menu < int(menu_titles.size()); ++menu)
-                if (std::tolower(menu_titles[menu][0]) == int(key) && !menu_.title_greyed[menu]) {
-                    open_menu_request_ = menu;
-                    ui_busy_until_ = now_ms() + ui_settle_ms;
-                }
-        }
+        if (const int menu = alt_menu(key); menu >= 0) open_menu_from_keyboard(menu);
         return;
     }
     post_message(Message{.type = MessageType::key_down, .key = key_of(key)});
+}
+
+int SdlPlatform::alt_menu(int key) const {
+    if (!menu_.attached || key < 0 || key >= 128 || !std::isalpha(int(key))) return -1;
+    for (int menu = 0; menu < int(menu_titles.size()); ++menu)
+        if (std::tolower(menu_titles[menu][0]) == int(key) && !menu_.title_greyed[menu]) return menu;
+    return -1;
+}
+
+// The menu drops down on the next frame; until then it counts as open already, so that keys
+// typed right behind Alt and the letter go to it.
+void SdlPlatform::open_menu_from_keyboard(int menu) {
+    open_menu_request_ = menu;
+    menu_cursor_ = menu_commands(menu).front();
+    menu_open_ = true;
+    ui_busy_until_ = now_ms() + ui_settle_ms;
+}
+
+void SdlPlatform::close_menu() {
+    if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);
+    menu_open_ = false;
+    open_menu_request_ = -1;
+    menu_cursor_ = 0;
+    redraw_ = true;
+}
+
+// The keys of a dropped-down menu, as desktop menus have them: Up and Down move through the
+// items, Left and Right to the next menu, Enter or Space chooses, Esc closes.
+void SdlPlatform::handle_menu_key(int key) {
+    const int open = open_menu_request_ >= 0 ? open_menu_request_ : menu_layout_.open_menu;
+    if (open < 0) return;
+    ui_busy_until_ = now_ms() + ui_settle_ms;
+    const std::vector<int> commands = menu_commands(open);
+    const auto at = std::find(commands.begin(), commands.end(), menu_cursor_);
+    const int index = at == commands.end() ? -1 : int(at - commands.begin());
+    const int count = int(commands.size());
+    switch (key) {
+        case SDLK_ESCAPE:
+            close_menu();
+            break;
+        case SDLK_DOWN:
+            menu_cursor_ = commands[(index + 1) % count];
+            break;
+        case SDLK_UP:
+            menu_cursor_ = commands[index < 0 ? count - 1 : (index + count - 1) % count];
+            break;
+        case SDLK_LEFT:
+        case SDLK_RIGHT: {
+            const int step = key == SDLK_RIGHT ? 1 : -1;
+            const int menus = int(menu_titles.size());
+            for (int m = (open + step + menus) % menus; m != open; m = (m + step + menus) % menus)
+                if (!menu_.title_greyed[m]) {
+                    open_menu_from_keyboard(m);
+                    break;
+                }
+            break;
+        }
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            if (index >= 0) {
+                post_message(Message{.type = MessageType::command, .command = menu_cursor_});
+                close_menu();
+            }
+            break;
+        default:
+            // A title's letter moves to that menu.
+            if (const int menu = alt_menu(key); menu >= 0 && menu != open) open_menu_from_keyboard(menu);
+            break;
+    }
 }
 
 void SdlPlatform::handle_window_event(const SDL_Event& event) {

@@ -92,7 +92,6 @@ bool SdlPlatform::open(std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     style_ui();
     font_ = std::make_unique<UiFont>(find_japanese_font_file(), ui_font_pixels);
     font_->add_text(menu_texts());

@@ -132,9 +132,15 @@ void SdlPlatform::draw_ui() {
     ImGui::NewFrame();
 
     if (menu_.attached) {
-        const int command = draw_menu_bar(menu_, open_menu_request_, menu_layout_);
-        open_menu_request_ = -1;
+        const int shown_before = menu_layout_.open_menu;
+        const int command = draw_menu_bar(menu_, open_menu_request_, menu_cursor_, menu_layout_);
         menu_open_ = menu_layout_.open_menu >= 0;
+        // A menu the pointer opened has no keyboard place until the pointer or a key gives
+        // it one.
+        if (open_menu_request_ < 0 && menu_layout_.open_menu != shown_before) menu_cursor_ = 0;
+        for (const MenuBarLayout::Item& item : menu_layout_.items)
+            if (item.hovered) menu_cursor_ = item.command;
+        open_menu_request_ = -1;
         if (command != 0) post_message(Message{.type = MessageType::command, .command = command});
     } else {
         menu_open_ = false;
