@@ -154,6 +154,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;
     ImGuiContext* ui_ = nullptr;
+    bool ui_backends_ = false;  // ImGui's SDL backends are started
     std::unique_ptr<UiFont> font_;
     int scale_ = 1;
     int bar_height_ = 22;  // measured from the font once the UI exists

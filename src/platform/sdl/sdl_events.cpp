@@ -166,10 +166,12 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
     const SDL_Keycode key = event.key.keysym.sym;
     const bool down = event.type == SDL_KEYDOWN;
     if (box_) {
-        // Enter takes the first button (OK or Yes), Esc the way out.
-        if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        // Enter takes the first button (OK or Yes), Esc the way out; only a fresh press
+        // answers, not the repeats of a key held since before the box.
+        const bool press = down && !event.key.repeat;
+        if (press && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
             box_answer_ = message_box_buttons(box_->buttons).front().answer;
-        } else if (down && key == SDLK_ESCAPE) {
+        } else if (press && key == SDLK_ESCAPE) {
             box_answer_ = escape_answer(box_->buttons);
         } else {
             feed_ui(event);

@@ -63,8 +63,10 @@ SdlPlatform::SdlPlatform(const SdlOptions& options)
 
 SdlPlatform::~SdlPlatform() {
     if (ui_) {
-        if (renderer_) ImGui_ImplSDLRenderer_Shutdown();
-        if (window_) ImGui_ImplSDL2_Shutdown();
+        if (ui_backends_) {
+            ImGui_ImplSDLRenderer_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+        }
         ImGui::DestroyContext(ui_);
     }
     if (picture_) SDL_DestroyTexture(picture_);
@@ -74,7 +76,8 @@ SdlPlatform::~SdlPlatform() {
 
 bool SdlPlatform::open(std::string& error) {
     if (!session_.ok()) {
-        error = std::string("SDL could not start: ") + SDL_GetError();
+        error = std::string("SDL could not start (") + SDL_GetError() +
+                "): run with --headless, or under an X server such as xvfb-run";
         return false;
     }
     // Without a display SDL quietly picks a driver that shows nothing.
@@ -120,6 +123,7 @@ bool SdlPlatform::open(std::string& error) {
     SDL_UpdateTexture(picture_, nullptr, converted_.data(), 640 * 4);
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(renderer_);
+    ui_backends_ = true;
     return true;
 }
 
