@@ -19,6 +19,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 union SDL_Event;
 struct ImGuiContext;
 
@@ -143,6 +144,8 @@ private:
     void apply_window_size();
     void centre_window();
     int choose_scale() const;
+    // The program's icon on the window and its arrow cursor over it.
+    void put_on_icon_and_cursor();
     // Waits for one SDL event until `timeout_ms` (negative: without limit) and handles it and
     // every event behind it.
     void wait_for_event(int timeout_ms);
@@ -153,6 +156,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;
+    SDL_Cursor* cursor_ = nullptr;
     ImGuiContext* ui_ = nullptr;
     bool ui_backends_ = false;  // ImGui's SDL backends are started
     std::unique_ptr<UiFont> font_;

@@ -16,6 +16,7 @@
 #include "platform/sdl/message_box_view.h"
 #include "platform/sdl/ui_font.h"
 #include "platform/sdl/x11_desktop.h"
+#include "resources/icons.h"
 #include "resources/menu_resource.h"
 
 namespace mirune {
@@ -72,6 +73,7 @@ SdlPlatform::~SdlPlatform() {
     if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (cursor_) SDL_FreeCursor(cursor_);
 }
 
 bool SdlPlatform::open(std::string& error) {
@@ -107,6 +109,7 @@ bool SdlPlatform::open(std::string& error) {
         error = std::string("the window could not be created: ") + SDL_GetError();
         return false;
     }
+    put_on_icon_and_cursor();
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
         error = std::string("the window has no renderer: ") + SDL_GetError();
@@ -125,6 +128,31 @@ bool SdlPlatform::open(std::string& error) {
     ImGui_ImplSDLRenderer_Init(renderer_);
     ui_backends_ = true;
     return true;
+}
+
+void SdlPlatform::put_on_icon_and_cursor() {
+    IconImage image;
+    const auto surface_of = [&image] {
+        return SDL_CreateRGBSurfaceWithFormatFrom(image.argb.data(), IconImage::size, IconImage::size,
+                                                  32, IconImage::size * 4, SDL_PIXELFORMAT_ARGB8888);
+    };
+    if (load_icon(111, image)) {
+        if (SDL_Surface* icon = surface_of()) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    if (load_cursor(102, image)) {
+        if (SDL_Surface* arrow = surface_of()) {
+            cursor_ = SDL_CreateColorCursor(arrow, image.hot_x, image.hot_y);
+            SDL_FreeSurface(arrow);
+        }
+        if (cursor_) {
+            SDL_SetCursor(cursor_);
+            // The menus keep the program's arrow too.
+            ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+        }
+    }
 }
 
 int SdlPlatform::choose_scale() const {
