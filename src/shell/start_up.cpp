@@ -6,6 +6,7 @@
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
 #include "music/cd_audio.h"
+#include "resources/menu_resource.h"
 #include "savedata/save_operations.h"
 #include "scenario/script_files.h"
 #include "shell/window_proc.h"
@@ -27,12 +28,6 @@ int fail_start_up(Engine& e) {
 
 }  // namespace
 
-MenuModel menu_resource() {
-    MenuModel menu;
-    for (int command : {40001, 40014, 40003, 40011, 40005}) menu.set_checked(command, true);
-    return menu;
-}
-
 int start_up(Engine& e) {
     Platform& p = e.platform;
 
@@ -44,7 +39,7 @@ int start_up(Engine& e) {
         if (answer != Answer::yes) return fail_start_up(e);
     }
 
-    e.main_menu = menu_resource();
+    e.main_menu = menu_model_from_resource();
     if (p.screen_width() > 640) {
         e.menu_hidden = 0;
         e.main_menu.attached = true;

@@ -10,7 +10,4 @@ namespace mirune {
 // the window's destruction, so that the program ends through the main loop.
 int start_up(Engine& e);
 
-// The menu bar as menu resource 128 holds it: its initial check marks, attached.
-MenuModel menu_resource();
-
 }  // namespace mirune
