@@ -5,6 +5,8 @@
 #include "graphics/blits.h"
 #include "graphics/surfaces.h"
 #include "resources/icons.h"
+#include "savedata/confirm_box.h"
+#include "savedata/save_screens.h"
 #include "shell/timing.h"
 
 namespace mirune {
@@ -152,12 +154,15 @@ void run_mode_step(Engine& e) {
             run_timed_wait(e);
             break;
         case 5:
-            // The load screen's step joins here.
+            run_load_screen(e);
             return_from_sub_screen(e, 5);
             break;
         case 6:
-            // The save screen's step joins here.
+            run_save_screen(e);
             return_from_sub_screen(e, 6);
+            break;
+        case 11:
+            run_confirm_box(e);
             break;
         case 10:
             run_text_reveal(e, text_reveal);

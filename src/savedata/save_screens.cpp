@@ -1,0 +1,149 @@
+#include "savedata/save_screens.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "formats/little_endian.h"
+#include "formats/save_records.h"
+#include "graphics/blits.h"
+#include "graphics/text.h"
+#include "savedata/save_operations.h"
+#include "savedata/screen_parts.h"
+#include "shell/timing.h"
+
+namespace mirune {
+
+namespace {
+
+using namespace screen_parts;
+
+enum class SlotScreen { load, save };
+
+constexpr std::uint32_t white = rgb(255, 255, 255);
+constexpr std::uint32_t yellow = rgb(255, 255, 0);
+constexpr std::uint32_t green = rgb(0, 255, 0);
+constexpr std::uint32_t magenta = rgb(255, 0, 255);
+
+// The panel lies at y 60, or at 190 on the load screen opened from the title menu.
+int panel_top(const Engine& e, SlotScreen screen) {
+    return screen == SlotScreen::load && e.previous_mode == 4 ? 190 : 60;
+}
+Rect panel_rect(int y) { return {20, y, 200, 260}; }
+
+// The name of a slot's subject in Shift-JIS: "？？", "体育", "美術", "生物". A subject that no
+// new game gives is shown as unknown.
+const char* subject_name(std::int32_t subject) {
+    constexpr const char* names[] = {"\x81\x48\x81\x48", "\x91\xcc\x88\xe7", "\x94\xfc\x8f\x70",
+                                     "\x90\xb6\x95\xa8"};
+    return names[subject >= 0 && subject <= 3 ? subject : 0];
+}
+
+void build_slot_rows(Engine& e) {
+    for (int k = 0; k < save_slot_count; ++k) {
+        const std::uint8_t* record = e.save_image.data() + slot_record_offset(k);
+        char* row = e.slot_rows[std::size_t(k)].data();
+        const std::uint8_t* stamp = record + 21;
+        if (stamp[0] == 0) {
+            std::snprintf(row, slot_row_size, "%02d      No Data", k + 1);
+            continue;
+        }
+        // The stamp's own field bounds it, terminated or not.
+        const int stamp_length = static_cast<int>(strnlen(reinterpret_cast<const char*>(stamp), save_stamp_bytes));
+        const auto subject = static_cast<std::int32_t>(read_u32(record + 4));
+        std::snprintf(row, slot_row_size, "%02d %s %.*s", k + 1, subject_name(subject), stamp_length,
+                      reinterpret_cast<const char*>(stamp));
+    }
+}
+
+// The row whose band holds the pointer, or -1. Neighbouring bands leave three rows between them.
+int hovered_row(const Engine& e, int y) {
+    if (e.pointer_x < 20 || e.pointer_x > 220) return -1;
+    for (int k = 0; k < save_slot_count; ++k)
+        if (e.pointer_y >= y + 30 + 20 * k && e.pointer_y <= y + 46 + 20 * k) return k;
+    return -1;
+}
+
+bool in_exit(const Engine& e, int y, int reach) {
+    return e.pointer_x > 88 && e.pointer_x < 152 && e.pointer_y > y + 230 && e.pointer_y < y + reach;
+}
+bool exit_highlighted(const Engine& e, int y) { return in_exit(e, y, 247); }
+bool exit_clicked(const Engine& e, int y) { return in_exit(e, y, 257); }  // 10 rows lower
+
+void open_screen(Engine& e, SlotScreen screen) {
+    const int y = panel_top(e, screen);
+    e.click_latch = 0;
+    e.mode_step = 1;
+    build_slot_rows(e);
+    set_brightness(e, 20, y, 200, 260, 60);
+    draw_text(e, 40, y + 10, green, sjis(screen == SlotScreen::load ? " Ｄａｔａ Ｌｏａｄ" : " Ｄａｔａ Ｓａｖｅ"));
+    draw_text(e, 88, y + 230, yellow, sjis("ｅｘｉｔ"));
+    show_rect(e, panel_rect(y));
+}
+
+// Leaves the screen for the mode it was opened from; the title brings back its own picture.
+void close_screen(Engine& e, SlotScreen screen) {
+    const int y = panel_top(e, screen);
+    if (!(screen == SlotScreen::load && e.previous_mode == 4)) take_down(e, panel_rect(y));
+    e.game_mode = 0;
+    e.mode_step = 0;
+    grey_menus(e, false);
+}
+
+void ask(Engine& e, std::string_view question, int kind, int slot) {
+    const std::string text = sjis(question);
+    e.confirm_text.fill(0);
+    std::memcpy(e.confirm_text.data(), text.data(), std::min(text.size(), e.confirm_text.size() - 1));
+    e.confirm_kind = kind;
+    e.chosen_slot = slot;
+    e.game_mode = 11;
+    e.mode_step = 0;
+}
+
+void act_on_row(Engine& e, SlotScreen screen, int k) {
+    const bool used = e.save_image[slot_record_offset(k) + 21] != 0;
+    if (screen == SlotScreen::load) {
+        if (used) ask(e, "データを呼び出します", 1, k);
+        return;  // an empty slot has nothing to load
+    }
+    if (used) {
+        ask(e, "データを上書きします", 2, k);
+        return;
+    }
+    // An empty slot is saved into at once; after a failure the screen stays as it was.
+    if (write_slot(e, k, save_stamp_now(e)) == 0) close_screen(e, screen);
+}
+
+void poll_screen(Engine& e, SlotScreen screen) {
+    if (e.click_latch != 1 && !due(e, e.pace_clock, 100)) return;
+    e.pace_clock = e.platform.now_ms();
+    read_pointer(e);
+    const int y = panel_top(e, screen);
+    const int hovered = hovered_row(e, y);
+
+    for (int k = 0; k < save_slot_count; ++k)
+        draw_text(e, 30, y + 30 + 20 * k, k == hovered ? yellow : white, e.slot_rows[std::size_t(k)].data());
+    draw_text(e, 88, y + 230, exit_highlighted(e, y) ? yellow : magenta, sjis("ｅｘｉｔ"));
+    show_rect(e, {30, y + 30, 180, 200});
+    show_rect(e, {88, y + 230, 64, 16});
+
+    if (e.click_latch != 1) return;
+    e.click_latch = 0;
+    if (exit_clicked(e, y)) {
+        close_screen(e, screen);
+    } else if (hovered >= 0) {
+        act_on_row(e, screen, hovered);
+    }
+}
+
+void run_slot_screen(Engine& e, SlotScreen screen) {
+    if (e.mode_step == 0) open_screen(e, screen);  // the first poll follows when it is due
+    poll_screen(e, screen);
+}
+
+}  // namespace
+
+void run_load_screen(Engine& e) { run_slot_screen(e, SlotScreen::load); }
+
+void run_save_screen(Engine& e) { run_slot_screen(e, SlotScreen::save); }
+
+}  // namespace mirune
