@@ -61,30 +61,34 @@ std::string run_input(EngineHarness& h, std::string_view input) {
 }
 
 TEST(Reading, AnInputFileRunPrintsWhatTheReaderWasShown) {
-    EngineHarness h;
-    const std::string out = run_input(h,
-                                      "wait 1500\n"
-                                      "click 300 200\n"
-                                      "wait 1500\n"
-                                      "click 300 200\n"
-                                      "wait 500\n"
-                                      "move 140 392\n"  // onto choice 2
-                                      "wait 200\n"
-                                      "click 140 392\n"
-                                      "wait 1500\n"
-                                      "click 300 200\n"
-                                      "wait 1500\n");
-    const std::vector<std::string> expected{
-        "message [] 最初のメッセージです。",
-        "message [ミルネ] 二番目のメッセージ。",
-        "choices 1 右へ行く | 2 左へ行く",
-        "choice 2 左へ行く",
-        "message [] 左へ行きました。",
-        "large [] おわり",
-    };
-    EXPECT_EQ(lines_of(out), expected);
-    EXPECT_EQ(h.e().game_mode, 1);  // waiting for a click after the large text
-    EXPECT_EQ(h.e().wait_kind, 4);
+    for (int depth : {24, 16}) {
+        HeadlessPlatform::Options options;
+        options.desktop_depth = depth;
+        EngineHarness h(options);
+        const std::string out = run_input(h,
+                                          "wait 1500\n"
+                                          "click 300 200\n"
+                                          "wait 1500\n"
+                                          "click 300 200\n"
+                                          "wait 500\n"
+                                          "move 140 392\n"  // onto choice 2
+                                          "wait 200\n"
+                                          "click 140 392\n"
+                                          "wait 1500\n"
+                                          "click 300 200\n"
+                                          "wait 1500\n");
+        const std::vector<std::string> expected{
+            "message [] 最初のメッセージです。",
+            "message [ミルネ] 二番目のメッセージ。",
+            "choices 1 右へ行く | 2 左へ行く",
+            "choice 2 左へ行く",
+            "message [] 左へ行きました。",
+            "large [] おわり",
+        };
+        EXPECT_EQ(lines_of(out), expected) << depth;
+        EXPECT_EQ(h.e().game_mode, 1);  // waiting for a click after the large text
+        EXPECT_EQ(h.e().wait_kind, 4);
+    }
 }
 
 TEST(Reading, ClicksDuringTheRevealDoNotSkipTheText) {
