@@ -32,6 +32,12 @@ QA2-1
 EOF
 "$tool" script "$work/script.txt" "$work/game" >/dev/null
 "$pictures" "$work/game"
+# A first run chooses Normal Speed, which the save file keeps; each run below plays a copy.
+printf 'wait 1000\nmenu 40014\nanswer ok\nkey Esc\n' > "$work/prepare.txt"
+"$mirune" --headless --input "$work/prepare.txt" "$work/game" >/dev/null
+"$tool" save "$work/game/mirune.sav" | grep -q 'text speed 2' || { echo "reading.sh: no Normal Speed"; exit 1; }
+cp -r "$work/game" "$work/game-h"
+cp -r "$work/game" "$work/game-x"
 
 # The same steps for both runs, one a line: "click X Y", "rclick X Y", "move X Y" in client
 # coordinates, "wait MS", "shot NAME", "menu high-speed", "quit".
@@ -75,11 +81,11 @@ fail() { echo "reading.sh: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
     esac
   done < "$work/steps.txt"
 } > "$work/input.txt"
-"$mirune" --headless --input "$work/input.txt" --shots "$work/shots" "$work/game" \
+"$mirune" --headless --input "$work/input.txt" --shots "$work/shots" "$work/game-h" \
   > "$work/transcript.txt"
 
 # --- The desktop run ------------------------------------------------------------------------------
-"$mirune" --scale 1 "$work/game" &
+"$mirune" --scale 1 "$work/game-x" &
 pid=$!
 wid=""
 for _ in $(seq 100); do
@@ -122,6 +128,10 @@ for _ in $(seq 50); do
 done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after the quit question was answered OK"
 wait "$pid" || fail "the program ended with $?"
+
+# High Speed was picked in the menu: the desktop run kept it.
+"$tool" save "$work/game-x/mirune.sav" | grep -q 'text speed 1' ||
+  { echo "reading.sh: the desktop run did not keep High Speed"; exit 1; }
 
 # --- What both showed -----------------------------------------------------------------------------
 expected_transcript='message [] 最初のメッセージです。クリックで進みます。
