@@ -122,10 +122,25 @@ void play(Setup& s, int passes) {
     s.platform.set_wait_limit(std::nullopt);
 }
 
+// A screen opened over whatever the slot left, a row clicked and the box's Yes answered.
+void use_screen(Setup& s, int mode, int row) {
+    Engine& e = *s.engine;
+    if (e.game_mode == 5 || e.game_mode == 6 || e.game_mode == 11) return;
+    e.previous_mode = e.game_mode;
+    e.game_mode = mode;
+    e.mode_step = 0;
+    play(s, 6);
+    s.platform.push_click(100, 94 + 20 * row);
+    play(s, 6);
+    s.platform.push_click(450, 306);
+    play(s, 20);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Setup s;
+    if (size == 0) return 0;
     Engine& e = *s.engine;
     std::vector<std::uint8_t> file(data, data + std::min(size, save_file_bytes));
     file.resize(save_file_bytes, 0);
@@ -139,5 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         restore_slot(e, k);
         play(s, 30);
     }
+    use_screen(s, 5, data[0 % size] % 10);
+    use_screen(s, 6, size > 1 ? data[1] % 10 : 0);
     return 0;
 }
