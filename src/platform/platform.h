@@ -26,6 +26,15 @@ struct Rect {
     bool empty() const { return w <= 0 || h <= 0; }
 };
 
+// The smallest rectangle holding both.
+inline Rect unite(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = a.x < b.x ? a.x : b.x, y0 = a.y < b.y ? a.y : b.y;
+    const int ax1 = a.x + a.w, bx1 = b.x + b.w, ay1 = a.y + a.h, by1 = b.y + b.h;
+    return Rect{x0, y0, (ax1 > bx1 ? ax1 : bx1) - x0, (ay1 > by1 ? ay1 : by1) - y0};
+}
+
 // A read-only view of a 640 by 480 picture in the surfaces' layout: rows bottom-up, 16-bit
 // x1r5g5b5 or 24-bit blue-green-red.
 struct FrameView {
@@ -52,6 +61,21 @@ enum class MessageType {
     window_pos_changed,  // the window moved or was resized; `width` is its new width
     cd_notify,           // a CD-audio play command completed
 };
+
+// Keyboard and mouse messages: what a transition's end discards.
+inline bool is_input_message(MessageType type) {
+    switch (type) {
+        case MessageType::key_down:
+        case MessageType::left_down:
+        case MessageType::left_up:
+        case MessageType::right_down:
+        case MessageType::right_up:
+        case MessageType::mouse_move:
+            return true;
+        default:
+            return false;
+    }
+}
 
 struct Message {
     MessageType type = MessageType::paint;

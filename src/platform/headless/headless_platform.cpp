@@ -10,28 +10,8 @@ namespace mirune {
 
 namespace {
 
-bool is_input(MessageType type) {
-    switch (type) {
-        case MessageType::key_down:
-        case MessageType::left_down:
-        case MessageType::left_up:
-        case MessageType::right_down:
-        case MessageType::right_up:
-        case MessageType::mouse_move:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool is_mouse(MessageType type) { return is_input(type) && type != MessageType::key_down; }
-
-Rect unite(const Rect& a, const Rect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+bool is_mouse(MessageType type) {
+    return is_input_message(type) && type != MessageType::key_down;
 }
 
 // The time `t` lies ahead of `now` (within half the counter's range).
@@ -94,7 +74,7 @@ bool HeadlessPlatform::peek_message(Message& message) {
 }
 
 void HeadlessPlatform::discard_input() {
-    std::erase_if(queue_, [](const Message& m) { return is_input(m.type); });
+    std::erase_if(queue_, [](const Message& m) { return is_input_message(m.type); });
 }
 
 Answer HeadlessPlatform::message_box(std::string_view text, std::string_view caption,

@@ -22,20 +22,6 @@ namespace {
 // releases over a few frames.
 constexpr std::uint32_t ui_settle_ms = 250;
 
-bool is_input(MessageType type) {
-    switch (type) {
-        case MessageType::key_down:
-        case MessageType::left_down:
-        case MessageType::left_up:
-        case MessageType::right_down:
-        case MessageType::right_up:
-        case MessageType::mouse_move:
-            return true;
-        default:
-            return false;
-    }
-}
-
 Key key_of(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
@@ -321,7 +307,7 @@ bool SdlPlatform::peek_message(Message& message) {
 void SdlPlatform::post_message(const Message& message) { queue_.push_back(message); }
 
 void SdlPlatform::discard_input() {
-    std::erase_if(queue_, [](const Message& m) { return is_input(m.type); });
+    std::erase_if(queue_, [](const Message& m) { return is_input_message(m.type); });
 }
 
 Point SdlPlatform::pointer() {

@@ -21,14 +21,6 @@ namespace {
 
 constexpr std::uint32_t ui_frame_ms = 16;
 
-Rect unite(const Rect& a, const Rect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return Rect{x0, y0, x1 - x0, y1 - y0};
-}
-
 }  // namespace
 
 void SdlPlatform::show(const FrameView& frame, const Rect& dirty) {
