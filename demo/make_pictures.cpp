@@ -118,8 +118,17 @@ RgbImage button_images() {
             }
         }
     }
-    rect(im, 96, 1, 48, 25, Colour{120, 200, 140});
-    rect(im, 144, 1, 48, 25, Colour{220, 120, 120});
+    // The confirmation box's Yes (a ring) and No (a cross), 32 by 16 at columns 96 and 128,
+    // rows 10 to 25 from the bottom (y 1 to 16 from the top of this 27-row picture).
+    const Colour face{70, 90, 150}, mark{255, 255, 255};
+    rect(im, 96, 1, 64, 16, face);
+    rect(im, 127, 1, 2, 16, Colour{40, 40, 60});
+    ellipse(im, 111.5, 8.5, 6, 6, mark);
+    ellipse(im, 111.5, 8.5, 3.5, 3.5, face);
+    for (int i = 0; i < 11; ++i) {
+        rect(im, 138 + i, 3 + i, 2, 2, mark);
+        rect(im, 148 - i, 3 + i, 2, 2, mark);
+    }
     return im;
 }
 
