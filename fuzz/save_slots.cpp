@@ -145,7 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> file(data, data + std::min(size, save_file_bytes));
     file.resize(save_file_bytes, 0);
     write_file(s.dir / "mirune.sav", file);
+    // What the headless platform records would only grow over a long run.
     s.platform.boxes.clear();
+    s.platform.transcript_lines.clear();
+    s.platform.cd.commands.clear();
+    s.platform.cd.waves.clear();
 
     e.save_image.fill(0);
     if (read_save_file(e) != 1) std::abort();
