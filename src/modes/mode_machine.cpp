@@ -1,5 +1,6 @@
 #include "modes/mode_machine.h"
 
+
 #include <array>
 
 #include "graphics/blits.h"
@@ -106,8 +107,11 @@ void run_text_reveal(Engine& e, const RevealShape& shape) {
         e.mode_clock = p.now_ms();
         e.mode_step = 1;
     }
+    // A text speed of 0 (what a first run's zero save file gives) makes the pacing negative:
+    // the next cell is due at once, on every pass. Taken as unsigned it would instead never
+    // fall due while the counter is below 50 ms.
     const int pacing = shape.pace * e.text_speed - shape.held * e.click_latch - shape.pace;
-    if (!due(e, e.mode_clock, static_cast<std::uint32_t>(pacing))) return;
+    if (pacing >= 0 && !due(e, e.mode_clock, static_cast<std::uint32_t>(pacing))) return;
     e.mode_clock = p.now_ms();
 
     int column = (e.mode_step - 1) % 23;

@@ -269,6 +269,22 @@ TEST(TextReveal, ACellEvery50msLineByLine) {
     EXPECT_EQ(e.game_mode, 10);
 }
 
+TEST(TextReveal, TextSpeedZeroRevealsACellEveryPassEvenAtALowCounter) {
+    // A first run's zero save file gives text speed 0; a reveal that starts in the counter's
+    // first 50 ms must not wait for the counter to wrap.
+    Reveal r({two_chars, two_chars});
+    Engine& e = r.h->e();
+    e.text_speed = 0;
+    step_at(*r.h, 10);
+    step_at(*r.h, 10);
+    EXPECT_TRUE(r.cell_shown(190, 365));
+    step_at(*r.h, 11);
+    EXPECT_TRUE(r.cell_shown(206, 365));
+    for (int i = 0; i < 10 && e.game_mode != 1; ++i) step_at(*r.h, 12);
+    EXPECT_EQ(e.game_mode, 1);
+    EXPECT_TRUE(r.cell_shown(206, 387));
+}
+
 TEST(TextReveal, FirstLineEmptyStartsOnTheSecond) {
     Reveal r({"", two_chars});
     step_at(*r.h, 5000);
