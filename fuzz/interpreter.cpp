@@ -33,9 +33,9 @@ using namespace mirune;
 namespace {
 
 constexpr int steps_per_input = 3000;
-// Messages, choice lists and transitions draw whole pictures: an input ends after this many
-// of them, so that inputs that loop over a message stay quick.
-constexpr int waits_per_input = 8;
+// Messages, choice lists, transitions and picture commands draw whole pictures: an input ends
+// after this many of them, so that inputs that loop over them stay quick.
+constexpr int waits_per_input = 16;
 constexpr std::size_t moves_size = 16;
 
 void save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -123,6 +123,15 @@ void reset_story(Engine& e) {
     e.staff_x = 0;
 }
 
+// Picture commands load and draw whole pictures; they count like waits.
+bool draws_pictures(const Engine& e) {
+    if (e.script_pos < 0 || e.script_pos + 1 >= static_cast<std::int32_t>(script_image_size)) return false;
+    const auto c = e.script_image[static_cast<std::size_t>(e.script_pos)];
+    const auto next = e.script_image[static_cast<std::size_t>(e.script_pos) + 1];
+    return (c == 'C' && (next == 'F' || next == 'C' || next == 'M')) || (c == 'E' && next == 'F') ||
+           (c == 'S' && next == 'R');
+}
+
 // The story is left to wait only for what a reader or the main loop ends at once. Counts in
 // `waits` what it ended.
 bool end_waits(Engine& e, HeadlessPlatform& platform, std::uint8_t move, int& waits) {
@@ -206,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int waits = 0;
     for (int step = 0; step < steps_per_input && waits < waits_per_input; ++step) {
         if (!end_waits(e, game.platform, moves[step % moves_size], waits)) break;
+        if (draws_pictures(e)) ++waits;
         run_script_step(e);
         check(e);
         Message message;
