@@ -6,9 +6,8 @@
 // very end) and a few settings; bytes 1 to 16 are the reader's moves, used in turn; the rest is
 // the script. Three labels point into the script and one beyond the image.
 //
-// Run with its dictionary and the leak suppressions of the font library:
-//   LSAN_OPTIONS=suppressions=fuzz/lsan_suppressions.txt \
-//     build-fuzz/fuzz/fuzz_interpreter -dict=fuzz/interpreter.dict -max_len=4096 CORPUS_DIR
+// Run with its dictionary:
+//   build-fuzz/fuzz/fuzz_interpreter -dict=fuzz/interpreter.dict -max_len=4096 CORPUS_DIR
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
