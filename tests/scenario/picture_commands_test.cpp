@@ -339,5 +339,23 @@ TEST(Batch, EffectsInsideABatch) {
     EXPECT_TRUE(shows(e.window_surface, 0));
 }
 
+TEST(Transitions, TheRequestedTransitionBringsThePictureToTheWindow) {
+    struct Case { const char* script; bool character; };
+    for (Case c : {Case{"CF0,bga", false}, Case{"CF3,bga", false}, Case{"CF9,bga", false},
+                   Case{"CF2,bga\nCM10,20,1,0,chl", true},
+                   Case{"{\nCF0,bga\nCM10,20,7,0,chl\n}", true}}) {
+        PictureStory s(std::string("*101-10\n") + c.script + "\nFS1");
+        ASSERT_TRUE(s.started);
+        Engine& e = s.e();
+        // The main loop runs each transition in the pass of its command, or the one after.
+        for (int i = 0; i < 60 && e.story_flags[1] == 0; ++i) s.h.pass();
+        ASSERT_EQ(e.story_flags[1], 1) << c.script;
+        EXPECT_EQ(e.pending_effect, 0) << c.script;
+        EXPECT_TRUE(shows_bga(e.window_surface)) << c.script;
+        EXPECT_EQ(rgb_at(e.window_surface, 10, 20) == chl, c.character) << c.script;
+        EXPECT_TRUE(same(e.window_surface, e.screen_surface)) << c.script;
+    }
+}
+
 }  // namespace
 }  // namespace mirune
