@@ -11,10 +11,9 @@
 
 #include <unistd.h>
 
-#include "formats/label_index.h"
+#include "formats/script_source.h"
 #include "formats/picture_files.h"
 #include "formats/save_records.h"
-#include "formats/scramble.h"
 #include "platform/headless/headless_platform.h"
 #include "savedata/save_operations.h"
 #include "shell/main_loop.h"
@@ -67,24 +66,9 @@ void write_file(const std::filesystem::path& path, const std::vector<std::uint8_
 }
 
 void write_game(const std::filesystem::path& dir) {
-    std::vector<std::uint8_t> script;
-    std::vector<Label> labels;
-    std::string text = story;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end - start);
-        if (line[0] == '*') {
-            labels.push_back(Label{line.substr(1), static_cast<std::uint32_t>(script.size())});
-        } else {
-            script.insert(script.end(), line.begin(), line.end());
-            script.push_back('\r');
-            script.push_back('\n');
-        }
-        start = end + 1;
-    }
-    scramble(script);
-    write_file(dir / "scene00.bdt", script);
-    write_file(dir / "indexw.dat", write_label_index(labels).value);
+    const ScriptFiles files = script_files(compile_script(story, SourceText::shift_jis));
+    write_file(dir / "scene00.bdt", files.scenario);
+    write_file(dir / "indexw.dat", files.label_index);
 
     auto picture = [](int w, int h, std::uint8_t shade) {
         RgbImage image(w, h);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "formats/label_index.h"
+#include "formats/script_source.h"
 #include "formats/little_endian.h"
 #include "formats/scramble.h"
 #include "graphics/surfaces.h"
@@ -13,28 +13,11 @@
 namespace mirune::test {
 
 void write_script(const TempDir& dir, std::string_view text) {
-    std::vector<std::uint8_t> script;
-    std::vector<Label> labels;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line[0] == '*') {
-            labels.push_back(Label{std::string(line.substr(1)),
-                                   static_cast<std::uint32_t>(script.size())});
-        } else {
-            script.insert(script.end(), line.begin(), line.end());
-            script.push_back('\r');
-            script.push_back('\n');
-        }
-        start = end + 1;
-    }
-    scramble(script);
-    dir.write("scene00.bdt", script);
-    auto index = write_label_index(labels);
-    if (!index.ok()) throw std::runtime_error(index.error);
-    dir.write("indexw.dat", index.value);
+    const ScriptSource script = compile_script(text, SourceText::shift_jis);
+    if (!script.errors.empty()) throw std::runtime_error(script.errors.front());
+    const ScriptFiles files = script_files(script);
+    dir.write("scene00.bdt", files.scenario);
+    dir.write("indexw.dat", files.label_index);
 }
 
 namespace {

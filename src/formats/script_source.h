@@ -1,0 +1,37 @@
+#pragma once
+// Script sources: the story as its author writes it, one line a line, with label lines "*NAME"
+// that are not part of the script but name the position of the next byte. Compiling a source
+// gives the Shift-JIS script (lines ended by CR LF, before masking) and its labels.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/label_index.h"
+
+namespace mirune {
+
+// The script image's size: a longer script does not fit.
+constexpr std::size_t script_source_max_bytes = 600'000;
+
+enum class SourceText {
+    utf8,       // converted to Shift-JIS (a leading byte-order mark is dropped)
+    shift_jis,  // taken byte for byte
+};
+
+struct ScriptSource {
+    std::string sjis;                 // the script as the engine reads it, before masking
+    std::vector<Label> labels;
+    std::vector<std::string> errors;  // "line N: ..." for each problem found
+};
+
+ScriptSource compile_script(std::string_view source, SourceText text);
+
+// The two game files of a compiled script: "scene00.bdt" (masked) and "indexw.dat".
+struct ScriptFiles {
+    std::vector<std::uint8_t> scenario;
+    std::vector<std::uint8_t> label_index;
+};
+ScriptFiles script_files(const ScriptSource& script);
+
+}  // namespace mirune
