@@ -67,10 +67,15 @@ void run_click_wait(Engine& e) {
 // --- Mode 3: the timed wait ----------------------------------------------------------------------
 
 void run_timed_wait(Engine& e) {
-    Platform& p = e.platform;
-    if (e.wait_clock == 0) e.wait_clock = p.now_ms();
-    if (!due(e, e.wait_clock, 1000)) return;
-    e.wait_clock = p.now_ms();
+    const std::uint32_t now = e.platform.now_ms();
+    if (e.wait_clock == 0) e.wait_clock = now;
+    // The time gone by since the last tick, so that a second across the wrap of the counter
+    // lasts a second too.
+    if (now - e.wait_clock <= 1000) {
+        note_wake(e, e.wait_clock + 1001);
+        return;
+    }
+    e.wait_clock = now;
     --e.mode_step;
     // A count of zero or less would never reach zero: such a wait ends at its first second.
     if (e.mode_step <= 0) {

@@ -199,6 +199,27 @@ TEST(TimedWait, LastsALittleMoreThanItsSecondsAndClicksDoNotShortenIt) {
     EXPECT_EQ(e.mode_step, 0);
 }
 
+TEST(TimedWait, ASecondThatSpansTheWrapOfTheCounterStillLastsASecond) {
+    auto h = started();
+    Engine& e = h->e();
+    e.game_mode = 3;
+    e.mode_step = 2;
+    e.wait_clock = 0;
+    const std::uint32_t begun = 0xFFFFFE00u;  // 512 ms before the counter wraps
+    step_at(*h, begun);
+    EXPECT_EQ(e.wait_clock, begun);
+    step_at(*h, begun + 1);
+    step_at(*h, begun + 1000);  // past the wrap, but only 1000 ms on
+    EXPECT_EQ(e.game_mode, 3);
+    EXPECT_EQ(e.mode_step, 2);
+    step_at(*h, begun + 1001);
+    EXPECT_EQ(e.mode_step, 1);
+    step_at(*h, begun + 2001);
+    EXPECT_EQ(e.game_mode, 3);
+    step_at(*h, begun + 2002);
+    EXPECT_EQ(e.game_mode, 0);
+}
+
 TEST(TimedWait, ACountOfZeroOrLessEndsAfterOneSecond) {
     for (int count : {0, -5}) {
         auto h = started();
