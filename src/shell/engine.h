@@ -49,7 +49,7 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     Engine& operator=(const Engine&) = delete;
 
     Platform& platform;
-    std::filesystem::path game_dir;  // the working directory of the original: every data file
+    std::filesystem::path game_dir;  // where every data file of the game is read and written
 
     // --- Modes, waits and input ----------------------------------------------------------
     std::int32_t game_mode = 0;
@@ -144,7 +144,6 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     bool next_wake_set = false;
     bool quit = false;      // the quit message was taken
     int exit_code = 0;      // the value it carried
-    Rect window_dirty;      // part of window_surface changed since it was last shown
 };
 
 // Clears story flags and picture-seen flags 0 to 159 (flag 160 is zero from the start).
