@@ -189,13 +189,12 @@ void put_glyph(Surface& s, const Glyph& glyph, int x, int y, std::uint32_t colou
     }
 }
 
-bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 void text_out(Engine& e, TextFace& text, int x, int y, std::string_view bytes) {
     const int full = text.size, half = text.size / 2;
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const bool pair = is_lead_byte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size();
+        const bool pair =
+            is_sjis_lead_byte(static_cast<std::uint8_t>(bytes[i])) && i + 1 < bytes.size();
         const std::size_t length = pair ? 2 : 1;
         put_glyph(e.screen_surface, glyph_of(text, bytes.substr(i, length)), x, y, e.text_colour);
         x += pair ? full : half;
