@@ -90,7 +90,7 @@ struct RevealShape {
     int lines;      // lines of the message
     int cell;       // cell size, square
     int line_step;  // distance of the lines
-    int pace;       // ms a cell at text speed 1 ...
+    int pace;       // ms a cell at Normal Speed (text speed 2) ...
     int held;       // ... less this while the left button is held
 };
 
