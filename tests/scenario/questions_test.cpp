@@ -290,8 +290,13 @@ TEST(QuestionsBadInput, DamagedTablesAndChoicesStayInsideTheTables) {
             e.wait_kind = 0;
             e.script_pos = script_offset(e, "QX");
             e.question_pos = 0;
+            e.question_resume = 0;
+            const std::int32_t question_set_before = e.question_set;
             s.step();
-            EXPECT_GE(e.script_pos, 0);
+            // No row to count in: no requirement is met, so the loop is not left.
+            EXPECT_EQ(e.question_resume, 1);
+            EXPECT_EQ(e.script_pos, 0);
+            EXPECT_EQ(e.question_set, question_set_before);
         }
     }
 }
