@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/save_records.h"
 #include "story_fixture.h"
 
 namespace mirune {
@@ -67,6 +68,17 @@ TEST(Flags, SeenFlagsAreKeptApart) {
     EXPECT_EQ(s.e().cg_seen[7], 1);
     EXPECT_EQ(s.e().cg_seen[160], 1);
     EXPECT_EQ(s.e().story_flags[7], 0);
+}
+
+TEST(Flags, ASeenFlagReachesTheSaveFileAtOnceWithoutTheSettings) {
+    Story s("*101-10\nZ7");
+    ASSERT_TRUE(s.started);
+    Engine& e = s.e();
+    e.skip_kind = 1;  // a setting changed in this run: it reaches the file only at the end
+    s.step();
+    const SaveFile on_disk = decode_save_file(s.h.dir.read("mirune.sav"));
+    EXPECT_EQ(on_disk.system.cg_seen[7], 1);
+    EXPECT_EQ(on_disk.system.skip_kind, 0);
 }
 
 TEST(Flags, NumbersOutsideTheTableChangeNothing) {
