@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/label_index.h"
+#include "shell/menu.h"
 #include "story_fixture.h"
 
 namespace mirune {
@@ -280,9 +281,12 @@ TEST(RecollectionEnd, ActsOnlyInARecollectionScene) {
         ASSERT_TRUE(s.started);
         Engine& e = s.e();
         e.recollection_on = 1;
+        sync_menu(e);
+        ASSERT_EQ(s.h.platform.menu.return_label, "Return Menu");
         e.skip_on = 1;
         e.click_latch = 1;
         s.step();
+        EXPECT_EQ(s.h.platform.menu.return_label, "Return Title");
         EXPECT_EQ(e.game_mode, 8);
         EXPECT_EQ(e.mode_step, 0);
         EXPECT_EQ(e.recollection_on, 0);

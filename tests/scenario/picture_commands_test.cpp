@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -248,6 +249,29 @@ TEST(ScreenEffect, BlackOutsAndFlashes) {
         EXPECT_EQ(e.effect_code, c.effect);
         EXPECT_EQ(layer(e, 0), "bga");  // the layers stay recorded
         EXPECT_EQ(layer(e, 1), "chl");
+    }
+}
+
+TEST(MessageWindow, PictureCommandsTakeItDownOutsideABatch) {
+    const Rect window{57, 330, 520, 136};
+    struct Case { const char* what; const char* lines; bool taken_down; };
+    for (Case c : {Case{"remove", "CM10,20,2,0,chl\nCC1,0", true},
+                   Case{"place", "CM10,20,1,0,chl", true},
+                   Case{"screen effect", "EF3", true},
+                   Case{"place in a batch", "{\nCF2,bga\nCM10,20,1,0,chl", false}}) {
+        PictureStory s(std::string("*101-10\nCF2,bga\n") + c.lines);
+        ASSERT_TRUE(s.started);
+        Engine& e = s.e();
+        const std::string_view lines(c.lines);
+        const std::size_t commands = std::size_t(std::count(lines.begin(), lines.end(), '\n'));
+        for (std::size_t i = 0; i < commands + 1; ++i) s.command();
+        // The message window as it is drawn over the picture, on the screen and in the window.
+        bit_blt(e, e.screen_surface, window.x, window.y, window.w, window.h, nullptr, 0, 0, RasterOp::white);
+        bit_blt(e, e.window_surface, window.x, window.y, window.w, window.h, nullptr, 0, 0, RasterOp::white);
+        s.command();
+        const std::uint32_t picture = bga(300, 400);
+        EXPECT_EQ(rgb_at(e.window_surface, 300, 400) == picture, c.taken_down) << c.what;
+        EXPECT_EQ(rgb_at(e.screen_surface, 300, 400) == picture, c.taken_down) << c.what;
     }
 }
 
