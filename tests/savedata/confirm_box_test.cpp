@@ -196,6 +196,8 @@ TEST_F(ConfirmBox, YesOnTheLoadQuestionRestoresTheSlotAndShowsItByTransition) {
     EXPECT_EQ(e.story_flags[8], 1);
     EXPECT_EQ(std::string(e.message_text[0].data()), "second");  // the saved command ran again
     EXPECT_EQ(e.pending_effect, 0);  // the transition has run
+    // It brought the rebuilt picture to the window: the load screen's panel is gone there.
+    EXPECT_TRUE(same_pixels(e.window_surface, e.work_surface, {20, 60, 200, 260}));
 }
 
 TEST_F(ConfirmBox, AFailedLoadLeavesTheBoxWorkingWithoutItsPicture) {

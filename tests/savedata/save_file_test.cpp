@@ -141,6 +141,13 @@ TEST_F(SaveTest, StartUpTakesTheStoredSettings) {
         EXPECT_EQ(got.text_speed, c.want_speed);
         EXPECT_EQ(got.fade_speed, c.want_fade);
         EXPECT_EQ(got.music_state, c.want_music);
+        // The menu's check marks follow the settings taken.
+        const MenuModel& menu = one.platform.menu;
+        EXPECT_EQ(menu.is_checked(40011), c.want_full == 0);
+        EXPECT_EQ(menu.is_checked(40001), c.want_skip == 0);
+        EXPECT_EQ(menu.is_checked(40014), c.want_speed == 2);
+        EXPECT_EQ(menu.is_checked(40003), c.want_fade == 0);
+        EXPECT_EQ(menu.is_checked(40006), c.want_music == 2 || c.want_music == 99);
     }
 }
 
