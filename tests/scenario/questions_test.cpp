@@ -159,6 +159,7 @@ TEST(Questions, AnswerSectionsFollowTheChoiceAndItsCount) {
 
 TEST(Questions, LeavingNeedsEveryRequirementMet) {
     Story s("*101-10\n"
+            "MW\n"
             "QS3,1,1,2\n"
             "QPfirst,second,third\n"
             "QA1-1\nQXdone,1,1,0\n"
@@ -172,7 +173,7 @@ TEST(Questions, LeavingNeedsEveryRequirementMet) {
         s.step_until_wait();
         take_choice(s, choice);
         for (int i = 0; i < 100 && e.script_pos != e.question_pos; ++i) s.step();
-        EXPECT_EQ(e.script_pos, 0) << choice;
+        EXPECT_EQ(e.script_pos, script_offset(e, "QS3")) << choice;  // the "Q" of the set
         EXPECT_EQ(e.question_resume, 1);
         EXPECT_EQ(e.hovered_choice, 0);
         EXPECT_EQ(e.question_set, 1);
@@ -261,6 +262,25 @@ TEST(ChoiceHover, BandsGapsAndTheEndOfTheText) {
     e.hovered_choice = 4;
     point_at_choice(s, 4);
     EXPECT_EQ(e.hovered_choice, 0);
+}
+
+TEST(ChoiceHover, TheChoiceUnderThePointerTurnsYellowInTheWindow) {
+    Story s("*101-10\nQS3,1,1,1\nQPfirst,second,third");
+    ASSERT_TRUE(s.started);
+    Engine& e = s.e();
+    s.step_until_wait();
+    const auto yellow_in_row = [&e](int c) {
+        for (int y = 343 + 22 * c; y < 359 + 22 * c; ++y)
+            for (int x = 136; x < 186; ++x)
+                if (test::rgb_at(e.window_surface, x, y) == 0xFFFF00u) return true;
+        return false;
+    };
+    struct Move { int x; int y; int yellow_row; };
+    for (Move m : {Move{140, 395, 2}, Move{140, 406, 0}, Move{140, 415, 3}, Move{140, 370, 1}}) {
+        s.h.platform.pointer_position = Point{m.x, m.y};
+        track_choice_hover(e);
+        for (int c = 1; c <= 3; ++c) EXPECT_EQ(yellow_in_row(c), c == m.yellow_row) << m.y << " row " << c;
+    }
 }
 
 TEST(QuestionsBadInput, AMissingMarkerStopsAtTheEndOfTheScript) {
