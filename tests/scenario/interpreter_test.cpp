@@ -306,6 +306,8 @@ TEST(RecollectionEnd, ActsOnlyInARecollectionScene) {
         for (auto& line : e.message_text) line.fill('x');
         s.step();
         EXPECT_EQ(std::string(e.message_text[0].data()), sjis("回想モードを終了します。"));
+        ASSERT_FALSE(s.h.platform.transcript_lines.empty());  // drawn in the message window
+        EXPECT_EQ(s.h.platform.transcript_lines.back(), "message [] 回想モードを終了します。");
         for (int i = 1; i < message_lines; ++i) EXPECT_EQ(e.message_text[i][0], 0);
         EXPECT_EQ(e.wait_kind, 1);
         EXPECT_EQ(e.game_mode, 10);

@@ -80,6 +80,19 @@ bool any_pixel(const Surface& s, const Rect& r, Test test) {
     return false;
 }
 
+TEST(WindowFrame, ThePanelBehindTheTextIsDimmedAndTheFramesHolesShowThePicture) {
+    auto h = started();
+    Engine& e = h->e();
+    const Surface picture = e.screen_surface;
+    draw_window_frame(e);
+    // The test frame is transparent where x + y is 135 in its own coordinates (from its top-left
+    // at (57, 330)): (122, 400) lies in the text panel, (182, 340) above it.
+    const std::uint8_t* in_panel = e.screen_surface.at(122, 400);
+    EXPECT_LT(in_panel[0], picture.at(122, 400)[0]);
+    EXPECT_GT(in_panel[0], 0);
+    EXPECT_EQ(std::memcmp(e.screen_surface.at(182, 340), picture.at(182, 340), 3), 0);
+}
+
 TEST(DrawMessage, TheWindowGetsFrameAndNameNowTheTextLater) {
     auto h = started();
     Engine& e = h->e();
