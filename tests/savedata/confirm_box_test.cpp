@@ -84,6 +84,20 @@ TEST_F(ConfirmBox, AButtonUnderThePointerIsInvertedUntilThePointerLeaves) {
     EXPECT_TRUE(same_pixels(e.window_surface, plain, strip));
 }
 
+TEST_F(ConfirmBox, TheHitAreasReachFourRowsBelowTheButtons) {
+    start();
+    menu(40009);
+    // Pointer y is the client y plus 4; an area holds pointer x 439 to 469 (Yes) or 503 to 533
+    // (No) and pointer y 303 to 321.
+    for (auto [x, y] : {std::pair{438, 306}, {470, 306}, {450, 298}, {450, 318}, {502, 306}, {534, 306},
+                        {515, 318}}) {
+        click(x, y);
+        EXPECT_EQ(e.game_mode, 11) << x << "," << y;
+    }
+    click(533, 317);
+    EXPECT_EQ(e.game_mode, 1);  // No, at its lowest corner
+}
+
 TEST_F(ConfirmBox, NoAfterDataFormatLeavesAllData) {
     file.slots[1] = used_slot(1);
     start();

@@ -18,6 +18,7 @@ namespace mirune {
 namespace {
 
 using test::EngineHarness;
+using test::write_bbm;
 using test::same_rect;
 
 constexpr Rect window_rect{57, 330, 520, 136};
@@ -265,6 +266,29 @@ TEST(ButtonBar, HighlightsTheButtonUnderThePointer) {
         EXPECT_TRUE(same_rect(e.window_surface, e.screen_surface, Rect{57, 330, 160, 28}));
         EXPECT_TRUE(same_rect(e.window_surface, e.work_surface, Rect{57, 358, 520, 100}));
     }
+}
+
+TEST(ButtonBar, TheHighlightComesFromItsPlaceInTheButtonSheet) {
+    // A "pmeswinl" whose pixels tell where they come from: red x / 8, green y (top-down).
+    EngineHarness h;
+    h.write_game("*101-10\n");
+    write_bbm(h.dir, "pmeswinl", 160, 40, [](int x, int y) {
+        return static_cast<std::uint16_t>(((x / 8) & 31) << 10 | (y & 31) << 5 | 7);
+    });
+    ASSERT_EQ(h.start(), 1);
+    const auto sheet_pixel = [](int x, int y) {
+        return std::uint32_t((x / 8) & 31) << 19 | std::uint32_t(y & 31) << 11 | 7 << 3;
+    };
+    const auto pixel = [&h](int x, int y) {
+        const std::uint8_t* p = h.e().screen_surface.at(x, y);
+        return std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    };
+    h.platform.set_clock(5000);
+    h.platform.pointer_position = Point{110, 336};  // the save button
+    run_button_bar(h.e());
+    // Columns 32 to 63, rows 1 to 25 from the sheet's bottom: top-down 38 up to 14.
+    EXPECT_EQ(pixel(107, 333), sheet_pixel(32, 14));
+    EXPECT_EQ(pixel(138, 357), sheet_pixel(63, 38));
 }
 
 TEST(ButtonBar, AClickActsOnTheButtonAndIsAlwaysUsedUp) {
