@@ -91,6 +91,10 @@ void bit_blt(Engine& e, Surface& dst, int x, int y, int w, int h, const Surface*
     note_shown(e, dst, x, y, w, h);
 }
 
+void fill_black(Engine& e, Surface& surface) {
+    bit_blt(e, surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
+}
+
 void present_screen(Engine& e) {
     bit_blt(e, e.window_surface, 0, 0, screen_w, screen_h, &e.screen_surface, 0, 0,
             RasterOp::copy);

@@ -30,6 +30,9 @@ void create_surfaces(Engine& e);
 void bit_blt(Engine& e, Surface& dst, int x, int y, int w, int h, const Surface* src, int sx,
              int sy, RasterOp op);
 
+// Fills a whole surface with black.
+void fill_black(Engine& e, Surface& surface);
+
 // Copies the whole screen surface onto the window.
 void present_screen(Engine& e);
 

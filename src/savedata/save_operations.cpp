@@ -67,7 +67,6 @@ void store(std::span<std::uint8_t> at, const RecordBytes& record) {
     std::copy(record.begin(), record.end(), at.begin());
 }
 
-bool slot_used(const Engine& e, int k) { return e.save_image[slot_record_offset(k) + 21] != 0; }
 
 // Before every write the picture-seen flags go into the system record.
 void copy_seen_flags_into(SystemRecord& system, const Engine& e) {
@@ -172,6 +171,8 @@ void redraw_layers(Engine& e) {
 }
 
 }  // namespace
+
+bool slot_used(const Engine& e, int k) { return e.save_image[slot_record_offset(k) + 21] != 0; }
 
 int read_save_file(Engine& e) {
     for (;;) {

@@ -19,6 +19,9 @@ using SaveStamp = std::array<std::uint8_t, save_stamp_bytes>;
 // neither be read nor created, and start-up must end the program.
 int read_save_file(Engine& e);
 
+// Slot k (0 to 9) of `save_image` holds a game: its stamp is not empty.
+bool slot_used(const Engine& e, int k);
+
 // Fills slot record k (0 to 9) from the engine state with `stamp` as its save stamp and writes
 // the whole copy. 0 saved; 1 not saved (a message was shown, or the reader cancelled).
 int write_slot(Engine& e, int k, const SaveStamp& stamp);

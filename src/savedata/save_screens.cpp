@@ -100,7 +100,7 @@ void ask(Engine& e, std::string_view question, int kind, int slot) {
 }
 
 void act_on_row(Engine& e, SlotScreen screen, int k) {
-    const bool used = e.save_image[slot_record_offset(k) + 21] != 0;
+    const bool used = slot_used(e, k);
     if (screen == SlotScreen::load) {
         if (used) ask(e, "データを呼び出します", 1, k);
         return;  // an empty slot has nothing to load

@@ -307,10 +307,6 @@ void run_recollection_end(Engine& e) {  // "R" n CR
     e.click_latch = 0;
 }
 
-void fill_work_black(Engine& e) {
-    bit_blt(e, e.work_surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
-}
-
 void run_staff_roll(Engine& e) {  // "SR" a "," n CR
     advance_script(e, 2);
     e.mode_clock = e.platform.now_ms();
@@ -319,13 +315,13 @@ void run_staff_roll(Engine& e) {  // "SR" a "," n CR
     const bool has_ending_picture = n == 6 || n == 7 || (n >= 10 && n <= 14);
     if (has_ending_picture) {
         e.staff_x = 0;
-        fill_work_black(e);
+        fill_black(e, e.work_surface);
         char name[16];
         std::snprintf(name, sizeof name, "PE_%02d", static_cast<int>(n));
         load_picture(e, name);  // stays in picture_buffer for the staff roll
     } else {
         e.staff_x = 160;
-        fill_work_black(e);
+        fill_black(e, e.work_surface);
     }
     e.pending_effect = 1;
     e.game_mode = 9;

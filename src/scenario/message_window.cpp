@@ -8,6 +8,7 @@
 #include "graphics/blits.h"
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
+#include "scenario/command_arguments.h"
 #include "shell/timing.h"
 
 namespace mirune {
@@ -20,27 +21,21 @@ constexpr std::uint32_t yellow = rgb(255, 255, 0);
 // The message window's rectangle, as restore_window_area takes it down again.
 constexpr Rect window_rect{57, 330, 520, 136};
 
-// A zero-terminated text in a fixed buffer.
-template <std::size_t N>
-std::string_view text_of(const std::array<char, N>& buffer) {
-    return {buffer.data(), strnlen(buffer.data(), N)};
-}
-
 void copy_to_window(Engine& e, const Rect& r) {
     bit_blt(e, e.window_surface, r.x, r.y, r.w, r.h, &e.screen_surface, r.x, r.y, RasterOp::copy);
 }
 
-void draw_name(Engine& e) { draw_text(e, 110, 365, yellow, text_of(e.speaker_name)); }
+void draw_name(Engine& e) { draw_text(e, 110, 365, yellow, bounded_text(e.speaker_name)); }
 
 void draw_lines(Engine& e) {
     for (int i = 0; i < message_lines; ++i)
-        draw_text(e, 190, 365 + 22 * i, white, text_of(e.message_text[i]));
+        draw_text(e, 190, 365 + 22 * i, white, bounded_text(e.message_text[i]));
 }
 
 void draw_large_lines(Engine& e) {
     set_font_size(e, 32);
-    draw_text(e, 190, 365, white, text_of(e.message_text[0]));
-    draw_text(e, 190, 409, white, text_of(e.message_text[1]));
+    draw_text(e, 190, 365, white, bounded_text(e.message_text[0]));
+    draw_text(e, 190, 409, white, bounded_text(e.message_text[1]));
     set_font_size(e, 16);
 }
 
@@ -50,10 +45,10 @@ void transcribe_text(Engine& e, const char* kind, int line_count) {
     int last = -1;  // the last line that holds text
     for (int i = 0; i < line_count; ++i)
         if (e.message_text[i][0] != 0) last = i;
-    std::string line = std::string(kind) + " [" + sjis_to_utf8(text_of(e.speaker_name)) + "]";
+    std::string line = std::string(kind) + " [" + sjis_to_utf8(bounded_text(e.speaker_name)) + "]";
     for (int i = 0; i <= last; ++i) {
         line += i == 0 ? " " : " | ";
-        line += sjis_to_utf8(text_of(e.message_text[i]));
+        line += sjis_to_utf8(bounded_text(e.message_text[i]));
     }
     e.platform.transcript(line);
 }
@@ -64,7 +59,7 @@ void transcribe_choices(Engine& e) {
     for (int c = 0; c < choice_count; ++c) {
         if (e.choice_texts[c][0] == 0) continue;
         line += first ? " " : " | ";
-        line += std::to_string(c + 1) + " " + sjis_to_utf8(text_of(e.choice_texts[c]));
+        line += std::to_string(c + 1) + " " + sjis_to_utf8(bounded_text(e.choice_texts[c]));
         first = false;
     }
     e.platform.transcript(line);
@@ -134,10 +129,10 @@ void redraw_message(Engine& e, int kind) {
 void draw_choices(Engine& e) {
     draw_window_frame(e);
     for (int c = 1; c <= choice_count; ++c)
-        draw_text(e, 136, 343 + 22 * c, white, text_of(e.choice_texts[c - 1]));
+        draw_text(e, 136, 343 + 22 * c, white, bounded_text(e.choice_texts[c - 1]));
     const int hovered = e.hovered_choice;
     if (hovered >= 1 && hovered <= choice_count)
-        draw_text(e, 136, 343 + 22 * hovered, yellow, text_of(e.choice_texts[hovered - 1]));
+        draw_text(e, 136, 343 + 22 * hovered, yellow, bounded_text(e.choice_texts[hovered - 1]));
     copy_to_window(e, window_rect);
     transcribe_choices(e);
 }
@@ -191,7 +186,7 @@ void transcribe_choice_taken(Engine& e) {
     const int c = e.hovered_choice;
     if (c < 1 || c > choice_count) return;
     e.platform.transcript("choice " + std::to_string(c) + " " +
-                          sjis_to_utf8(text_of(e.choice_texts[c - 1])));
+                          sjis_to_utf8(bounded_text(e.choice_texts[c - 1])));
 }
 
 }  // namespace mirune

@@ -21,10 +21,6 @@ std::string_view layer_name(const Engine& e, int entry) {
 
 bool background_is_black(const Engine& e) { return layer_name(e, 0) == "BLACK"; }
 
-void fill_black(Engine& e, Surface& surface) {
-    bit_blt(e, surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
-}
-
 void copy_work_to_screen(Engine& e) {
     bit_blt(e, e.screen_surface, 0, 0, screen_w, screen_h, &e.work_surface, 0, 0,
             RasterOp::copy);
