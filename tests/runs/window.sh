@@ -4,7 +4,9 @@
 # of a headless run of the same game pixel for pixel, and a second start exits 0 at once.
 #   window.sh MIRUNE SOURCE_DIR WORK_DIR BUILD_DIR
 set -euo pipefail
-mirune=$1 work=$3 build=$4
+mirune=$1 source=$2 work=$3 build=$4
+# shellcheck source=lib/desktop.sh
+. "$source/tests/runs/lib/desktop.sh"
 tool=$build/tools/mirune-tool
 pictures=$build/demo/mirune-demo-pictures
 rm -rf "$work" && mkdir -p "$work/game" "$work/run" "$work/shots"
@@ -21,12 +23,7 @@ fail() { echo "window.sh: $*"; kill "$pid" 2>/dev/null || true; exit 1; }
 
 "$mirune" --scale 1 "$work/game" &
 pid=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
+wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window appeared"
 sleep 1  # let the first frames be presented
 
