@@ -10,7 +10,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"

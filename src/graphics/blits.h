@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

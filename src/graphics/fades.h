@@ -1,7 +1,7 @@
 #pragma once
 // Simple transitions: fades through black or white, and their speedy substitutes.
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

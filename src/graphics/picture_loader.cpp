@@ -7,7 +7,7 @@
 
 #include "formats/scramble.h"
 #include "formats/szdd.h"
-#include "shell/game_files.h"
+#include "engine/game_files.h"
 
 namespace mirune {
 

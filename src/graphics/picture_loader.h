@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

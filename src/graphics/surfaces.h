@@ -7,7 +7,7 @@
 #include <span>
 
 #include "formats/bitmap_header.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

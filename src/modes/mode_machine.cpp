@@ -8,7 +8,7 @@
 #include "resources/icons.h"
 #include "savedata/confirm_box.h"
 #include "savedata/save_screens.h"
-#include "shell/timing.h"
+#include "engine/timing.h"
 
 namespace mirune {
 

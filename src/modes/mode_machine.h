@@ -1,7 +1,7 @@
 #pragma once
 // The mode machine: one step of the current game mode per pass.
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -1,7 +1,7 @@
 #include "music/cd_audio.h"
 
 #include "platform/cd_time.h"
-#include "shell/timing.h"
+#include "engine/timing.h"
 
 namespace mirune {
 

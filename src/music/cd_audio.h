@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -9,8 +9,8 @@
 #include "savedata/screen_parts.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_files.h"
-#include "shell/menu.h"
-#include "shell/timing.h"
+#include "engine/menu.h"
+#include "engine/timing.h"
 
 namespace mirune {
 

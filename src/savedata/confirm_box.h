@@ -4,7 +4,7 @@
 // returning to the recollection menu. Whoever opens it sets `confirm_text`, `confirm_kind`
 // (1 to 5, in that order), for the first two also `chosen_slot`, then mode 11 at step 0.
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -12,8 +12,8 @@
 #include "music/cd_audio.h"
 #include "savedata/save_file_access.h"
 #include "scenario/interpreter.h"
-#include "shell/game_files.h"
-#include "shell/menu.h"
+#include "engine/game_files.h"
+#include "engine/menu.h"
 
 namespace mirune {
 

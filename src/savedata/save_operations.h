@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "formats/save_records.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -9,7 +9,7 @@
 #include "graphics/text.h"
 #include "savedata/save_operations.h"
 #include "savedata/screen_parts.h"
-#include "shell/timing.h"
+#include "engine/timing.h"
 
 namespace mirune {
 

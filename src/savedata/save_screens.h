@@ -4,7 +4,7 @@
 // Loading and overwriting go through the confirmation box; saving into an empty slot happens
 // at once.
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -8,7 +8,7 @@
 
 #include "formats/sjis.h"
 #include "graphics/surfaces.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune::screen_parts {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "scenario/script_files.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

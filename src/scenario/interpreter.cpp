@@ -11,7 +11,7 @@
 #include "scenario/picture_commands.h"
 #include "scenario/questions.h"
 #include "scenario/script_files.h"
-#include "shell/menu.h"
+#include "engine/menu.h"
 
 namespace mirune {
 

@@ -3,7 +3,7 @@
 // layout, jumps, the restart and end of the story, waits, music requests, and the reset of the
 // story state.
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -9,7 +9,7 @@
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
 #include "scenario/command_arguments.h"
-#include "shell/timing.h"
+#include "engine/timing.h"
 
 namespace mirune {
 

@@ -3,7 +3,7 @@
 // the speaker's name and four lines of text (or two of large text), the choice list, and the
 // button bar of its frame (load, save, skip).
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

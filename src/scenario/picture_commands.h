@@ -6,7 +6,7 @@
 // Each command is called with `script_pos` just past its two letters; the batch commands at
 // their brace.
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

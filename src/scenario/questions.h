@@ -6,7 +6,7 @@
 //
 // The commands are called with `script_pos` just past their letters ("QA": past its "Q").
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

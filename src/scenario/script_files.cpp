@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "formats/scramble.h"
-#include "shell/game_files.h"
+#include "engine/game_files.h"
 
 namespace mirune {
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -8,8 +8,8 @@
 #include "music/cd_audio.h"
 #include "scenario/interpreter.h"
 #include "scenario/message_window.h"
-#include "shell/menu.h"
-#include "shell/timing.h"
+#include "engine/menu.h"
+#include "engine/timing.h"
 #include "shell/window_proc.h"
 
 namespace mirune {

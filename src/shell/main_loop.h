@@ -2,7 +2,7 @@
 // The main loop: every pass lets the polls, the button bar, the mode machine, the interpreter
 // and a pending transition each do one step, then handles at most one window message.
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -2,7 +2,7 @@
 // Start-up: the window, the surfaces, the kept pictures, the CD-audio drive, the font, the
 // script and its labels and the save file, in this order.
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -9,7 +9,7 @@
 #include "savedata/save_operations.h"
 #include "scenario/message_window.h"
 #include "scenario/questions.h"
-#include "shell/menu.h"
+#include "engine/menu.h"
 
 namespace mirune {
 

@@ -2,7 +2,7 @@
 // The window procedure: turns the window system's messages into changes of the engine state.
 
 #include "platform/platform.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

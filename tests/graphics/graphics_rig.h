@@ -10,7 +10,7 @@
 
 #include "graphics/surfaces.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune::test {
 

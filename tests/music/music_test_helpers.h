@@ -8,7 +8,7 @@
 
 #include "music/cd_audio.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune::test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/label_index.h"
-#include "shell/menu.h"
+#include "engine/menu.h"
 #include "story_fixture.h"
 
 namespace mirune {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/sjis.h"
-#include "shell/menu.h"
+#include "engine/menu.h"
 #include "shell/window_proc.h"
 #include "support/engine_harness.h"
 

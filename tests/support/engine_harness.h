@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
-#include "shell/engine.h"
+#include "engine/engine.h"
 #include "support/temp_dir.h"
 
 namespace mirune::test {

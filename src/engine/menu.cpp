@@ -1,4 +1,4 @@
-#include "shell/menu.h"
+#include "engine/menu.h"
 
 namespace mirune {
 

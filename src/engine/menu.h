@@ -1,7 +1,7 @@
 #pragma once
 // The menu bar: check marks and label from the settings, and its appearance at the top edge of a 640-pixel screen.
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

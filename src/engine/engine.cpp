@@ -1,4 +1,4 @@
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

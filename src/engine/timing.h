@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/engine.h"
+#include "engine/engine.h"
 
 namespace mirune {
 

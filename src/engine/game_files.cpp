@@ -1,4 +1,4 @@
-#include "shell/game_files.h"
+#include "engine/game_files.h"
 
 #include <fstream>
 
