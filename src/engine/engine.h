@@ -10,13 +10,13 @@
 #include <string>
 
 #include "formats/bitmap_header.h"
-#include "graphics/graphics_state.h"
-#include "graphics/surface.h"
-#include "modes/modes_state.h"
-#include "music/music_player_state.h"
+#include "engine/graphics_state.h"
+#include "engine/surface.h"
+#include "engine/modes_state.h"
+#include "engine/music_player_state.h"
 #include "platform/platform.h"
-#include "savedata/savedata_state.h"
-#include "scenario/scenario_state.h"
+#include "engine/savedata_state.h"
+#include "engine/scenario_state.h"
 
 namespace mirune {
 

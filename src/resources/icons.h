@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/surface.h"
+#include "engine/surface.h"
 
 namespace mirune {
 

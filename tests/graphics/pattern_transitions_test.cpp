@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "graphics/pseudo_random.h"
+#include "engine/pseudo_random.h"
 #include "graphics_rig.h"
 
 namespace mirune {

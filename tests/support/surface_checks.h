@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "graphics/surface.h"
+#include "engine/surface.h"
 
 namespace mirune::test {
 

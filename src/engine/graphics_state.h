@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "graphics/pseudo_random.h"
+#include "engine/pseudo_random.h"
 
 namespace mirune {
 
