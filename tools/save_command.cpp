@@ -26,18 +26,21 @@ std::string indices_set(const std::array<std::uint8_t, N>& flags, bool only_ones
     std::size_t count = 0;
     for (std::size_t i = 0; i < N; ++i)
         if (only_ones ? flags[i] == 1 : flags[i] != 0) {
-            out += " " + std::to_string(i);
-            if (flags[i] != 1) out += "=" + std::to_string(flags[i]);
+            out += ' ' + std::to_string(i);
+            if (flags[i] != 1) out += '=' + std::to_string(flags[i]);
             ++count;
         }
-    return "(" + std::to_string(count) + ")" + out;
+    return '(' + std::to_string(count) + ')' + out;
 }
 
 std::string table_text(const std::array<std::array<std::int32_t, 4>, 4>& table) {
     std::string out;
     for (const auto& row : table) {
         out += " [";
-        for (std::size_t i = 0; i < row.size(); ++i) out += (i ? " " : "") + std::to_string(row[i]);
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i) out += ' ';
+            out += std::to_string(row[i]);
+        }
         out += "]";
     }
     return out;

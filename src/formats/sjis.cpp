@@ -111,11 +111,10 @@ Result<std::string> utf8_to_sjis(std::string_view utf8) {
     char32_t cp = 0;
     const std::size_t n = utf8_sequence(rest, cp);
     if (n == 0) return Result<std::string>::failure("invalid UTF-8 at column " + std::to_string(column), std::move(out));
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-    return Result<std::string>::failure("\"" + std::string(rest.substr(0, n)) + "\" (" + code + ") at column " +
-                                            std::to_string(column) + " has no Shift-JIS form",
-                                        std::move(out));
+    char message[96];
+    std::snprintf(message, sizeof message, "\"%.*s\" (U+%04X) at column %zu has no Shift-JIS form",
+                  static_cast<int>(n), rest.data(), static_cast<unsigned>(cp), column);
+    return Result<std::string>::failure(message, std::move(out));
 }
 
 }  // namespace mirune

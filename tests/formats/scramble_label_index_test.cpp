@@ -40,7 +40,7 @@ TEST(LabelIndex, WriterRejectsWhatTheIndexCannotHold) {
     EXPECT_FALSE(write_label_index(std::vector<Label>{{"", 1}}).ok());
     EXPECT_FALSE(write_label_index(std::vector<Label>{{std::string("a\0b", 3), 1}}).ok());
     std::vector<Label> many(800);
-    for (std::size_t i = 0; i < many.size(); ++i) many[i] = {"L" + std::to_string(i), static_cast<std::uint32_t>(i)};
+    for (std::size_t i = 0; i < many.size(); ++i) many[i] = {'L' + std::to_string(i), static_cast<std::uint32_t>(i)};
     const auto full = write_label_index(many);
     ASSERT_TRUE(full.ok());
     EXPECT_EQ(full.value.size(), 12800u);

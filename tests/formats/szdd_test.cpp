@@ -64,7 +64,7 @@ std::vector<Sample> samples() {
     };
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path& p) { return '\'' + p.string() + '\''; }
 
 TEST(SzddWriter, LibmspackExpandsEverySample) {
     for (const Sample& s : samples()) {

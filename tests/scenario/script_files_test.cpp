@@ -32,7 +32,7 @@ TEST(LabelIndex, LookupsFindEntriesInAnyOrder) {
 TEST(LabelIndex, AbsentNamesStopAtTheFirstEmptyEntry) {
     EngineHarness h;
     std::vector<Label> labels;
-    for (int i = 0; i < 300; ++i) labels.push_back({"L" + std::to_string(i), std::uint32_t(100 + i)});
+    for (int i = 0; i < 300; ++i) labels.push_back({'L' + std::to_string(i), std::uint32_t(100 + i)});
     write_index(h.dir, labels);
     ASSERT_TRUE(load_label_index(h.e()));
     h.e().script_pos = 777;
@@ -40,7 +40,7 @@ TEST(LabelIndex, AbsentNamesStopAtTheFirstEmptyEntry) {
     EXPECT_EQ(h.e().script_pos, 0);
 
     // A full index reports the name missing and leaves the position.
-    for (int i = 300; i < 800; ++i) labels.push_back({"L" + std::to_string(i), std::uint32_t(100 + i)});
+    for (int i = 300; i < 800; ++i) labels.push_back({'L' + std::to_string(i), std::uint32_t(100 + i)});
     write_index(h.dir, labels);
     ASSERT_TRUE(load_label_index(h.e()));
     h.e().script_pos = 777;

@@ -93,8 +93,8 @@ TEST(MessageLayout, LargeTextHasTwoLinesOfTwentyBytes) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"25 characters", "@" + span(c, 1, 25), {span(c, 1, 10), span(c, 11, 20), "", ""}},
-        {"11th character a mark", "@" + span(c, 1, 10) + sjis("」") + span(c, 12, 25),
+        {"25 characters", '@' + span(c, 1, 25), {span(c, 1, 10), span(c, 11, 20), "", ""}},
+        {"11th character a mark", '@' + span(c, 1, 10) + sjis("」") + span(c, 12, 25),
          {span(c, 1, 10) + sjis("」"), span(c, 12, 21), "", ""}},
         {"named", "[Aoi@" + span(c, 1, 12), {span(c, 1, 10), span(c, 11, 12), "", ""}},
     };

@@ -16,7 +16,7 @@ TempDir::TempDir() {
     static std::atomic<int> counter{0};
     const char* base = std::getenv("MIRUNE_TEST_TMP");
     fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path() / "mirune-tests";
-    path_ = root / ("t" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    path_ = root / ('t' + std::to_string(getpid()) + '-' + std::to_string(counter++));
     fs::remove_all(path_);
     fs::create_directories(path_);
 }
