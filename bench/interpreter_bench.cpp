@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "engine/game_modes.h"
 #include "formats/label_index.h"
 #include "formats/picture_files.h"
 #include "formats/scramble.h"
@@ -105,11 +106,11 @@ void interpret(benchmark::State& state, Kind kind) {
     for (auto _ : state) {
         e.script_pos = 0;
         while (e.script_pos != end) {
-            run_script_step(e);
+            (void)run_script_step(e);
             ++commands;
-            if (e.wait_kind != 0) {
-                e.wait_kind = 0;
-                e.game_mode = 0;
+            if (e.wait_kind != wait::none) {
+                e.wait_kind = wait::none;
+                e.game_mode = mode::story;
                 e.speaker_name[0] = 0;
             }
         }

@@ -19,6 +19,8 @@
 
 #include <unistd.h>
 
+#include "engine/game_modes.h"
+#include "engine/music_requests.h"
 #include "formats/label_index.h"
 #include "formats/picture_files.h"
 #include "formats/scramble.h"
@@ -118,7 +120,8 @@ void reset_story(Engine& e) {
     e.recollection_on = 0;
     e.batch_on = 0;
     e.cg_seen.fill(0);
-    e.music_track = e.music_request = 0;
+    e.music_track = 0;
+    e.music_request = music_request::none;
     e.staff_x = 0;
 }
 
@@ -134,8 +137,10 @@ bool draws_pictures(const Engine& e) {
 // The story is left to wait only for what a reader or the main loop ends at once. Counts in
 // `waits` what it ended.
 bool end_waits(Engine& e, HeadlessPlatform& platform, std::uint8_t move, int& waits) {
-    if (e.wait_kind != 0 || e.game_mode != 0 || (e.pending_effect != 0 && e.batch_on == 0)) ++waits;
-    if (e.wait_kind == 2) {  // a choice: the pointer goes to a line, a click takes it
+    if (e.wait_kind != wait::none || e.game_mode != mode::story ||
+        (e.pending_effect != 0 && e.batch_on == 0))
+        ++waits;
+    if (e.wait_kind == wait::choice) {  // a choice: the pointer goes to a line, a click takes it
         platform.pointer_position = Point{137 + move % 64, 360 + (move >> 2) % 80};
         track_choice_hover(e);
         if (e.hovered_choice == 0) {
@@ -145,15 +150,15 @@ bool end_waits(Engine& e, HeadlessPlatform& platform, std::uint8_t move, int& wa
             }
         }
         if (e.hovered_choice == 0) return false;  // nothing to take: the story waits for good
-        e.wait_kind = 0;
+        e.wait_kind = wait::none;
         e.click_latch = 0;
     }
-    if (e.wait_kind != 0) {  // a click after text
-        e.wait_kind = 0;
+    if (e.wait_kind != wait::none) {  // a click after text
+        e.wait_kind = wait::none;
         e.speaker_name.fill(0);
     }
-    if (e.game_mode != 0) {  // a reveal, a wait, a screen: the story is resumed
-        e.game_mode = 0;
+    if (e.game_mode != mode::story) {  // a reveal, a wait, a screen: the story is resumed
+        e.game_mode = mode::story;
         e.mode_step = 0;
     }
     if (e.pending_effect != 0 && e.batch_on == 0) {  // the transition ran
@@ -215,14 +220,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int step = 0; step < steps_per_input && waits < waits_per_input; ++step) {
         if (!end_waits(e, game.platform, moves[step % moves_size], waits)) break;
         if (draws_pictures(e)) ++waits;
-        run_script_step(e);
+        (void)run_script_step(e);
         check(e);
         Message message;
         while (game.platform.peek_message(message)) {
         }
         game.platform.boxes.clear();
         // A story that stands still (a zero byte, the end of the image) is done.
-        still = e.script_pos == last_pos && e.wait_kind == 0 && e.game_mode == 0 ? still + 1 : 0;
+        const bool standing = e.script_pos == last_pos && e.wait_kind == wait::none &&
+                              e.game_mode == mode::story;
+        still = standing ? still + 1 : 0;
         if (still > 8) break;
         last_pos = e.script_pos;
     }

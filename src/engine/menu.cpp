@@ -1,5 +1,9 @@
 #include "engine/menu.h"
 
+#include "engine/game_modes.h"
+#include "engine/music_states.h"
+#include "resources/menu_resource.h"
+
 namespace mirune {
 
 void sync_menu(Engine& e) {
@@ -10,12 +14,18 @@ void sync_menu(Engine& e) {
         menu.set_checked(first, first_on);
         menu.set_checked(second, !first_on);
     };
-    check_one_of(40001, 40002, e.skip_kind == 0);
-    check_one_of(40006, 40005, e.music_state == 2 || e.music_state == 99);
-    check_one_of(40011, 40012, e.full_screen == 0);
-    check_one_of(40003, 40004, e.fade_speed == 0);
-    check_one_of(40014, 40015, e.text_speed == 2);
+    check_one_of(menu_command::normal_skip, menu_command::eternal_skip, e.skip_kind == 0);
+    check_one_of(menu_command::music_off, menu_command::music_on,
+                 e.music_state == music_state::off || e.music_state == music_state::unavailable);
+    check_one_of(menu_command::normal_display, menu_command::full_display, e.full_screen == 0);
+    check_one_of(menu_command::normal_fade, menu_command::speedy_fade, e.fade_speed == 0);
+    check_one_of(menu_command::normal_speed, menu_command::high_speed, e.text_speed == 2);
     e.platform.menu_changed(menu);
+}
+
+void grey_menus(Engine& e, bool greyed) {
+    e.main_menu.title_greyed.fill(greyed);
+    e.platform.menu_changed(e.main_menu);
 }
 
 void update_menu_bar(Engine& e) {
@@ -27,10 +37,9 @@ void update_menu_bar(Engine& e) {
         e.main_menu.attached = true;
         sync_menu(e);
         // The load, save, staff-roll and confirmation screens keep the menus out of reach.
-        const bool greyed =
-            e.game_mode == 5 || e.game_mode == 6 || e.game_mode == 9 || e.game_mode == 11;
-        e.main_menu.title_greyed.fill(greyed);
-        p.menu_changed(e.main_menu);
+        const bool greyed = e.game_mode == mode::load_screen || e.game_mode == mode::save_screen ||
+                            e.game_mode == mode::staff_roll || e.game_mode == mode::confirm_box;
+        grey_menus(e, greyed);
     } else if (e.menu_hidden == 0 && pointer.y >= 8) {
         e.menu_hidden = 1;
         e.main_menu.attached = false;

@@ -5,10 +5,12 @@
 
 namespace mirune {
 
-// Sets the check marks and the label of 40016 from the settings.
+// Sets the check marks and the label of Return Title from the settings.
 void sync_menu(Engine& e);
 // Every 300 ms: on a 640-pixel-wide screen the bar shows while the pointer is in the top rows.
 void update_menu_bar(Engine& e);
+// The three menus of the menu bar, by position, greyed or enabled; the bar is redrawn.
+void grey_menus(Engine& e, bool greyed);
 // Switches to the full display.
 void enter_full_display(Engine& e);
 

@@ -3,8 +3,16 @@
 
 #include <array>
 
+#include "engine/game_modes.h"
+#include "engine/mode_changes.h"
 #include "graphics/blits.h"
 #include "graphics/surfaces.h"
+#include "modes/gallery.h"
+#include "modes/new_game.h"
+#include "modes/opening.h"
+#include "modes/recollection.h"
+#include "modes/staff_roll.h"
+#include "modes/title.h"
 #include "resources/icons.h"
 #include "savedata/confirm_box.h"
 #include "savedata/save_screens.h"
@@ -30,24 +38,26 @@ int click_wait_icon(int step) {
 constexpr int icon_x = 110;
 constexpr int icon_y = 410;
 
-void run_click_wait(Engine& e) {
+Progress run_click_wait(Engine& e) {
     Platform& p = e.platform;
     if (e.skip_on == 1) {  // skipping: no indicator, and every wait ends by itself
-        if (!due(e, e.skip_clock, 49)) return;  // at least 50 ms after the last one ended
+        if (!due(e, e.skip_clock, 49)) return Progress::idle;  // 50 ms after the last one ended
         e.skip_clock = p.now_ms();
-        if (e.wait_kind == 1 || e.wait_kind == 4) {
-            e.wait_kind = 0;
+        if (e.wait_kind == wait::click || e.wait_kind == wait::large_click) {
+            e.wait_kind = wait::none;
             e.speaker_name.fill(0);
         }
-        e.game_mode = 0;
+        e.game_mode = mode::story;
         e.mode_step = 0;
-        return;
+        return Progress::made;
     }
+    Progress started = Progress::idle;
     if (e.mode_step == 0) {
         e.anim_clock = p.now_ms();
         e.mode_step = 1;
+        started = Progress::made;
     }
-    if (!due(e, e.anim_clock, 400)) return;
+    if (!due(e, e.anim_clock, 400)) return started;
     e.anim_clock = p.now_ms();
     if (e.window_hidden == 0) {
         IconImage icon;
@@ -62,26 +72,28 @@ void run_click_wait(Engine& e) {
     ++e.mode_step;
     if (e.mode_step == 71) e.mode_step = 91;
     if (e.mode_step == 373) e.mode_step = 1;
+    return Progress::made;
 }
 
 // --- Mode 3: the timed wait ----------------------------------------------------------------------
 
-void run_timed_wait(Engine& e) {
+Progress run_timed_wait(Engine& e) {
     const std::uint32_t now = e.platform.now_ms();
     if (e.wait_clock == 0) e.wait_clock = now;
     // The time gone by since the last tick, so that a second across the wrap of the counter
     // lasts a second too.
     if (now - e.wait_clock <= 1000) {
         note_wake(e, e.wait_clock + 1001);
-        return;
+        return Progress::idle;
     }
     e.wait_clock = now;
     --e.mode_step;
     // A count of zero or less would never reach zero: such a wait ends at its first second.
     if (e.mode_step <= 0) {
         e.mode_step = 0;
-        e.game_mode = 0;
+        e.game_mode = mode::story;
     }
+    return Progress::made;
 }
 
 // --- Modes 10 and 12: the text reveal ------------------------------------------------------------
@@ -97,26 +109,28 @@ struct RevealShape {
 constexpr RevealShape text_reveal{4, 16, 22, 50, 45};
 constexpr RevealShape large_reveal{2, 32, 44, 60, 50};
 
-void run_text_reveal(Engine& e, const RevealShape& shape) {
+Progress run_text_reveal(Engine& e, const RevealShape& shape) {
     Platform& p = e.platform;
-    if (e.window_hidden != 0) return;  // paused while the window is hidden
+    if (e.window_hidden != 0) return Progress::idle;  // paused while the window is hidden
     if (e.skip_on == 1 || e.text_speed == 1) {  // the whole text at once
         bit_blt(e, e.window_surface, 190, 365, 352, 88, &e.screen_surface, 190, 365,
                 RasterOp::copy);
-        e.game_mode = 1;
+        e.game_mode = mode::click_wait;
         e.mode_step = 0;
-        return;
+        return Progress::made;
     }
+    Progress started = Progress::idle;
     if (e.mode_step == 0) {  // a hold of the button from before does not speed this one up
         e.click_latch = 0;
         e.mode_clock = p.now_ms();
         e.mode_step = 1;
+        started = Progress::made;
     }
     // A text speed of 0 (what a first run's zero save file gives) makes the pacing negative:
     // the next cell is due at once, on every pass. Taken as unsigned it would instead never
     // fall due while the counter is below 50 ms.
     const int pacing = shape.pace * e.text_speed - shape.held * e.click_latch - shape.pace;
-    if (pacing >= 0 && !due(e, e.mode_clock, static_cast<std::uint32_t>(pacing))) return;
+    if (pacing >= 0 && !due(e, e.mode_clock, static_cast<std::uint32_t>(pacing))) return started;
     e.mode_clock = p.now_ms();
 
     int column = (e.mode_step - 1) % 23;
@@ -128,59 +142,53 @@ void run_text_reveal(Engine& e, const RevealShape& shape) {
     }
     if (line >= shape.lines) {
         e.click_latch = 0;
-        e.game_mode = 1;
+        e.game_mode = mode::click_wait;
         e.mode_step = 0;
-        return;
+        return Progress::made;
     }
     const int x = 190 + shape.cell * column;
     const int y = 365 + shape.line_step * line;
     bit_blt(e, e.window_surface, x, y, shape.cell, shape.cell, &e.screen_surface, x, y,
             RasterOp::copy);
     ++e.mode_step;
+    return Progress::made;
 }
 
 // --- Modes 5 and 6: the load and save screens ------------------------------------------------
 
 // After the screen's step: a screen that set the mode to 0 has closed, and the mode it was
 // opened from comes back.
-void return_from_sub_screen(Engine& e, int mode) {
-    if (e.game_mode != 0) return;
+Progress return_from_sub_screen(Engine& e, std::int32_t screen, Progress progress) {
+    if (e.game_mode != mode::story) return progress;
     e.mode_step = 0;
     e.game_mode = e.previous_mode;
     e.click_latch = 0;
     // A title menu that is returned to shows its menu at once.
-    if (mode == 5) e.mode_clock = e.platform.now_ms() + 13000;
+    if (screen == mode::load_screen) e.mode_clock = title_menu_at_once(e);
+    return Progress::made;
 }
 
 }  // namespace
 
-void run_mode_step(Engine& e) {
+Progress run_mode_step(Engine& e) {
     switch (e.game_mode) {
-        case 1:
-            run_click_wait(e);
-            break;
-        case 3:
-            run_timed_wait(e);
-            break;
-        case 5:
-            run_load_screen(e);
-            return_from_sub_screen(e, 5);
-            break;
-        case 6:
-            run_save_screen(e);
-            return_from_sub_screen(e, 6);
-            break;
-        case 11:
-            run_confirm_box(e);
-            break;
-        case 10:
-            run_text_reveal(e, text_reveal);
-            break;
-        case 12:
-            run_text_reveal(e, large_reveal);
-            break;
-        default:  // 0 the story, 20 shutting down; the screens' steps join as they come
-            break;
+        case mode::click_wait: return run_click_wait(e);
+        case mode::opening: return run_opening(e);
+        case mode::timed_wait: return run_timed_wait(e);
+        case mode::title: return run_title(e);
+        case mode::load_screen:
+            return return_from_sub_screen(e, mode::load_screen, run_load_screen(e));
+        case mode::save_screen:
+            return return_from_sub_screen(e, mode::save_screen, run_save_screen(e));
+        case mode::gallery: return run_gallery(e);
+        case mode::recollection_menu: return run_recollection_menu(e);
+        case mode::staff_roll: return run_staff_roll(e);
+        case mode::text_reveal: return run_text_reveal(e, text_reveal);
+        case mode::confirm_box: return run_confirm_box(e);
+        case mode::large_reveal: return run_text_reveal(e, large_reveal);
+        case mode::new_game: return run_new_game(e);
+        default:  // the story, and shutting down
+            return Progress::idle;
     }
 }
 

@@ -2,9 +2,10 @@
 // The mode machine: one step of the current game mode per pass.
 
 #include "engine/engine.h"
+#include "engine/progress.h"
 
 namespace mirune {
 
-void run_mode_step(Engine& e);
+Progress run_mode_step(Engine& e);
 
 }  // namespace mirune

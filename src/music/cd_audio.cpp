@@ -1,14 +1,15 @@
 #include "music/cd_audio.h"
 
-#include "platform/cd_time.h"
+#include "engine/music_requests.h"
+#include "engine/music_states.h"
 #include "engine/timing.h"
+#include "platform/cd_time.h"
 
 namespace mirune {
 
 namespace {
 
 constexpr int no_drive = 99;
-constexpr int unavailable = 99;
 constexpr int first_track = 2;
 constexpr int last_track = 19;
 static_assert(last_track < track_count);
@@ -36,17 +37,17 @@ void find_cd_drive(Engine& e) {
     if (e.cd_drive != no_drive)
         open_cd_audio(e);
     else
-        e.music_state = unavailable;  // no tracks to play on this machine
+        e.music_state = music_state::unavailable;  // no tracks to play on this machine
 }
 
 void open_cd_audio(Engine& e) {
     e.music_track = 0;
-    e.music_request = 0;
+    e.music_request = music_request::none;
     const std::string drive = drive_string(e.cd_drive);
     const std::uint32_t device = e.platform.cd_open(drive);
     if (device == 0) {
         e.platform.message_box(cd_open_failed_text, drive, Buttons::ok, Icon::none);
-        e.music_state = unavailable;
+        e.music_state = music_state::unavailable;
         return;
     }
     e.cd_device_id = device;
@@ -57,7 +58,9 @@ void open_cd_audio(Engine& e) {
 }
 
 void play_track(Engine& e) {
-    if (e.cd_drive == no_drive || e.music_state == unavailable || e.music_state == 2) return;
+    if (e.cd_drive == no_drive || e.music_state == music_state::unavailable ||
+        e.music_state == music_state::off)
+        return;
     // A track number from a damaged script or save file plays nothing.
     if (e.music_track < first_track || e.music_track > last_track) return;
     const auto track = static_cast<std::uint32_t>(e.music_track);
@@ -69,49 +72,50 @@ void poll_music(Engine& e) {
     CdMode mode = e.cd_status_mode;
     if (e.platform.cd_mode(e.cd_device_id, mode)) e.cd_status_mode = mode;
     int current = 0;
-    if (e.music_state != unavailable) {
+    if (e.music_state != music_state::unavailable) {
         if (e.cd_status_mode == CdMode::playing) {
-            if (e.music_state != 2) e.music_state = 1;
+            if (e.music_state != music_state::off) e.music_state = music_state::playing;
             int track = e.cd_status_track;
             if (e.platform.cd_current_track(e.cd_device_id, track)) e.cd_status_track = track;
             current = e.cd_status_track;
         } else {
-            if (e.music_state == 1) e.music_state = 0;
+            if (e.music_state == music_state::playing) e.music_state = music_state::on;
             if (e.music_loop == 1) play_track(e);  // a repeating track has ended: again
         }
     }
 
-    if (e.music_request == 0) return;
-    if (e.music_state == unavailable) {
-        e.music_request = 0;
+    if (e.music_request == music_request::none) return;
+    if (e.music_state == music_state::unavailable) {
+        e.music_request = music_request::none;
         return;
     }
     switch (e.music_request) {
-        case 1:
+        case music_request::play_once:
             if (current != e.music_track) play_track(e);
             e.music_loop = 0;
             break;
-        case 3:
+        case music_request::play_repeating:
             if (current != e.music_track) play_track(e);
             e.music_loop = 1;
             break;
-        case 5:
+        case music_request::restart:
             play_track(e);
             break;
-        case 11:
+        case music_request::stop:
             e.platform.cd_stop(e.cd_device_id);
             e.music_loop = 0;
             break;
         default:
             break;  // not a request: discarded
     }
-    e.music_request = 0;
+    e.music_request = music_request::none;
 }
 
-void poll_music_when_due(Engine& e) {
-    if (!due(e, e.music_clock, 200)) return;
+Progress poll_music_when_due(Engine& e) {
+    if (!due(e, e.music_clock, 200)) return Progress::idle;
     e.music_clock = e.platform.now_ms();
     poll_music(e);
+    return Progress::made;
 }
 
 void close_cd_audio(Engine& e) {
@@ -121,9 +125,9 @@ void close_cd_audio(Engine& e) {
 
 void restore_music_state(Engine& e, int stored) {
     if (!music_available(e))
-        e.music_state = unavailable;
+        e.music_state = music_state::unavailable;
     else
-        e.music_state = stored == unavailable ? 0 : stored;
+        e.music_state = stored == music_state::unavailable ? music_state::on : stored;
 }
 
 }  // namespace mirune

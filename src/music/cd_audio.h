@@ -1,15 +1,15 @@
 #pragma once
 // The CD-audio player. Nothing else plays music: code sets `music_track` and `music_request`
-// (1 play once, 3 play repeating, 5 restart the current track, 11 stop) and the poll, run by
-// the main loop every 200 ms, carries the request out, notes whether the disc is playing and
-// starts a repeating track again when it has ended.
-//
-// `music_state`: 0 music on, not playing; 1 music on and playing; 2 switched off by the reader;
-// 99 unavailable (no drive, or the device did not open).
+// (engine/music_requests.h) and the poll, run by the main loop every 200 ms, carries the
+// request out, notes whether the disc is playing and starts a repeating track again when it
+// has ended. `music_state` (engine/music_states.h) is unavailable where there is no drive or
+// the device did not open.
 
 #include <string_view>
 
 #include "engine/engine.h"
+
+#include "engine/progress.h"
 
 namespace mirune {
 
@@ -18,7 +18,7 @@ inline constexpr std::string_view cd_open_failed_text =
     "音楽を再生できません。\n音楽なしで続けます。";
 
 // Start-up: finds the drive and opens the device on it. Without a drive, `cd_drive` is 99 and
-// music is unavailable (`music_state` 99).
+// music is unavailable.
 void find_cd_drive(Engine& e);
 // Opens the device on `cd_drive`'s drive and reads every track's length.
 void open_cd_audio(Engine& e);
@@ -30,14 +30,14 @@ void play_track(Engine& e);
 void close_cd_audio(Engine& e);
 
 // The main loop's music step: polls when more than 200 ms have passed since the last poll.
-void poll_music_when_due(Engine& e);
+Progress poll_music_when_due(Engine& e);
 
 // True when the device opened at start-up: music can play if the reader wants it.
 bool music_available(const Engine& e);
 
 // Sets `music_state` from a stored value (the save file's settings or a slot). Availability is
-// this machine's, not the stored run's: a stored 99 means music on where the device opened,
-// and any stored value means 99 where it did not.
+// this machine's, not the stored run's: a stored unavailable means music on where the device
+// opened, and any stored value means unavailable where it did not.
 void restore_music_state(Engine& e, int stored);
 
 }  // namespace mirune

@@ -5,10 +5,11 @@
 // (1 to 5, in that order), for the first two also `chosen_slot`, then mode 11 at step 0.
 
 #include "engine/engine.h"
+#include "engine/progress.h"
 
 namespace mirune {
 
 // One step of the box each time the mode machine calls it.
-void run_confirm_box(Engine& e);
+Progress run_confirm_box(Engine& e);
 
 }  // namespace mirune

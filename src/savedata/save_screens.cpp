@@ -6,9 +6,12 @@
 #include "formats/little_endian.h"
 #include "formats/save_records.h"
 #include "graphics/blits.h"
+#include "graphics/screen_parts.h"
 #include "graphics/text.h"
+#include "savedata/confirm_kinds.h"
 #include "savedata/save_operations.h"
-#include "savedata/screen_parts.h"
+#include "engine/game_modes.h"
+#include "engine/mode_changes.h"
 #include "engine/timing.h"
 
 namespace mirune {
@@ -19,16 +22,10 @@ using namespace screen_parts;
 
 enum class SlotScreen { load, save };
 
-constexpr std::uint32_t white = rgb(255, 255, 255);
-constexpr std::uint32_t yellow = rgb(255, 255, 0);
-constexpr std::uint32_t green = rgb(0, 255, 0);
-constexpr std::uint32_t magenta = rgb(255, 0, 255);
-
 // The panel lies at y 60, or at 190 on the load screen opened from the title menu.
 int panel_top(const Engine& e, SlotScreen screen) {
-    return screen == SlotScreen::load && e.previous_mode == 4 ? 190 : 60;
+    return screen == SlotScreen::load && e.previous_mode == mode::title ? 190 : 60;
 }
-Rect panel_rect(int y) { return {20, y, 200, 260}; }
 
 // The name of a slot's subject in Shift-JIS: "？？", "体育", "美術", "生物". A subject that no
 // new game gives is shown as unknown.
@@ -77,14 +74,14 @@ void open_screen(Engine& e, SlotScreen screen) {
     set_brightness(e, 20, y, 200, 260, 60);
     draw_text(e, 40, y + 10, green, sjis(screen == SlotScreen::load ? " Ｄａｔａ Ｌｏａｄ" : " Ｄａｔａ Ｓａｖｅ"));
     draw_text(e, 88, y + 230, yellow, sjis("ｅｘｉｔ"));
-    show_rect(e, panel_rect(y));
+    show_rect(e, slot_panel(y));
 }
 
 // Leaves the screen for the mode it was opened from; the title brings back its own picture.
 void close_screen(Engine& e, SlotScreen screen) {
     const int y = panel_top(e, screen);
-    if (!(screen == SlotScreen::load && e.previous_mode == 4)) take_down(e, panel_rect(y));
-    e.game_mode = 0;
+    if (!(screen == SlotScreen::load && e.previous_mode == mode::title)) take_down(e, slot_panel(y));
+    e.game_mode = mode::story;
     e.mode_step = 0;
     grey_menus(e, false);
 }
@@ -95,26 +92,26 @@ void ask(Engine& e, std::string_view question, int kind, int slot) {
     std::memcpy(e.confirm_text.data(), text.data(), std::min(text.size(), e.confirm_text.size() - 1));
     e.confirm_kind = kind;
     e.chosen_slot = slot;
-    e.game_mode = 11;
-    e.mode_step = 0;
+    // `previous_mode` stays, so that the box can return past the screen.
+    enter_mode(e, mode::confirm_box);
 }
 
 void act_on_row(Engine& e, SlotScreen screen, int k) {
     const bool used = slot_used(e, k);
     if (screen == SlotScreen::load) {
-        if (used) ask(e, "データを呼び出します", 1, k);
+        if (used) ask(e, "データを呼び出します", confirm::load, k);
         return;  // an empty slot has nothing to load
     }
     if (used) {
-        ask(e, "データを上書きします", 2, k);
+        ask(e, "データを上書きします", confirm::overwrite, k);
         return;
     }
     // An empty slot is saved into at once; after a failure the screen stays as it was.
     if (write_slot(e, k, save_stamp_now(e)) == 0) close_screen(e, screen);
 }
 
-void poll_screen(Engine& e, SlotScreen screen) {
-    if (e.click_latch != 1 && !due(e, e.pace_clock, 100)) return;
+Progress poll_screen(Engine& e, SlotScreen screen) {
+    if (e.click_latch != 1 && !due(e, e.pace_clock, 100)) return Progress::idle;
     e.pace_clock = e.platform.now_ms();
     read_pointer(e);
     const int y = panel_top(e, screen);
@@ -126,24 +123,28 @@ void poll_screen(Engine& e, SlotScreen screen) {
     show_rect(e, {30, y + 30, 180, 200});
     show_rect(e, {88, y + 230, 64, 16});
 
-    if (e.click_latch != 1) return;
+    if (e.click_latch != 1) return Progress::made;
     e.click_latch = 0;
     if (exit_clicked(e, y)) {
         close_screen(e, screen);
     } else if (hovered >= 0) {
         act_on_row(e, screen, hovered);
     }
+    return Progress::made;
 }
 
-void run_slot_screen(Engine& e, SlotScreen screen) {
-    if (e.mode_step == 0) open_screen(e, screen);  // the first poll follows when it is due
-    poll_screen(e, screen);
+Progress run_slot_screen(Engine& e, SlotScreen screen) {
+    if (e.mode_step == 0) {
+        open_screen(e, screen);  // the first poll follows when it is due
+        return poll_screen(e, screen) | Progress::made;
+    }
+    return poll_screen(e, screen);
 }
 
 }  // namespace
 
-void run_load_screen(Engine& e) { run_slot_screen(e, SlotScreen::load); }
+Progress run_load_screen(Engine& e) { return run_slot_screen(e, SlotScreen::load); }
 
-void run_save_screen(Engine& e) { run_slot_screen(e, SlotScreen::save); }
+Progress run_save_screen(Engine& e) { return run_slot_screen(e, SlotScreen::save); }
 
 }  // namespace mirune

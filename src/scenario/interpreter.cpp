@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/game_modes.h"
+#include "engine/music_requests.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "scenario/command_arguments.h"
@@ -82,8 +84,8 @@ void show_message(Engine& e) {
     read_message_text(e, text);
     lay_out_message(e, text, message_lines, message_line_bytes);
     draw_message(e);
-    e.wait_kind = 1;
-    e.game_mode = 10;
+    e.wait_kind = wait::click;
+    e.game_mode = mode::text_reveal;
     e.mode_step = 0;
 }
 
@@ -92,8 +94,8 @@ void show_large_message(Engine& e) {
     read_message_text(e, text);
     lay_out_message(e, text, large_lines, large_line_bytes);
     draw_large_message(e);
-    e.wait_kind = 4;
-    e.game_mode = 12;
+    e.wait_kind = wait::large_click;
+    e.game_mode = mode::large_reveal;
     e.mode_step = 0;
 }
 
@@ -152,7 +154,7 @@ void run_restart(Engine& e) {  // "C0" to "C9"
     advance_script(e, 2);
     reset_engine_state(e);
     jump_to_label(e, "101-10");
-    e.game_mode = 0;
+    e.game_mode = mode::story;
     e.mode_step = 0;
 }
 
@@ -184,11 +186,11 @@ void run_c_family(Engine& e) {
 void run_end_of_story(Engine& e) {  // "E" CR
     advance_script(e, 2);
     reset_engine_state(e);
-    e.game_mode = 4;
+    e.game_mode = mode::title;
     e.mode_step = 0;
     e.click_latch = 0;
     e.skip_on = 0;
-    e.wait_kind = 0;
+    e.wait_kind = wait::none;
 }
 
 void run_e_family(Engine& e) {
@@ -231,18 +233,18 @@ void run_m_family(Engine& e) {
     switch (second) {
         case 'P':  // "MP" k CR: play track k, repeating
             advance_script(e, 2);
-            e.music_request = 3;
+            e.music_request = music_request::play_repeating;
             e.music_track = read_number(e, cr);
             return;
         case 'N':  // "MN" k CR: play track k once
             advance_script(e, 2);
-            e.music_request = 1;
+            e.music_request = music_request::play_once;
             e.music_track = read_number(e, cr);
             return;
         case 'S':  // "MS": stop
             advance_script(e, 2);
             e.music_track = 0;
-            e.music_request = 11;
+            e.music_request = music_request::stop;
             return;
         case 'W':  // "MW": nothing but its two letters
             advance_script(e, 2);
@@ -290,24 +292,24 @@ void run_recollection_end(Engine& e) {  // "R" n CR
         e.skip_on = 0;
         e.recollection_on = 0;
         advance_script(e, 1);  // past the line feed
-        e.game_mode = 8;
+        e.game_mode = mode::recollection_menu;
         e.mode_step = 0;
         e.click_latch = 0;
-        e.wait_kind = 0;
+        e.wait_kind = wait::none;
         sync_menu(e);  // the menu's Return item says "Return Title" again
         return;
     }
     clear_message_text(e);
     std::memcpy(e.message_text[0].data(), recollection_end_text, sizeof recollection_end_text);
     draw_message(e);
-    e.wait_kind = 1;
+    e.wait_kind = wait::click;
     e.skip_on = 0;
-    e.game_mode = 10;
+    e.game_mode = mode::text_reveal;
     e.mode_step = 0;
     e.click_latch = 0;
 }
 
-void run_staff_roll(Engine& e) {  // "SR" a "," n CR
+void run_staff_roll_command(Engine& e) {  // "SR" a "," n CR
     advance_script(e, 2);
     e.mode_clock = e.platform.now_ms();
     read_number(e, ',');  // read and not used
@@ -324,7 +326,7 @@ void run_staff_roll(Engine& e) {  // "SR" a "," n CR
         fill_black(e, e.work_surface);
     }
     e.pending_effect = 1;
-    e.game_mode = 9;
+    e.game_mode = mode::staff_roll;
     e.mode_step = 0;
     e.skip_on = 0;
     e.click_latch = 0;
@@ -341,7 +343,7 @@ void run_stop_skipping(Engine& e) {  // "ST" text CR
 void run_s_family(Engine& e) {
     const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
     if (second == 'R') {
-        run_staff_roll(e);
+        run_staff_roll_command(e);
     } else if (second == 'T') {
         run_stop_skipping(e);
     } else {
@@ -349,9 +351,9 @@ void run_s_family(Engine& e) {
     }
 }
 
-void run_opening(Engine& e) {  // "T"
+void run_opening_command(Engine& e) {  // "T"
     advance_script(e, 1);
-    e.game_mode = 2;
+    e.game_mode = mode::opening;
     e.mode_step = 0;
     e.skip_on = 0;
 }
@@ -365,7 +367,7 @@ void run_w_family(Engine& e) {
     advance_script(e, 2);  // "WK" n CR: pause for n seconds (the timed wait keeps them)
     e.mode_step = read_number(e, cr);
     e.wait_clock = 0;
-    e.game_mode = 3;
+    e.game_mode = mode::timed_wait;
 }
 
 void run_open_batch(Engine& e) { open_batch(e, 2); }
@@ -401,7 +403,7 @@ constexpr auto make_command_table() {
     set('Q', run_q_family);
     set('R', run_recollection_end);
     set('S', run_s_family);
-    set('T', run_opening);
+    set('T', run_opening_command);
     set('W', run_w_family);
     return table;
 }
@@ -410,19 +412,20 @@ constexpr auto command_table = make_command_table();
 
 }  // namespace
 
-void run_script_step(Engine& e) {
+Progress run_script_step(Engine& e) {
     e.command_pos = e.script_pos;
     // Outside the image the story stands still, as on a zero byte.
-    if (!in_script(e.script_pos)) return;
+    if (!in_script(e.script_pos)) return Progress::idle;
     const std::uint8_t c = e.script_image[static_cast<std::size_t>(e.script_pos)];
-    if (c == 0) return;
+    if (c == 0) return Progress::idle;
     if (c >= first_command_byte && c <= last_command_byte) {
         if (const CommandHandler handler = command_table[c - first_command_byte]) {
             handler(e);
-            return;
+            return Progress::made;
         }
     }
     advance_script(e, 1);
+    return Progress::made;
 }
 
 void reset_engine_state(Engine& e) {
@@ -431,12 +434,12 @@ void reset_engine_state(Engine& e) {
     std::fill_n(e.speaker_name.begin(), 9, 0);
     e.skip_on = 0;
     e.click_latch = 0;
-    e.wait_kind = 0;
+    e.wait_kind = wait::none;
     e.window_hidden = 0;
     e.music_loop = 0;
     e.effect_code = 0;
     e.pending_effect = 0;
-    e.game_mode = 0;
+    e.game_mode = mode::story;
     e.mode_step = 0;
     std::fill_n(e.picture_buffer.begin(), picture_reset_bytes, 0);
 }

@@ -4,12 +4,13 @@
 // story state.
 
 #include "engine/engine.h"
+#include "engine/progress.h"
 
 namespace mirune {
 
 // Executes the command at `script_pos`, or skips one byte that begins none. A zero byte, or a
 // position outside the script image, stops the story there for good.
-void run_script_step(Engine& e);
+Progress run_script_step(Engine& e);
 
 // Returns the story state to its start values (flags, message, speaker, waits, skipping, the
 // pending effect, the game mode and the picture buffer). It leaves the script position, the

@@ -6,24 +6,24 @@
 
 #include "formats/sjis.h"
 #include "graphics/blits.h"
+#include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
 #include "scenario/command_arguments.h"
+#include "engine/game_modes.h"
+#include "engine/mode_changes.h"
 #include "engine/timing.h"
 
 namespace mirune {
 
 namespace {
 
-constexpr std::uint32_t white = rgb(255, 255, 255);
-constexpr std::uint32_t yellow = rgb(255, 255, 0);
+using namespace screen_parts;
 
 // The message window's rectangle, as restore_window_area takes it down again.
 constexpr Rect window_rect{57, 330, 520, 136};
 
-void copy_to_window(Engine& e, const Rect& r) {
-    bit_blt(e, e.window_surface, r.x, r.y, r.w, r.h, &e.screen_surface, r.x, r.y, RasterOp::copy);
-}
+void copy_to_window(Engine& e, const Rect& r) { show_rect(e, r); }
 
 void draw_name(Engine& e) { draw_text(e, 110, 365, yellow, bounded_text(e.speaker_name)); }
 
@@ -72,18 +72,14 @@ enum class BarButton { none, load, save, skip };
 // The highlighted image of the button at bx, from the kept "pmeswinl": its rows 1 to 25 from
 // the bottom, columns bx - 75 onward.
 void put_highlight(Engine& e, int bx) {
-    const std::span<const std::uint8_t> kept(e.kept_buttons);
-    const BitmapInfoHeader header = BitmapInfoHeader::read(kept.subspan(14, 40));
-    put_picture(e, e.screen_surface, bx, 333, 32, 25, bx - 75, 1, 27, kept.subspan(54), header);
+    const KeptSheet sheet = kept_button_sheet(e);
+    put_picture(e, e.screen_surface, bx, 333, 32, 25, bx - 75, 1, KeptSheet::lines, sheet.rows, sheet.header);
 }
 
 // A sub-screen opened from the bar: the menus stay greyed while it is shown.
 void open_sub_screen(Engine& e, int mode) {
-    e.previous_mode = e.game_mode;
-    e.game_mode = mode;
-    e.mode_step = 0;
-    e.main_menu.title_greyed.fill(true);
-    e.platform.menu_changed(e.main_menu);
+    enter_sub_screen(e, mode);
+    grey_menus(e, true);
 }
 
 }  // namespace
@@ -117,7 +113,7 @@ void redraw_message(Engine& e, int kind) {
     draw_window_frame(e);
     copy_to_window(e, window_rect);
     draw_name(e);
-    if (kind == 1) {
+    if (kind == wait::click) {
         draw_lines(e);
     } else {
         draw_large_lines(e);
@@ -137,14 +133,11 @@ void draw_choices(Engine& e) {
     transcribe_choices(e);
 }
 
-void run_button_bar(Engine& e) {
-    Platform& p = e.platform;
-    if (e.click_latch != 1 && !due(e, e.bar_clock, 100)) return;
-    e.bar_clock = p.now_ms();
+Progress run_button_bar(Engine& e) {
+    if (e.click_latch != 1 && !due(e, e.bar_clock, 100)) return Progress::idle;
+    e.bar_clock = e.platform.now_ms();
     keyed_blit(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54), 1, 57, 330, 520, 136);
-    const Point pointer = p.pointer();
-    e.pointer_x = pointer.x;
-    e.pointer_y = pointer.y + 4;
+    read_pointer(e);
 
     BarButton hit = BarButton::none;
     if (e.pointer_y >= 330 && e.pointer_y <= 358) {
@@ -162,24 +155,25 @@ void run_button_bar(Engine& e) {
     }
     copy_to_window(e, Rect{57, 330, 160, 28});
 
-    if (e.click_latch != 1) return;
+    if (e.click_latch != 1) return Progress::made;
     e.click_latch = 0;  // the bar takes every click, on a button or not
     switch (hit) {
         case BarButton::load:
-            open_sub_screen(e, 5);
+            open_sub_screen(e, mode::load_screen);
             break;
         case BarButton::save:
-            open_sub_screen(e, 6);
+            open_sub_screen(e, mode::save_screen);
             break;
         case BarButton::skip:
-            if (e.skip_on == 0 && e.wait_kind != 2) {
+            if (e.skip_on == 0 && e.wait_kind != wait::choice) {
                 e.skip_on = 1;
-                e.wait_kind = 0;  // releases a click wait at once
+                e.wait_kind = wait::none;  // releases a click wait at once
             }
             break;
         case BarButton::none:
             break;
     }
+    return Progress::made;
 }
 
 void transcribe_choice_taken(Engine& e) {

@@ -4,6 +4,7 @@
 // button bar of its frame (load, save, skip).
 
 #include "engine/engine.h"
+#include "engine/progress.h"
 
 namespace mirune {
 
@@ -14,12 +15,13 @@ void draw_window_frame(Engine& e);
 void draw_message(Engine& e);
 // The same with two lines of 32-pixel text.
 void draw_large_message(Engine& e);
-// Frame, name and text, shown whole at once: four lines for kind 1, two large lines otherwise.
+// Frame, name and text, shown whole at once: four lines after the wait kind `wait::click`, two
+// large lines otherwise.
 void redraw_message(Engine& e, int kind);
 // Frame and the four choices, the hovered one in yellow, shown at once.
 void draw_choices(Engine& e);
 // The button bar's refresh and actions while the story waits for a click or a choice.
-void run_button_bar(Engine& e);
+Progress run_button_bar(Engine& e);
 
 // The choice just taken, for the transcript of what the reader was shown.
 void transcribe_choice_taken(Engine& e);

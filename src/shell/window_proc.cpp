@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/game_modes.h"
+#include "engine/menu.h"
+#include "engine/mode_changes.h"
+#include "engine/music_requests.h"
+#include "engine/music_states.h"
 #include "formats/sjis.h"
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
+#include "resources/menu_resource.h"
+#include "savedata/confirm_kinds.h"
 #include "savedata/save_operations.h"
 #include "scenario/message_window.h"
 #include "scenario/questions.h"
-#include "engine/menu.h"
 
 namespace mirune {
 
@@ -25,9 +31,9 @@ void on_destroy(Engine& e) {
     e.platform.restore_display_mode();
     e.click_latch = 0;
     e.skip_on = 0;
-    e.wait_kind = 0;
+    e.wait_kind = wait::none;
     e.pending_effect = 0;
-    e.game_mode = 20;
+    e.game_mode = mode::shutting_down;
     e.mode_step = 0;
     e.music_track = 0;
     close_cd_audio(e);
@@ -42,11 +48,11 @@ void on_close(Engine& e) {
         on_destroy(e);  // the window is destroyed at once
         return;
     }
-    if (e.game_mode == 20) {  // the title menu's quit item: back to the title menu
-        e.game_mode = 4;
+    if (e.game_mode == mode::shutting_down) {  // the title menu's quit item: back to the title menu
+        e.game_mode = mode::title;
         e.mode_step = 0;
         e.click_latch = 0;
-        e.mode_clock = e.platform.now_ms() + 13000;
+        e.mode_clock = title_menu_at_once(e);
     }
 }
 
@@ -87,18 +93,21 @@ void on_key_down(Engine& e, Key key) {
 
 // The waits that a click ends: after message text, after large text (and kind 3, which the
 // click tests have always treated alike).
-bool click_ends_wait(int wait_kind) { return wait_kind == 1 || wait_kind == 3 || wait_kind == 4; }
+bool click_ends_wait(int wait_kind) {
+    return wait_kind == wait::click || wait_kind == wait::unused_click ||
+           wait_kind == wait::large_click;
+}
 
 void end_click_wait(Engine& e) {
-    e.wait_kind = 0;
+    e.wait_kind = wait::none;
     e.speaker_name.fill(0);
 }
 
 // The hidden message window comes back, whole and at once.
 void show_message_window_again(Engine& e) {
     e.window_hidden = 0;
-    if (e.game_mode == 10) e.mode_step = 92;  // the reveal ends at its next due pass
-    if (e.wait_kind == 2) {
+    if (e.game_mode == mode::text_reveal) e.mode_step = 92;  // the reveal ends at its next due pass
+    if (e.wait_kind == wait::choice) {
         draw_choices(e);
     } else {
         redraw_message(e, e.wait_kind);
@@ -106,11 +115,11 @@ void show_message_window_again(Engine& e) {
 }
 
 void on_left_down(Engine& e) {
-    if (e.game_mode == 11) {  // the confirmation box reads the latch itself
+    if (e.game_mode == mode::confirm_box) {  // the confirmation box reads the latch itself
         e.click_latch = 1;
         return;
     }
-    if (e.skip_on == 1 && e.wait_kind != 2) {  // the click only stops skipping
+    if (e.skip_on == 1 && e.wait_kind != wait::choice) {  // the click only stops skipping
         e.skip_on = 0;
         e.click_latch = 0;
         return;
@@ -125,17 +134,20 @@ void on_left_down(Engine& e) {
     e.pointer_y = pointer.y + 4;
     if (e.pointer_y >= 330 && e.pointer_y < 358 && e.pointer_x >= 75 && e.pointer_x < 170)
         return;  // the message window's button bar acts on the latch
-    if (e.game_mode == 5 || e.game_mode == 6 || e.game_mode == 10) return;
-    if (e.game_mode == 1) {
-        e.game_mode = 0;
+    if (e.game_mode == mode::load_screen || e.game_mode == mode::save_screen ||
+        e.game_mode == mode::text_reveal)
+        return;
+    if (e.game_mode == mode::click_wait) {
+        e.game_mode = mode::story;
         e.mode_step = 0;
         e.click_latch = 0;
         if (click_ends_wait(e.wait_kind)) end_click_wait(e);
         return;
     }
     if (click_ends_wait(e.wait_kind)) end_click_wait(e);
-    if (e.wait_kind == 2 && e.hovered_choice != 0) {  // the choice under the pointer is taken
-        e.wait_kind = 0;
+    // The choice under the pointer is taken.
+    if (e.wait_kind == wait::choice && e.hovered_choice != 0) {
+        e.wait_kind = wait::none;
         e.click_latch = 0;
         transcribe_choice_taken(e);
     }
@@ -143,13 +155,13 @@ void on_left_down(Engine& e) {
 
 void on_right_down(Engine& e) {
     e.right_click_latch = 1;
-    if (e.skip_on == 1 && e.wait_kind != 2) {
+    if (e.skip_on == 1 && e.wait_kind != wait::choice) {
         e.skip_on = 0;
         e.click_latch = 0;
         return;
     }
-    const bool toggles =
-        e.game_mode == 1 || e.game_mode == 10 || (e.game_mode == 0 && e.wait_kind == 2);
+    const bool toggles = e.game_mode == mode::click_wait || e.game_mode == mode::text_reveal ||
+                         (e.game_mode == mode::story && e.wait_kind == wait::choice);
     if (!toggles) return;
     if (e.window_hidden == 0) {
         e.window_hidden = 3;
@@ -160,9 +172,11 @@ void on_right_down(Engine& e) {
 }
 
 void on_mouse_move(Engine& e) {
-    if (e.game_mode == 4) e.idle_clock = e.platform.now_ms();  // the title's idle time restarts
+    // The title's idle time restarts.
+    if (e.game_mode == mode::title) e.idle_clock = e.platform.now_ms();
     // The highlight of a choice list follows the pointer while the story waits for the choice.
-    if (e.window_hidden == 0 && e.wait_kind == 2 && e.game_mode == 0) track_choice_hover(e);
+    if (e.window_hidden == 0 && e.wait_kind == wait::choice && e.game_mode == mode::story)
+        track_choice_hover(e);
 }
 
 // --- Menu commands ------------------------------------------------------------------------------
@@ -177,9 +191,7 @@ void set_confirm_text(Engine& e, std::string_view utf8) {
 
 void open_confirm_box(Engine& e, std::string_view question, int kind) {
     set_confirm_text(e, question);
-    e.previous_mode = e.game_mode;
-    e.game_mode = 11;
-    e.mode_step = 0;
+    enter_sub_screen(e, mode::confirm_box);
     e.confirm_kind = kind;
 }
 
@@ -195,45 +207,46 @@ void return_to_normal_display(Engine& e) {
 
 void on_command(Engine& e, int command) {
     switch (command) {
-        case 40001:  // Normal Skip
+        case menu_command::normal_skip:
             if (e.skip_kind == 0) return;
             e.skip_kind = 0;
             e.skip_on = 0;
             break;
-        case 40002:  // Eternal Skip
+        case menu_command::eternal_skip:
             if (e.skip_kind == 1) return;
             e.skip_kind = 1;
             e.skip_on = 0;
             break;
-        case 40003:  // Normal Fade
+        case menu_command::normal_fade:
             if (e.fade_speed == 0) return;
             e.fade_speed = 0;
             break;
-        case 40004:  // Speedy Fade
+        case menu_command::speedy_fade:
             if (e.fade_speed == 1) return;
             e.fade_speed = 1;
             break;
-        case 40005:  // Music On
-            if (e.music_state != 2) return;
-            e.music_state = 0;
-            e.music_request = 5;
+        case menu_command::music_on:
+            if (e.music_state != music_state::off) return;
+            e.music_state = music_state::on;
+            e.music_request = music_request::restart;
             break;
-        case 40006:  // Music Off
-            if (e.music_state == 2 || e.music_state == 99) return;
-            e.music_state = 2;
-            e.music_request = 11;
+        case menu_command::music_off:
+            if (e.music_state == music_state::off || e.music_state == music_state::unavailable)
+                return;
+            e.music_state = music_state::off;
+            e.music_request = music_request::stop;
             break;
-        case 40007:  // Game Quit
+        case menu_command::game_quit:
             post_close(e);
             return;
-        case 40009:  // Data Format
-            open_confirm_box(e, "データを初期化します", 4);
+        case menu_command::data_format:
+            open_confirm_box(e, "データを初期化します", confirm::erase_all);
             return;
-        case 40011:  // Normal Display
+        case menu_command::normal_display:
             if (e.full_screen != 1) return;
             return_to_normal_display(e);
             break;
-        case 40012:  // Full Display
+        case menu_command::full_display:
             if (e.full_screen != 0 || e.platform.screen_width() <= 640) return;
             enter_full_display(e);
             e.full_screen = 1;
@@ -241,17 +254,17 @@ void on_command(Engine& e, int command) {
             e.main_menu.attached = false;
             e.platform.menu_changed(e.main_menu);
             break;
-        case 40014:  // Normal Speed
+        case menu_command::normal_speed:
             e.text_speed = 2;
             break;
-        case 40015:  // High Speed
+        case menu_command::high_speed:
             e.text_speed = 1;
             break;
-        case 40016:  // Return Title, or Return Menu during recollection
+        case menu_command::return_title:  // Return Menu during recollection
             if (e.recollection_on == 0) {
-                open_confirm_box(e, "タイトルに戻ります", 3);
+                open_confirm_box(e, "タイトルに戻ります", confirm::return_to_title);
             } else {
-                open_confirm_box(e, "回想ﾒﾆｭｰに戻ります", 5);
+                open_confirm_box(e, "回想ﾒﾆｭｰに戻ります", confirm::return_to_recollection);
             }
             e.click_latch = 0;
             return;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/game_modes.h"
 #include "graphics/blits.h"
 #include "modes/mode_machine.h"
 #include "resources/icons.h"
@@ -34,7 +35,7 @@ std::unique_ptr<EngineHarness> started() {
 // One step at the given time.
 void step_at(EngineHarness& h, std::uint32_t t) {
     h.platform.set_clock(t);
-    run_mode_step(h.e());
+    (void)run_mode_step(h.e());
 }
 
 // --- Click wait ----------------------------------------------------------------------------------
@@ -51,9 +52,9 @@ struct ClickWait {
         set_brightness(e, icon_square.x, icon_square.y, 32, 32, 60);
         *background = e.screen_surface;
         *scratch = e.screen_surface;
-        e.game_mode = 1;
+        e.game_mode = mode::click_wait;
         e.mode_step = 0;
-        e.wait_kind = 1;
+        e.wait_kind = wait::click;
     }
 
     // Which icon the window shows in the square: the one that, drawn over the panel, gives
@@ -147,22 +148,22 @@ TEST(ClickWait, SkippingEndsEachWaitAfterAtLeast50msWithoutAnIcon) {
     std::strcpy(e.speaker_name.data(), "NAME");
     const auto window_before = std::make_unique<Surface>(e.window_surface);
     step_at(*w.h, 5049);
-    EXPECT_EQ(e.game_mode, 1);
-    EXPECT_EQ(e.wait_kind, 1);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
+    EXPECT_EQ(e.wait_kind, wait::click);
     step_at(*w.h, 5050);
-    EXPECT_EQ(e.game_mode, 0);
+    EXPECT_EQ(e.game_mode, mode::story);
     EXPECT_EQ(e.mode_step, 0);
-    EXPECT_EQ(e.wait_kind, 0);
+    EXPECT_EQ(e.wait_kind, wait::none);
     EXPECT_EQ(e.speaker_name[0], 0);
     EXPECT_EQ(e.skip_clock, 5050u);
     EXPECT_TRUE(same_rect(e.window_surface, *window_before, Rect{0, 0, 640, 480}));
 
     // A choice list's wait is not a click wait: skipping leaves it as it is.
-    e.game_mode = 1;
-    e.wait_kind = 2;
+    e.game_mode = mode::click_wait;
+    e.wait_kind = wait::choice;
     step_at(*w.h, 6000);
-    EXPECT_EQ(e.game_mode, 0);
-    EXPECT_EQ(e.wait_kind, 2);
+    EXPECT_EQ(e.game_mode, mode::story);
+    EXPECT_EQ(e.wait_kind, wait::choice);
 }
 
 TEST(ClickWait, ALeftClickEndsItThroughTheWindowProcedure) {
@@ -171,8 +172,8 @@ TEST(ClickWait, ALeftClickEndsItThroughTheWindowProcedure) {
     std::strcpy(e.speaker_name.data(), "NAME");
     w.h->platform.push_click(300, 200);
     w.h->drain();
-    EXPECT_EQ(e.game_mode, 0);
-    EXPECT_EQ(e.wait_kind, 0);
+    EXPECT_EQ(e.game_mode, mode::story);
+    EXPECT_EQ(e.wait_kind, wait::none);
     EXPECT_EQ(e.speaker_name[0], 0);
 }
 
@@ -181,7 +182,7 @@ TEST(ClickWait, ALeftClickEndsItThroughTheWindowProcedure) {
 TEST(TimedWait, LastsALittleMoreThanItsSecondsAndClicksDoNotShortenIt) {
     auto h = started();
     Engine& e = h->e();
-    e.game_mode = 3;
+    e.game_mode = mode::timed_wait;
     e.mode_step = 3;
     e.wait_clock = 0;
     for (int i = 0; i < 20; ++i) {  // from 1000, when the wait's clock starts, to 4000
@@ -190,19 +191,19 @@ TEST(TimedWait, LastsALittleMoreThanItsSecondsAndClicksDoNotShortenIt) {
         h->run_for(150);
     }
     EXPECT_EQ(h->platform.now_ms(), 4000u);
-    EXPECT_EQ(e.game_mode, 3);
+    EXPECT_EQ(e.game_mode, mode::timed_wait);
     EXPECT_EQ(e.mode_step, 1);
     h->run_for(2);
-    EXPECT_EQ(e.game_mode, 3);  // each second lasts more than 1000 ms
+    EXPECT_EQ(e.game_mode, mode::timed_wait);  // each second lasts more than 1000 ms
     h->run_for(10);
-    EXPECT_EQ(e.game_mode, 0);
+    EXPECT_EQ(e.game_mode, mode::story);
     EXPECT_EQ(e.mode_step, 0);
 }
 
 TEST(TimedWait, ASecondThatSpansTheWrapOfTheCounterStillLastsASecond) {
     auto h = started();
     Engine& e = h->e();
-    e.game_mode = 3;
+    e.game_mode = mode::timed_wait;
     e.mode_step = 2;
     e.wait_clock = 0;
     const std::uint32_t begun = 0xFFFFFE00u;  // 512 ms before the counter wraps
@@ -210,27 +211,27 @@ TEST(TimedWait, ASecondThatSpansTheWrapOfTheCounterStillLastsASecond) {
     EXPECT_EQ(e.wait_clock, begun);
     step_at(*h, begun + 1);
     step_at(*h, begun + 1000);  // past the wrap, but only 1000 ms on
-    EXPECT_EQ(e.game_mode, 3);
+    EXPECT_EQ(e.game_mode, mode::timed_wait);
     EXPECT_EQ(e.mode_step, 2);
     step_at(*h, begun + 1001);
     EXPECT_EQ(e.mode_step, 1);
     step_at(*h, begun + 2001);
-    EXPECT_EQ(e.game_mode, 3);
+    EXPECT_EQ(e.game_mode, mode::timed_wait);
     step_at(*h, begun + 2002);
-    EXPECT_EQ(e.game_mode, 0);
+    EXPECT_EQ(e.game_mode, mode::story);
 }
 
 TEST(TimedWait, ACountOfZeroOrLessEndsAfterOneSecond) {
     for (int count : {0, -5}) {
         auto h = started();
         Engine& e = h->e();
-        e.game_mode = 3;
+        e.game_mode = mode::timed_wait;
         e.mode_step = count;
         step_at(*h, 2000);
         step_at(*h, 3000);
-        EXPECT_EQ(e.game_mode, 3) << count;
+        EXPECT_EQ(e.game_mode, mode::timed_wait) << count;
         step_at(*h, 3001);
-        EXPECT_EQ(e.game_mode, 0) << count;
+        EXPECT_EQ(e.game_mode, mode::story) << count;
         EXPECT_EQ(e.mode_step, 0) << count;
     }
 }
@@ -263,7 +264,7 @@ struct Reveal {
     int run(std::uint32_t start, std::uint32_t ms, int limit = 200) {
         step_at(*h, start);
         int steps = 0;
-        for (std::uint32_t t = start; h->e().game_mode != 1 && steps < limit; ++steps)
+        for (std::uint32_t t = start; h->e().game_mode != mode::click_wait && steps < limit; ++steps)
             step_at(*h, t += ms);
         return steps;
     }
@@ -287,7 +288,7 @@ TEST(TextReveal, ACellEvery50msLineByLine) {
 
     EXPECT_TRUE(r.cell_shown(190, 387));
     EXPECT_FALSE(r.cell_shown(222, 365));
-    EXPECT_EQ(e.game_mode, 10);
+    EXPECT_EQ(e.game_mode, mode::text_reveal);
 }
 
 TEST(TextReveal, TextSpeedZeroRevealsACellEveryPassEvenAtALowCounter) {
@@ -301,8 +302,8 @@ TEST(TextReveal, TextSpeedZeroRevealsACellEveryPassEvenAtALowCounter) {
     EXPECT_TRUE(r.cell_shown(190, 365));
     step_at(*r.h, 11);
     EXPECT_TRUE(r.cell_shown(206, 365));
-    for (int i = 0; i < 10 && e.game_mode != 1; ++i) step_at(*r.h, 12);
-    EXPECT_EQ(e.game_mode, 1);
+    for (int i = 0; i < 10 && e.game_mode != mode::click_wait; ++i) step_at(*r.h, 12);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
     EXPECT_TRUE(r.cell_shown(206, 387));
 }
 
@@ -321,7 +322,7 @@ TEST(TextReveal, EveryRemainingLineTakesOneStepBeforeTheWaitBegins) {
     const int steps = r.run(5000, 51);
     EXPECT_EQ(steps, 6);
     Engine& e = r.h->e();
-    EXPECT_EQ(e.game_mode, 1);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
     EXPECT_EQ(e.mode_step, 0);
     EXPECT_EQ(e.click_latch, 0);
     for (int line = 1; line < 4; ++line) EXPECT_TRUE(r.cell_shown(190, 365 + 22 * line)) << line;
@@ -335,7 +336,7 @@ TEST(TextReveal, HighSpeedOrSkippingShowsAllAtOnce) {
         if (skipping) e.skip_on = 1;
         else e.text_speed = 1;
         step_at(*r.h, 5000);
-        EXPECT_EQ(e.game_mode, 1) << skipping;
+        EXPECT_EQ(e.game_mode, mode::click_wait) << skipping;
         EXPECT_EQ(e.mode_step, 0);
         EXPECT_TRUE(same_rect(e.window_surface, e.screen_surface, Rect{190, 365, 352, 88}));
         EXPECT_FALSE(r.cell_shown(190, 453));  // below the text area nothing is copied
@@ -374,7 +375,7 @@ TEST(TextReveal, PausesWhileHiddenAndARepaintShowsEverything) {
     EXPECT_TRUE(r.cell_shown(206, 387));
     // The reveal goes on over text already shown, and ends as it would have.
     const int steps = r.run(7000, 51);
-    EXPECT_EQ(e.game_mode, 1);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
     EXPECT_EQ(steps, 6);
 }
 
@@ -384,9 +385,9 @@ TEST(TextReveal, Step92EndsTheRevealAtItsNextDuePass) {
     step_at(*r.h, 5000);
     e.mode_step = 92;
     step_at(*r.h, 5050);
-    EXPECT_EQ(e.game_mode, 10);
+    EXPECT_EQ(e.game_mode, mode::text_reveal);
     step_at(*r.h, 5051);
-    EXPECT_EQ(e.game_mode, 1);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
 }
 
 TEST(LargeTextReveal, CellsOf32Every60msOnTwoLines) {
@@ -404,10 +405,10 @@ TEST(LargeTextReveal, CellsOf32Every60msOnTwoLines) {
     step_at(*r.h, 5244);
     step_at(*r.h, 5305);
     step_at(*r.h, 5366);  // line 1 ends: the two lines are all there is
-    EXPECT_EQ(e.game_mode, 1);
-    EXPECT_EQ(e.wait_kind, 4);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
+    EXPECT_EQ(e.wait_kind, wait::large_click);
     e.click_latch = 1;
-    e.game_mode = 12;
+    e.game_mode = mode::large_reveal;
     e.mode_step = 2;
     e.mode_clock = 6000;
     step_at(*r.h, 6010);

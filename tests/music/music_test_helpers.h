@@ -15,7 +15,7 @@ namespace mirune::test {
 // Passes of the main loop's music step, 10 ms apart, for `ms` milliseconds.
 inline void run_music_for(Engine& e, HeadlessPlatform& p, std::uint32_t ms) {
     for (std::uint32_t t = 0; t < ms; t += 10) {
-        poll_music_when_due(e);
+        (void)poll_music_when_due(e);
         p.advance(10);
     }
 }

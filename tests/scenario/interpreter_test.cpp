@@ -1,5 +1,8 @@
 // The interpreter's dispatch, the control commands (comments, jumps, restart, end, music,
 // waits, the recollection end, the staff roll) and the reset of the story state.
+#include "engine/game_modes.h"
+#include "engine/music_requests.h"
+#include "engine/music_states.h"
 #include "scenario/interpreter.h"
 
 #include <gtest/gtest.h>
@@ -116,23 +119,27 @@ TEST(Jumps, GAndXGoToTheLabelAndAnAbsentLabelToTheFirstEmptyEntry) {
 
 TEST(Restart, ClearsStoryFlagsKeepsSeenFlagsAndGoesOnAtTheFirstLabel) {
     for (const char* line : {"C0", "C5", "C9"}) {
-        Story s(std::string("*101-10\nFS7\n") + line);
+        // Lines before the first label, where a label that is not found would lead, and a second
+        // label after it.
+        Story s(std::string("FS1\nFS2\n*101-10\nFS7\n*101-11\nFS8\n") + line);
         ASSERT_TRUE(s.started);
         Engine& e = s.e();
         e.script_pos = script_offset(e, line);
         e.story_flags[3] = 1;
         e.story_flags[160] = 1;
         e.cg_seen[4] = 1;
-        e.game_mode = 1;
+        e.game_mode = mode::click_wait;
         e.mode_step = 6;
         s.step();
         EXPECT_EQ(e.story_flags, (std::array<std::uint8_t, flag_count>{})) << line;
         EXPECT_EQ(e.cg_seen[4], 1) << line;
-        EXPECT_EQ(e.script_pos, 0) << line;
-        EXPECT_EQ(e.game_mode, 0);
+        EXPECT_EQ(e.script_pos, script_offset(e, "FS7")) << line;
+        EXPECT_EQ(e.game_mode, mode::story);
         EXPECT_EQ(e.mode_step, 0);
-        s.step();  // the next call runs the first label's command
-        EXPECT_EQ(e.story_flags[7], 1) << line;
+        s.step();  // the next call runs the first command under "101-10", and only that one
+        std::array<std::uint8_t, flag_count> only_seven{};
+        only_seven[7] = 1;
+        EXPECT_EQ(e.story_flags, only_seven) << line;
     }
 }
 
@@ -147,11 +154,11 @@ TEST(EndOfStory, ResetsTheStoryAndEntersTheTitle) {
     e.music_track = 9;
     std::memcpy(e.layer_names[0].data(), "bg", 3);
     s.step();
-    EXPECT_EQ(e.game_mode, 4);
+    EXPECT_EQ(e.game_mode, mode::title);
     EXPECT_EQ(e.mode_step, 0);
     EXPECT_EQ(e.click_latch, 0);
     EXPECT_EQ(e.skip_on, 0);
-    EXPECT_EQ(e.wait_kind, 0);
+    EXPECT_EQ(e.wait_kind, wait::none);
     EXPECT_EQ(e.story_flags[2], 0);
     EXPECT_EQ(e.cg_seen[2], 1);
     EXPECT_EQ(e.music_track, 9);
@@ -166,12 +173,13 @@ TEST(ResetEngineState, ClearsTheStoryStateAndLeavesTheRest) {
     e.cg_seen.fill(1);
     for (auto& line : e.message_text) line.fill('m');
     e.speaker_name.fill('n');
-    e.skip_on = e.click_latch = e.wait_kind = 1;
+    e.skip_on = e.click_latch = 1;
+    e.wait_kind = wait::click;
     e.window_hidden = 3;
     e.music_loop = 1;
     e.effect_code = 7;
     e.pending_effect = 9;
-    e.game_mode = 10;
+    e.game_mode = mode::text_reveal;
     e.mode_step = 4;
     e.picture_buffer.fill(0xAB);
     e.script_pos = 77;
@@ -183,7 +191,7 @@ TEST(ResetEngineState, ClearsTheStoryStateAndLeavesTheRest) {
     e.hovered_choice = 3;
     e.recollection_on = 1;
     e.music_track = 5;
-    e.music_state = 2;
+    e.music_state = music_state::off;
     e.subject = 2;
     e.batch_on = 1;
     e.text_speed = 1;
@@ -196,7 +204,7 @@ TEST(ResetEngineState, ClearsTheStoryStateAndLeavesTheRest) {
     EXPECT_EQ(e.speaker_name[9], 'n');  // the clear covers the first 9 bytes
     EXPECT_EQ(std::make_tuple(e.skip_on, e.click_latch, e.wait_kind, e.window_hidden, e.music_loop,
                               e.effect_code, e.pending_effect, e.game_mode, e.mode_step),
-              std::make_tuple(0, 0, 0, 0, 0, 0, 0, 0, 0));
+              std::make_tuple(0, 0, wait::none, 0, 0, 0, 0, mode::story, 0));
     EXPECT_EQ(e.picture_buffer[0], 0);
     EXPECT_EQ(e.picture_buffer[619'999], 0);
     EXPECT_EQ(e.picture_buffer[620'000], 0xAB);
@@ -208,13 +216,14 @@ TEST(ResetEngineState, ClearsTheStoryStateAndLeavesTheRest) {
     EXPECT_EQ(std::make_tuple(e.question_set, e.choice_limits[0][0], e.choice_counts[0][0],
                               e.hovered_choice, e.recollection_on, e.music_track, e.music_state,
                               e.subject, e.batch_on, e.text_speed),
-              std::make_tuple(1, 2, 1, 3, 1, 5, 2, 2, 1, 1));
+              std::make_tuple(1, 2, 1, 3, 1, 5, music_state::off, 2, 1, 1));
 }
 
 TEST(Music, RequestsReachThePoll) {
     struct Case { const char* line; int request; int track; int position; };
-    for (Case c : {Case{"MP7", 3, 7, 4}, Case{"MN12", 1, 12, 5}, Case{"MS", 11, 0, 2},
-                   Case{"MW", 0, 5, 2}}) {
+    for (Case c : {Case{"MP7", music_request::play_repeating, 7, 4},
+                   Case{"MN12", music_request::play_once, 12, 5},
+                   Case{"MS", music_request::stop, 0, 2}, Case{"MW", music_request::none, 5, 2}}) {
         Story s(std::string("*101-10\n") + c.line);
         ASSERT_TRUE(s.started);
         s.e().music_track = 5;
@@ -248,7 +257,7 @@ TEST(SimpleCommands, MwAndStChangeOnlyWhatTheyShould) {
     EXPECT_EQ(story_state(e), before);
 
     s.step(2);  // the line feed, then "T": the opening
-    EXPECT_EQ(e.game_mode, 2);
+    EXPECT_EQ(e.game_mode, mode::opening);
     EXPECT_EQ(e.mode_step, 0);
     EXPECT_EQ(e.skip_on, 0);
 }
@@ -261,7 +270,7 @@ TEST(TimedWait, SetsTheSecondsAndStopsTheInterpreter) {
     s.step();
     EXPECT_EQ(e.mode_step, 3);
     EXPECT_EQ(e.wait_clock, 0u);
-    EXPECT_EQ(e.game_mode, 3);
+    EXPECT_EQ(e.game_mode, mode::timed_wait);
     EXPECT_EQ(s.at(), '\n');
 }
 
@@ -287,12 +296,12 @@ TEST(RecollectionEnd, ActsOnlyInARecollectionScene) {
         e.click_latch = 1;
         s.step();
         EXPECT_EQ(s.h.platform.menu.return_label, "Return Title");
-        EXPECT_EQ(e.game_mode, 8);
+        EXPECT_EQ(e.game_mode, mode::recollection_menu);
         EXPECT_EQ(e.mode_step, 0);
         EXPECT_EQ(e.recollection_on, 0);
         EXPECT_EQ(e.skip_on, 0);
         EXPECT_EQ(e.click_latch, 0);
-        EXPECT_EQ(e.wait_kind, 0);
+        EXPECT_EQ(e.wait_kind, wait::none);
         EXPECT_EQ(e.message_text[0][0], 0);
         EXPECT_EQ(e.script_pos, script_offset(e, "FS1"));  // past the line feed too
     }
@@ -309,8 +318,8 @@ TEST(RecollectionEnd, ActsOnlyInARecollectionScene) {
         ASSERT_FALSE(s.h.platform.transcript_lines.empty());  // drawn in the message window
         EXPECT_EQ(s.h.platform.transcript_lines.back(), "message [] 回想モードを終了します。");
         for (int i = 1; i < message_lines; ++i) EXPECT_EQ(e.message_text[i][0], 0);
-        EXPECT_EQ(e.wait_kind, 1);
-        EXPECT_EQ(e.game_mode, 10);
+        EXPECT_EQ(e.wait_kind, wait::click);
+        EXPECT_EQ(e.game_mode, mode::text_reveal);
         EXPECT_EQ(e.mode_step, 0);
         EXPECT_EQ(e.skip_on, 0);
         EXPECT_EQ(e.click_latch, 0);
@@ -335,7 +344,7 @@ TEST(StaffRoll, EndingsWithAPictureLoadItAndTheOthersCentreThePages) {
         s.step();
         EXPECT_EQ(e.staff_x, c.staff_x) << c.ending;
         EXPECT_EQ(e.pending_effect, 1);
-        EXPECT_EQ(e.game_mode, 9);
+        EXPECT_EQ(e.game_mode, mode::staff_roll);
         EXPECT_EQ(e.mode_step, 0);
         EXPECT_EQ(e.skip_on, 0);
         EXPECT_EQ(e.click_latch, 0);
@@ -364,8 +373,8 @@ TEST(EndOfImage, ReadsStopThereAndTheStoryStandsStill) {
         e.script_pos = static_cast<std::int32_t>(start);
         s.step();
         EXPECT_LE(e.script_pos, image_end) << tail;
-        e.wait_kind = 0;
-        e.game_mode = 0;
+        e.wait_kind = wait::none;
+        e.game_mode = mode::story;
         s.step(3);
         EXPECT_EQ(e.script_pos, image_end) << tail;
         EXPECT_EQ(e.command_pos, image_end) << tail;
@@ -378,7 +387,7 @@ TEST(EndOfImage, AJumpPastTheEndStandsStill) {
     const std::vector<Label> labels{{"101-10", 0}, {"far", 700'000}};
     h.dir.write("indexw.dat", write_label_index(labels).value);
     ASSERT_EQ(h.start(), 1);
-    run_script_step(h.e());
+    (void)run_script_step(h.e());
     EXPECT_EQ(h.e().script_pos, 700'000);
     h.pass(3);
     EXPECT_EQ(h.e().script_pos, 700'000);

@@ -1,6 +1,7 @@
 // The message window: what each drawing puts into the screen surface and what reaches the
 // window at once, the choice list's highlight, the transcript, and the button bar.
 
+#include "engine/game_modes.h"
 #include "scenario/message_window.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,14 @@ constexpr Rect window_rect{57, 330, 520, 136};
 constexpr Rect text_area{190, 365, 352, 88};
 constexpr Rect name_cell{110, 365, 64, 16};
 
-std::unique_ptr<EngineHarness> started() {
+// Started over a one-label game; `frame`, when given, draws the message-window frame instead of
+// the harness's own.
+std::unique_ptr<EngineHarness> started(std::uint16_t (*frame)(int x, int y) = nullptr) {
     HeadlessPlatform::Options o;
     o.start_ms = 1000;
     auto h = std::make_unique<EngineHarness>(o);
     h->write_game("*101-10\n");
+    if (frame) write_bbm(h->dir, "p_meswin", 520, 136, frame);
     EXPECT_EQ(h->start(), 1);
     // A dark blue scene in both surfaces and in the window.
     Engine& e = h->e();
@@ -81,17 +85,37 @@ bool any_pixel(const Surface& s, const Rect& r, Test test) {
     return false;
 }
 
+// A frame opaque only in a band along its top (y 330 to 341 on the screen) and in a short bar
+// across the text panel (x 97 to 104, y 360 to 429); everywhere else it lets the picture show.
+std::uint16_t band_and_bar_frame(int x, int y) {
+    const bool bar = x >= 40 && x < 48 && y >= 30 && y < 100;
+    return y < 12 || bar ? 0x5A5A : 0;  // the first stored pixel, bottom left, is the key 0
+}
+
 TEST(WindowFrame, ThePanelBehindTheTextIsDimmedAndTheFramesHolesShowThePicture) {
-    auto h = started();
+    auto h = started(band_and_bar_frame);
     Engine& e = h->e();
+    test::paint_rect(e.work_surface, window_rect, test::under_panel);
+    test::paint_rect(e.screen_surface, window_rect, test::under_panel);
     const Surface picture = e.screen_surface;
     draw_window_frame(e);
-    // The test frame is transparent where x + y is 135 in its own coordinates (from its top-left
-    // at (57, 330)): (122, 400) lies in the text panel, (182, 340) above it.
-    const std::uint8_t* in_panel = e.screen_surface.at(122, 400);
-    EXPECT_LT(in_panel[0], picture.at(122, 400)[0]);
-    EXPECT_GT(in_panel[0], 0);
-    EXPECT_EQ(std::memcmp(e.screen_surface.at(182, 340), picture.at(182, 340), 3), 0);
+    // The panel (93, 354) 454 by 98 at 60 per cent on all three channels, but under the bar.
+    EXPECT_TRUE(test::all_pixels_are(e.screen_surface, {93, 354, 4, 98}, test::panel_at_60));
+    EXPECT_TRUE(test::all_pixels_are(e.screen_surface, {105, 354, 442, 98}, test::panel_at_60));
+    EXPECT_TRUE(test::all_pixels_are(e.screen_surface, {97, 354, 8, 6}, test::panel_at_60));
+    EXPECT_TRUE(test::all_pixels_are(e.screen_surface, {97, 430, 8, 22}, test::panel_at_60));
+    // The frame lies over the panel: 0x5A5A is red 22, green 18, blue 26.
+    EXPECT_TRUE(test::all_pixels_are(e.screen_surface, {97, 360, 8, 70}, 0xB090D0));
+    EXPECT_TRUE(test::all_pixels_are(e.screen_surface, {57, 330, 520, 12}, 0xB090D0));
+    // Around the panel the frame's holes show the picture as it was, and so does the rest.
+    EXPECT_TRUE(same_rect(e.screen_surface, picture, {57, 342, 520, 12}));
+    EXPECT_TRUE(same_rect(e.screen_surface, picture, {57, 452, 520, 14}));
+    EXPECT_TRUE(same_rect(e.screen_surface, picture, {57, 354, 36, 98}));
+    EXPECT_TRUE(same_rect(e.screen_surface, picture, {547, 354, 30, 98}));
+    EXPECT_TRUE(same_rect(e.screen_surface, picture, {0, 0, 640, 330}));
+    EXPECT_TRUE(same_rect(e.screen_surface, picture, {0, 466, 640, 14}));
+    EXPECT_TRUE(same_rect(e.screen_surface, picture, {0, 330, 57, 136}));
+    EXPECT_TRUE(same_rect(e.screen_surface, picture, {577, 330, 63, 136}));
 }
 
 TEST(DrawMessage, TheWindowGetsFrameAndNameNowTheTextLater) {
@@ -221,17 +245,17 @@ TEST(ButtonBar, RefreshesEvery100msOrAtOnceAfterAClick) {
     auto h = started();
     Engine& e = h->e();
     h->platform.set_clock(5000);
-    run_button_bar(e);
+    (void)run_button_bar(e);
     EXPECT_EQ(e.bar_clock, 5000u);
     h->platform.set_clock(5100);
-    run_button_bar(e);
+    (void)run_button_bar(e);
     EXPECT_EQ(e.bar_clock, 5000u);
     e.click_latch = 1;
-    run_button_bar(e);
+    (void)run_button_bar(e);
     EXPECT_EQ(e.bar_clock, 5100u);
     EXPECT_EQ(e.click_latch, 0);
     h->platform.set_clock(5201);
-    run_button_bar(e);
+    (void)run_button_bar(e);
     EXPECT_EQ(e.bar_clock, 5201u);
 }
 
@@ -242,11 +266,16 @@ TEST(ButtonBar, HighlightsTheButtonUnderThePointer) {
         int recollection;
         int lit;  // bx of the highlighted button, 0 none
     };
+    // The bar holds pointer y 330 to 358, client y 326 to 354; load x 75 to 106, save 107 to 138,
+    // skip 139 to 170. Each edge is probed on both sides.
     const Case cases[] = {
-        {"load", 80, 330, 0, 75},          {"save", 107, 340, 0, 107},
-        {"skip", 170 - 1, 352, 0, 139},    {"just below the bar", 120, 355, 0, 0},
-        {"above the bar", 120, 325, 0, 0}, {"right of the bar", 171, 340, 0, 0},
-        {"load in recollection", 80, 340, 1, 0}, {"save in recollection", 110, 340, 1, 0},
+        {"the bar's top row", 80, 326, 0, 75},     {"above the bar", 80, 325, 0, 0},
+        {"the bar's lowest row", 150, 354, 0, 139}, {"below the bar", 150, 355, 0, 0},
+        {"left of load", 74, 340, 0, 0},           {"load's left column", 75, 340, 0, 75},
+        {"load's right column", 106, 340, 0, 75},  {"save's left column", 107, 340, 0, 107},
+        {"save's right column", 138, 340, 0, 107}, {"skip's left column", 139, 340, 0, 139},
+        {"skip's right column", 170, 340, 0, 139}, {"right of skip", 171, 340, 0, 0},
+        {"load in recollection", 80, 340, 1, 0},   {"save in recollection", 110, 340, 1, 0},
         {"skip in recollection", 140, 340, 1, 139},
     };
     for (const Case& c : cases) {
@@ -255,7 +284,7 @@ TEST(ButtonBar, HighlightsTheButtonUnderThePointer) {
         e.recollection_on = c.recollection;
         const auto frame = bar_frame_only(e);
         h->platform.pointer_position = Point{c.x, c.y};
-        run_button_bar(e);
+        (void)run_button_bar(e);
         EXPECT_EQ(e.pointer_x, c.x) << c.what;
         EXPECT_EQ(e.pointer_y, c.y + 4) << c.what;
         for (int bx : {75, 107, 139}) {
@@ -285,7 +314,7 @@ TEST(ButtonBar, TheHighlightComesFromItsPlaceInTheButtonSheet) {
     };
     h.platform.set_clock(5000);
     h.platform.pointer_position = Point{110, 336};  // the save button
-    run_button_bar(h.e());
+    (void)run_button_bar(h.e());
     // Columns 32 to 63, rows 1 to 25 from the sheet's bottom: top-down 38 up to 14.
     EXPECT_EQ(pixel(107, 333), sheet_pixel(32, 14));
     EXPECT_EQ(pixel(138, 357), sheet_pixel(63, 38));
@@ -302,7 +331,18 @@ TEST(ButtonBar, AClickActsOnTheButtonAndIsAlwaysUsedUp) {
     const Case cases[] = {
         {"load in a click wait", 1, 1, 0, 0, 80, 336, 5, 1, 0, 1, true},
         {"save at a choice list", 0, 2, 0, 0, 110, 336, 6, 0, 0, 2, true},
+        {"load at the bar's top row", 1, 1, 0, 0, 80, 326, 5, 1, 0, 1, true},
+        {"above the bar", 1, 1, 0, 0, 80, 325, 1, 0, 0, 1, false},
         {"load at the bar's lowest row", 1, 1, 0, 0, 80, 354, 5, 1, 0, 1, true},
+        {"below the bar", 1, 1, 0, 0, 80, 355, 1, 0, 0, 1, false},
+        {"left of load", 1, 1, 0, 0, 74, 336, 1, 0, 0, 1, false},
+        {"load's left column", 1, 1, 0, 0, 75, 336, 5, 1, 0, 1, true},
+        {"load's right column", 1, 1, 0, 0, 106, 336, 5, 1, 0, 1, true},
+        {"save's left column", 1, 1, 0, 0, 107, 336, 6, 1, 0, 1, true},
+        {"save's right column", 1, 1, 0, 0, 138, 336, 6, 1, 0, 1, true},
+        {"skip's left column", 1, 1, 0, 0, 139, 336, 1, 0, 1, 0, false},
+        {"skip's right column", 1, 1, 0, 0, 170, 336, 1, 0, 1, 0, false},
+        {"right of skip", 1, 1, 0, 0, 171, 336, 1, 0, 0, 1, false},
         {"skip in a click wait", 1, 1, 0, 0, 150, 336, 1, 0, 1, 0, false},
         {"skip at a choice list", 0, 2, 0, 0, 150, 336, 0, 0, 0, 2, false},
         {"skip at a choice list while skipping", 0, 2, 1, 0, 150, 336, 0, 0, 1, 2, false},
@@ -321,7 +361,7 @@ TEST(ButtonBar, AClickActsOnTheButtonAndIsAlwaysUsedUp) {
         e.recollection_on = c.recollection;
         e.click_latch = 1;
         h->platform.pointer_position = Point{c.x, c.y};
-        run_button_bar(e);
+        (void)run_button_bar(e);
         EXPECT_EQ(e.click_latch, 0) << c.what;
         EXPECT_EQ(e.game_mode, c.mode_after) << c.what;
         EXPECT_EQ(e.mode_step, c.mode_after == c.mode ? 7 : 0) << c.what;
@@ -335,15 +375,15 @@ TEST(ButtonBar, AClickActsOnTheButtonAndIsAlwaysUsedUp) {
 TEST(ButtonBar, SkipButtonStartsSkippingAndTheWaitEndsByItself) {
     auto h = started();
     Engine& e = h->e();
-    e.game_mode = 1;
-    e.wait_kind = 1;
+    e.game_mode = mode::click_wait;
+    e.wait_kind = wait::click;
     std::strcpy(e.speaker_name.data(), "NAME");
     h->platform.push_click(150, 336);
     h->drain();
     EXPECT_EQ(e.skip_on, 1);
-    EXPECT_EQ(e.wait_kind, 0);  // released: the interpreter may run on
+    EXPECT_EQ(e.wait_kind, wait::none);  // released: the interpreter may run on
     h->run_for(60);
-    EXPECT_EQ(e.game_mode, 0);
+    EXPECT_EQ(e.game_mode, mode::story);
     EXPECT_EQ(e.speaker_name[0], 'N');  // the bar released the wait, not a click
 }
 

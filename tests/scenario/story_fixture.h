@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/game_modes.h"
 #include "formats/sjis.h"
 #include "scenario/interpreter.h"
 #include "support/engine_harness.h"
@@ -37,13 +38,13 @@ struct Story {
     Engine& e() { return h.e(); }
     // Calls of the interpreter alone, as the main loop makes them while nothing is awaited.
     void step(int count = 1) {
-        for (int i = 0; i < count; ++i) run_script_step(h.e());
+        for (int i = 0; i < count; ++i) (void)run_script_step(h.e());
     }
     // The byte at the script position.
     char at() const { return static_cast<char>(h.engine->script_image[static_cast<std::size_t>(h.engine->script_pos)]); }
     // Steps until the interpreter waits for something or `limit` calls were made.
     void step_until_wait(int limit = 10'000) {
-        for (int i = 0; i < limit && e().wait_kind == 0 && e().game_mode < 2; ++i) step();
+        for (int i = 0; i < limit && e().wait_kind == wait::none && e().game_mode < mode::opening; ++i) step();
     }
 };
 

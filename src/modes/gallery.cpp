@@ -1,0 +1,10 @@
+#include "modes/gallery.h"
+
+namespace mirune {
+
+Progress run_gallery(Engine& e) {
+    (void)e;  // the screen is being built
+    return Progress::idle;
+}
+
+}  // namespace mirune

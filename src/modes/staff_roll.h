@@ -1,0 +1,12 @@
+#pragma once
+// The staff roll (mode 9): the ending's picture and sixteen staff pages on a fixed schedule, until a click returns to the title.
+
+#include "engine/engine.h"
+#include "engine/progress.h"
+
+namespace mirune {
+
+// One step of the screen (game mode 9) each time the mode machine calls it.
+Progress run_staff_roll(Engine& e);
+
+}  // namespace mirune

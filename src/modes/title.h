@@ -1,0 +1,16 @@
+#pragma once
+// The title (mode 4): the menu of five items in its bands, and the picture show that plays when the reader leaves it alone.
+
+#include "engine/engine.h"
+#include "engine/progress.h"
+
+namespace mirune {
+
+// One step of the screen (game mode 4) each time the mode machine calls it.
+Progress run_title(Engine& e);
+
+// Leaves whatever runs for the title, whose menu then comes at once: the music stops, the
+// story is reset and parked at "101-11".
+void go_to_title(Engine& e);
+
+}  // namespace mirune
