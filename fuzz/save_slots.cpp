@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "engine/game_modes.h"
 #include "formats/script_source.h"
 #include "formats/picture_files.h"
 #include "formats/save_records.h"
@@ -107,11 +108,13 @@ void play(Setup& s, int passes) {
 }
 
 // A screen opened over whatever the slot left, a row clicked and the box's Yes answered.
-void use_screen(Setup& s, int mode, int row) {
+void use_screen(Setup& s, std::int32_t screen, int row) {
     Engine& e = *s.engine;
-    if (e.game_mode == 5 || e.game_mode == 6 || e.game_mode == 11) return;
+    if (e.game_mode == mode::load_screen || e.game_mode == mode::save_screen ||
+        e.game_mode == mode::confirm_box)
+        return;
     e.previous_mode = e.game_mode;
-    e.game_mode = mode;
+    e.game_mode = screen;
     e.mode_step = 0;
     play(s, 6);
     s.platform.push_click(100, 94 + 20 * row);
@@ -142,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         restore_slot(e, k);
         play(s, 30);
     }
-    use_screen(s, 5, data[0 % size] % 10);
-    use_screen(s, 6, size > 1 ? data[1] % 10 : 0);
+    use_screen(s, mode::load_screen, data[0 % size] % 10);
+    use_screen(s, mode::save_screen, size > 1 ? data[1] % 10 : 0);
     return 0;
 }

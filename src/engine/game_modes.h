@@ -26,9 +26,10 @@ inline constexpr std::int32_t shutting_down = 20;
 
 namespace wait {
 inline constexpr std::int32_t none = 0;
-inline constexpr std::int32_t click = 1;        // a click after message text
-inline constexpr std::int32_t choice = 2;       // a choice from a choice list
-inline constexpr std::int32_t large_click = 4;  // a click after large text
+inline constexpr std::int32_t click = 1;         // a click after message text
+inline constexpr std::int32_t choice = 2;        // a choice from a choice list
+inline constexpr std::int32_t unused_click = 3;  // nothing sets it; a click ends it like 1 and 4
+inline constexpr std::int32_t large_click = 4;   // a click after large text
 }  // namespace wait
 
 }  // namespace mirune

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/game_modes.h"
 #include "graphics/surfaces.h"
 
 namespace mirune {
@@ -169,7 +170,7 @@ void run_fade(Engine& e, int x, int y, int w, int h, int kind) {
 
     p.discard_input();  // what the reader did during the fade has no effect afterwards
     switch (kind) {
-        case 0: e.pending_effect = e.game_mode == 9 ? 0 : 3; break;
+        case 0: e.pending_effect = e.game_mode == mode::staff_roll ? 0 : 3; break;
         case 1: e.pending_effect = 4; break;
         default:
             e.pending_effect = 0;

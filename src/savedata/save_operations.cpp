@@ -7,6 +7,9 @@
 #include <span>
 #include <string_view>
 
+#include "engine/game_modes.h"
+#include "engine/music_requests.h"
+#include "engine/music_states.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
@@ -94,7 +97,10 @@ std::uint8_t sound_flag(std::uint8_t stored) { return stored == 1 ? 1 : 0; }
 
 // 2 normal, 1 high, and 0, which a first run's zero file gives.
 int sound_text_speed(std::int32_t v) { return clamped(v, 0, 2); }
-int sound_music_state(std::int32_t v) { return nearest_of(v, {0, 1, 2, 99}); }
+int sound_music_state(std::int32_t v) {
+    return nearest_of(v, {music_state::on, music_state::playing, music_state::off,
+                          music_state::unavailable});
+}
 // No track (0), or a track of the disc's music, 2 to 19.
 int sound_music_track(std::int32_t v) { return v >= 2 ? std::min(v, 19) : 0; }
 std::int32_t sound_script_pos(std::int32_t v) {
@@ -290,12 +296,12 @@ int reread_save_file(Engine& e, int k) {
 void restore_slot(Engine& e, int k) {
     if (!valid_slot(k)) return;
     reset_engine_state(e);
-    e.music_request = 5;
+    e.music_request = music_request::restart;
     restore_story_state(e, decode_slot_record(slot_bytes(e, k)));
-    if (e.music_state == 2) e.music_request = 11;
+    if (e.music_state == music_state::off) e.music_request = music_request::stop;
     sync_menu(e);
     redraw_layers(e);
-    e.game_mode = 0;
+    e.game_mode = mode::story;
     e.mode_step = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/game_modes.h"
 #include "savedata/save_operations.h"
 #include "scenario/command_arguments.h"
 #include "scenario/message_window.h"
@@ -167,7 +168,7 @@ void run_choice_list_command(Engine& e) {
         if (!more) break;
     }
 
-    e.wait_kind = 2;
+    e.wait_kind = wait::choice;
     if (e.skip_kind != 1) e.skip_on = 0;  // an ordinary skip stops at every choice list
     // The pointer-movement message highlights the choice already under the pointer.
     e.platform.post_message(Message{.type = MessageType::mouse_move});

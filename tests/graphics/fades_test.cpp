@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics_rig.h"
+#include "resources/menu_resource.h"
 #include "shell/main_loop.h"
 #include "support/engine_harness.h"
 
@@ -159,7 +160,7 @@ TEST(Fades, InputGivenDuringANormalFadeIsLost) {
     GraphicsRig rig(24);
     Engine& e = rig.e();
     rig.platform.click_at_first_wait = true;
-    rig.platform.push_command(40003);  // not input: it stays
+    rig.platform.push_command(menu_command::normal_fade);  // not input: it stays
     run_fade(e, 0, 0, 640, 480, 0);
     ASSERT_FALSE(rig.platform.wait_targets.empty());
     ASSERT_EQ(rig.platform.pending_messages(), 1u);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/pseudo_random.h"
+#include "resources/menu_resource.h"
 #include "graphics_rig.h"
 
 namespace mirune {
@@ -257,7 +258,7 @@ TEST(PatternTransitions, AClickDuringAnyTransitionIsLost) {
         auto rig = prepared(16);
         Engine& e = rig->e();
         rig->platform.click_at_first_wait = true;
-        rig->platform.push_command(40004);
+        rig->platform.push_command(menu_command::speedy_fade);
         e.pending_effect = effect;
         e.effect_code = 2;
         run_pattern_transition(e, effect);

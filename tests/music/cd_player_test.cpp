@@ -7,6 +7,8 @@
 #include <ostream>
 
 #include "music_test_helpers.h"
+#include "engine/music_requests.h"
+#include "engine/music_states.h"
 #include "music/cd_audio.h"
 #include "platform/cd_time.h"
 
@@ -31,15 +33,15 @@ protected:
 
     // The reader's menu commands, as the window procedure sets the variables.
     void music_off() {
-        if (e.music_state != 2 && e.music_state != 99) {
-            e.music_state = 2;
-            e.music_request = 11;
+        if (e.music_state != music_state::off && e.music_state != music_state::unavailable) {
+            e.music_state = music_state::off;
+            e.music_request = music_request::stop;
         }
     }
     void music_on() {
-        if (e.music_state == 2) {
-            e.music_state = 0;
-            e.music_request = 5;
+        if (e.music_state == music_state::off) {
+            e.music_state = music_state::on;
+            e.music_request = music_request::restart;
         }
     }
 
@@ -60,14 +62,14 @@ protected:
 
 TEST_F(CdPlayer, StartUpOpensTheDriveAndReadsEveryTrackLength) {
     e.music_track = 7;
-    e.music_request = 3;
+    e.music_request = music_request::play_repeating;
     find_cd_drive(e);
 
     EXPECT_EQ(e.cd_drive, 3);  // D:
     EXPECT_EQ(e.cd_device_id, HeadlessCd::device_id);
     EXPECT_EQ(e.music_track, 0);
-    EXPECT_EQ(e.music_request, 0);
-    EXPECT_EQ(e.music_state, 0);
+    EXPECT_EQ(e.music_request, music_request::none);
+    EXPECT_EQ(e.music_state, music_state::on);
     EXPECT_TRUE(music_available(e));
     EXPECT_TRUE(p.boxes.empty());
     EXPECT_EQ(e.track_lengths[0], 0u);
@@ -86,7 +88,7 @@ TEST_F(CdPlayer, NoDriveMeansNoMusicAndNoMessage) {
     p.cd.has_drive = false;
     start();
     EXPECT_EQ(e.cd_drive, 99);
-    EXPECT_EQ(e.music_state, 99);
+    EXPECT_EQ(e.music_state, music_state::unavailable);
     EXPECT_FALSE(music_available(e));
     EXPECT_TRUE(p.boxes.empty());
     EXPECT_TRUE(p.cd.commands.empty());
@@ -97,7 +99,7 @@ TEST_F(CdPlayer, DeviceThatDoesNotOpenIsReportedWithTheDriveAsCaption) {
     start();
     EXPECT_EQ(e.cd_drive, 3);
     EXPECT_EQ(e.cd_device_id, 0u);
-    EXPECT_EQ(e.music_state, 99);
+    EXPECT_EQ(e.music_state, music_state::unavailable);
     EXPECT_FALSE(music_available(e));
     ASSERT_EQ(p.boxes.size(), 1u);
     EXPECT_EQ(p.boxes[0].caption, "D:");
@@ -132,7 +134,7 @@ TEST_P(RequestTable, CarriesOutTheRequestAtTheNextPoll) {
         poll_music(e);
         p.advance(2000);
         poll_music(e);  // notes the device playing
-        ASSERT_EQ(e.music_state, 1);
+        ASSERT_EQ(e.music_state, music_state::playing);
     }
     e.music_loop = c.loop_before;
     mark = p.cd.commands.size();
@@ -140,7 +142,7 @@ TEST_P(RequestTable, CarriesOutTheRequestAtTheNextPoll) {
     poll_music(e);
 
     EXPECT_EQ(actions(), c.actions);
-    EXPECT_EQ(e.music_request, 0);
+    EXPECT_EQ(e.music_request, music_request::none);
     EXPECT_EQ(e.music_loop, c.loop_after);
     EXPECT_EQ(p.cd.playing_track(), c.playing_after);
     EXPECT_EQ(p.cd.plays_started, c.plays_started);
@@ -173,7 +175,7 @@ TEST_F(CdPlayer, RepeatingTrackRestartsAtTheFirstPollAfterItsEnd) {
     request(3, 3);
     run_music_for(e, p, 300);
     ASSERT_EQ(p.cd.plays_started, 1);
-    EXPECT_EQ(e.music_state, 1);
+    EXPECT_EQ(e.music_state, music_state::playing);
 
     run_music_for(e, p, 10'400);
     const auto plays = play_times();
@@ -189,9 +191,9 @@ TEST_F(CdPlayer, TrackPlayedOnceEndsAndTheStateFollows) {
     start();
     request(1, 3);
     run_music_for(e, p, 5'000);
-    EXPECT_EQ(e.music_state, 1);
+    EXPECT_EQ(e.music_state, music_state::playing);
     run_music_for(e, p, 10'000);
-    EXPECT_EQ(e.music_state, 0);
+    EXPECT_EQ(e.music_state, music_state::on);
     EXPECT_EQ(p.cd.plays_started, 1);
     EXPECT_EQ(p.cd.playing_track(), 0);
 }
@@ -202,7 +204,7 @@ TEST_F(CdPlayer, MusicOffDuringARepeatingTrackThenOnRestartsItOnceWithoutRepeat)
     run_music_for(e, p, 3'000);
     music_off();
     run_music_for(e, p, 300);
-    EXPECT_EQ(e.music_state, 2);
+    EXPECT_EQ(e.music_state, music_state::off);
     EXPECT_EQ(e.music_loop, 0);
     EXPECT_EQ(p.cd.playing_track(), 0);
     EXPECT_EQ(actions(), (Strings{play3, "stop"}));
@@ -212,10 +214,10 @@ TEST_F(CdPlayer, MusicOffDuringARepeatingTrackThenOnRestartsItOnceWithoutRepeat)
 
     music_on();
     run_music_for(e, p, 300);
-    EXPECT_EQ(e.music_state, 1);
+    EXPECT_EQ(e.music_state, music_state::playing);
     EXPECT_EQ(p.cd.playing_track(), 3);
     run_music_for(e, p, 30'000);  // ends and does not come back
-    EXPECT_EQ(e.music_state, 0);
+    EXPECT_EQ(e.music_state, music_state::on);
     EXPECT_EQ(actions(), (Strings{play3, "stop", play3}));
 }
 
@@ -225,7 +227,7 @@ TEST_F(CdPlayer, RepeatingRequestWhileOffStartsRepeatingWhenMusicComesOn) {
     run_music_for(e, p, 300);
     request(3, 4);  // the script asks for a repeating track
     run_music_for(e, p, 1'000);
-    EXPECT_EQ(e.music_state, 2);
+    EXPECT_EQ(e.music_state, music_state::off);
     EXPECT_EQ(e.music_track, 4);
     EXPECT_EQ(e.music_loop, 1);
     EXPECT_EQ(actions(), (Strings{"stop"}));
@@ -254,15 +256,15 @@ TEST_F(CdPlayer, UnavailableMusicSendsOnlyTheModeQueryTheStopAndTheClose) {
         music_on();
         music_off();
         run_music_for(e, p, 500);
-        EXPECT_EQ(e.music_request, 0);
-        EXPECT_EQ(e.music_state, 99);
+        EXPECT_EQ(e.music_request, music_request::none);
+        EXPECT_EQ(e.music_state, music_state::unavailable);
     }
     // Settings read from the save file cannot make it available either.
     for (int stored : {0, 1, 2, 99}) {
         restore_music_state(e, stored);
-        EXPECT_EQ(e.music_state, 99);
+        EXPECT_EQ(e.music_state, music_state::unavailable);
         music_on();
-        EXPECT_EQ(e.music_state, 99);
+        EXPECT_EQ(e.music_state, music_state::unavailable);
         run_music_for(e, p, 500);
     }
     close_cd_audio(e);
@@ -279,7 +281,7 @@ TEST_F(CdPlayer, NoDriveSendsNoPlayEvenWithAStoredState) {
     p.cd.has_drive = false;
     start();
     restore_music_state(e, 0);
-    EXPECT_EQ(e.music_state, 99);
+    EXPECT_EQ(e.music_state, music_state::unavailable);
     request(3, 3);
     e.music_loop = 1;
     run_music_for(e, p, 1'000);
@@ -309,7 +311,7 @@ TEST_F(CdPlayer, TrackTheDiscLacksFailsQuietly) {
     run_music_for(e, p, 1'000);
     EXPECT_EQ(e.track_lengths[5], 0u);
     EXPECT_EQ(p.cd.plays_started, 0);
-    EXPECT_EQ(e.music_state, 0);
+    EXPECT_EQ(e.music_state, music_state::on);
     EXPECT_TRUE(p.boxes.empty());
 }
 
@@ -317,10 +319,10 @@ TEST_F(CdPlayer, FailedModeQueryKeepsTheLastAnswer) {
     start();
     request(3, 3);
     run_music_for(e, p, 500);
-    ASSERT_EQ(e.music_state, 1);
+    ASSERT_EQ(e.music_state, music_state::playing);
     p.cd.queries_fail = true;
     run_music_for(e, p, 12'000);  // the track ends, but the poll cannot see it
-    EXPECT_EQ(e.music_state, 1);
+    EXPECT_EQ(e.music_state, music_state::playing);
     EXPECT_EQ(p.cd.plays_started, 1);
     p.cd.queries_fail = false;
     run_music_for(e, p, 300);
@@ -352,7 +354,7 @@ TEST_F(CdPlayer, StoredStateIsTheReadersChoiceOnlyWhereMusicIsAvailable) {
     request(5, 4);
     run_music_for(e, p, 300);
     EXPECT_EQ(p.cd.playing_track(), 4);
-    EXPECT_EQ(e.music_state, 1);
+    EXPECT_EQ(e.music_state, music_state::playing);
 }
 
 }  // namespace

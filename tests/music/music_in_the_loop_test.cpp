@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/music_requests.h"
+#include "engine/music_states.h"
 #include "music/cd_audio.h"
 #include "music_test_helpers.h"
 #include "platform/cd_time.h"
@@ -32,13 +34,13 @@ TEST(MusicInTheLoop, RepeatingTrackPlaysOnThroughTheMainLoopUntilTheWindowCloses
     EXPECT_TRUE(h->platform.boxes.empty());
 
     e.music_track = 3;
-    e.music_request = 3;
+    e.music_request = music_request::play_repeating;
     h->run_for(9'000);  // two ends of the 4 s track
     const auto plays = test::play_times(h->platform);
     ASSERT_EQ(plays.size(), 3u);
     EXPECT_LE(plays[1] - plays[0], 4'000u + 201);
     EXPECT_LE(plays[2] - plays[1], 4'000u + 201);
-    EXPECT_EQ(e.music_state, 1);
+    EXPECT_EQ(e.music_state, music_state::playing);
 
     const std::size_t mark = h->platform.cd.commands.size();
     h->platform.push(Message{.type = MessageType::destroy});
@@ -56,15 +58,15 @@ TEST(MusicInTheLoop, DeviceThatDoesNotOpenAtStartUpLeavesTheGameSilent) {
     ASSERT_EQ(h->platform.boxes.size(), 1u);
     EXPECT_EQ(h->platform.boxes[0].caption, "D:");
     EXPECT_EQ(h->platform.boxes[0].text, cd_open_failed_text);
-    EXPECT_EQ(e.music_state, 99);
+    EXPECT_EQ(e.music_state, music_state::unavailable);
 
     const std::size_t mark = h->platform.cd.commands.size();
     e.music_track = 3;
-    e.music_request = 3;
+    e.music_request = music_request::play_repeating;
     h->run_for(2'000);
     h->platform.play_wave(std::vector<std::uint8_t>{1, 2});
     EXPECT_TRUE(h->platform.cd.waves.empty());
-    EXPECT_EQ(e.music_request, 0);
+    EXPECT_EQ(e.music_request, music_request::none);
     for (const auto& text : test::commands_since(h->platform, mark)) EXPECT_EQ(text, "status mode");
     EXPECT_EQ(h->platform.cd.plays_started, 0);
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/game_modes.h"
+#include "engine/music_requests.h"
+#include "engine/music_states.h"
+#include "resources/menu_resource.h"
 #include "savedata/save_operations.h"
 #include "save_fixture.h"
 #include "support/surface_checks.h"
@@ -52,11 +56,11 @@ TEST_F(RestoreTest, TheStoryStateComesBackAndTheRestStartsAfresh) {
     e.story_flags[9] = 1;
     set_text(e.message_text[0], "old");
     e.skip_on = 1;
-    e.wait_kind = 1;
+    e.wait_kind = wait::click;
     e.window_hidden = 3;
     e.pending_effect = 7;
     e.effect_code = 3;
-    e.game_mode = 11;
+    e.game_mode = mode::confirm_box;
     e.mode_step = 1;
     e.cg_seen[21] = 1;
     e.subject = 1;
@@ -70,8 +74,9 @@ TEST_F(RestoreTest, TheStoryStateComesBackAndTheRestStartsAfresh) {
     EXPECT_EQ(std::string(e.speaker_name.data()), "\x83\x7e\x83\x8b\x83\x6c\x82\xa9");
     EXPECT_EQ(e.music_track, 7);
     EXPECT_EQ(e.music_loop, 1);
-    EXPECT_EQ(e.music_state, 0);
-    EXPECT_EQ(e.music_request, 5);  // the saved track starts again from its beginning
+    EXPECT_EQ(e.music_state, music_state::on);
+    // The saved track starts again from its beginning.
+    EXPECT_EQ(e.music_request, music_request::restart);
     EXPECT_EQ(std::string(e.layer_names[0].data()), "bg1");
     EXPECT_EQ(std::string(e.layer_names[1].data()), "chl");
     EXPECT_EQ(std::string(e.layer_names[2].data()), "chr");
@@ -86,11 +91,11 @@ TEST_F(RestoreTest, TheStoryStateComesBackAndTheRestStartsAfresh) {
     // What the reset leaves behind.
     EXPECT_EQ(e.message_text[0][0], 0);
     EXPECT_EQ(e.skip_on, 0);
-    EXPECT_EQ(e.wait_kind, 0);
+    EXPECT_EQ(e.wait_kind, wait::none);
     EXPECT_EQ(e.window_hidden, 0);
     EXPECT_EQ(e.pending_effect, 0);
     EXPECT_EQ(e.effect_code, 0);
-    EXPECT_EQ(e.game_mode, 0);
+    EXPECT_EQ(e.game_mode, mode::story);
     EXPECT_EQ(e.mode_step, 0);
     // The picture-seen flags are this run's, not the file's.
     EXPECT_EQ(e.cg_seen[20], 1);
@@ -105,7 +110,7 @@ TEST_F(RestoreTest, TheSavedCommandRunsAgainWithTheNextPass) {
     ASSERT_EQ(reread_save_file(e, 0), 0);
     restore_slot(e, 0);
     h.pass();
-    EXPECT_EQ(e.wait_kind, 1);
+    EXPECT_EQ(e.wait_kind, wait::click);
     EXPECT_EQ(std::string(e.message_text[0].data()), "second");
 }
 
@@ -123,27 +128,27 @@ TEST_F(RestoreTest, AnEightByteSpeakerNameSurvivesASaveAndALoad) {
 
 TEST_F(RestoreTest, ASlotSavedWithMusicOffLoadsStoppedAndTheMenuShowsMusicOff) {
     file.slots[2] = used_slot(2);
-    file.slots[2].music_state = 2;
+    file.slots[2].music_state = music_state::off;
     file.slots[2].text_speed = 1;
     start_and_load(2);
-    EXPECT_EQ(e.music_state, 2);
-    EXPECT_EQ(e.music_request, 11);
-    EXPECT_TRUE(h.platform.menu.is_checked(40006));
-    EXPECT_FALSE(h.platform.menu.is_checked(40005));
-    EXPECT_TRUE(h.platform.menu.is_checked(40015));  // its text speed, High Speed
-    EXPECT_FALSE(h.platform.menu.is_checked(40014));
+    EXPECT_EQ(e.music_state, music_state::off);
+    EXPECT_EQ(e.music_request, music_request::stop);
+    EXPECT_TRUE(h.platform.menu.is_checked(menu_command::music_off));
+    EXPECT_FALSE(h.platform.menu.is_checked(menu_command::music_on));
+    EXPECT_TRUE(h.platform.menu.is_checked(menu_command::high_speed));  // its text speed
+    EXPECT_FALSE(h.platform.menu.is_checked(menu_command::normal_speed));
 }
 
 TEST_F(RestoreTest, ASlotSavedWithMusicOnRestartsItsTrackAndTheMenuFollows) {
-    file.system.music_state = 2;  // off in this run
+    file.system.music_state = music_state::off;  // in this run
     file.slots[2] = used_slot(2);
-    file.slots[2].music_state = 0;
+    file.slots[2].music_state = music_state::on;
     file.slots[2].text_speed = 2;
     start_and_load(2);
-    EXPECT_EQ(e.music_state, 0);
-    EXPECT_EQ(e.music_request, 5);
-    EXPECT_TRUE(h.platform.menu.is_checked(40005));
-    EXPECT_TRUE(h.platform.menu.is_checked(40014));
+    EXPECT_EQ(e.music_state, music_state::on);
+    EXPECT_EQ(e.music_request, music_request::restart);
+    EXPECT_TRUE(h.platform.menu.is_checked(menu_command::music_on));
+    EXPECT_TRUE(h.platform.menu.is_checked(menu_command::normal_speed));
     // The poll plays the saved track from its start.
     h.run_for(300);
     EXPECT_EQ(h.platform.cd.playing_track(), 7);
@@ -214,8 +219,8 @@ TEST_F(RestoreTest, DamagedValuesLoadAsTheNearestSoundOnes) {
     EXPECT_EQ(std::string(e.speaker_name.data()), "ABCDEFGH");
     EXPECT_EQ(e.music_track, 19);
     EXPECT_EQ(e.music_loop, 0);
-    EXPECT_EQ(e.music_state, 2);
-    EXPECT_EQ(e.music_request, 11);
+    EXPECT_EQ(e.music_state, music_state::off);
+    EXPECT_EQ(e.music_request, music_request::stop);
     EXPECT_EQ(std::string(e.layer_names[0].data()), "0123456789abcde");
     EXPECT_EQ(e.layer_names[1][0], 0);  // a name that leaves the game folder names no picture
     EXPECT_EQ(e.layer_names[2][0], 0);

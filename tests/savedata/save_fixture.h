@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/music_states.h"
 #include "formats/save_records.h"
 #include "support/engine_harness.h"
 
@@ -38,7 +39,7 @@ inline SlotRecord used_slot(std::int32_t command_pos, std::string_view stamp = "
     s.save_stamp = field_text<20>(stamp);
     s.music_track = 7;
     s.music_loop = 1;
-    s.music_state = 0;
+    s.music_state = music_state::on;
     s.layer_names = {field_text<16>("bg1"), field_text<16>("chl"), field_text<16>("chr")};
     s.layer_x = {-40, 320};
     s.layer_y = {16, 8};

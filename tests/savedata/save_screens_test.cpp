@@ -5,8 +5,11 @@
 
 #include <filesystem>
 
+#include "engine/game_modes.h"
+#include "savedata/confirm_kinds.h"
 #include "savedata/save_operations.h"
 #include "screen_fixture.h"
+#include "support/surface_checks.h"
 
 namespace mirune {
 namespace {
@@ -31,7 +34,7 @@ TEST_F(SaveScreens, RowsShowEachSlotsSubjectAndStampOrNoData) {
     file.slots[9].subject = 3;
     start();
     open_load_screen();
-    ASSERT_EQ(e.game_mode, 5);
+    ASSERT_EQ(e.game_mode, mode::load_screen);
     EXPECT_EQ(row(e, 0), sjis("01 体育 98/07/15 21:03"));
     EXPECT_EQ(row(e, 1), sjis("02 ？？ 98/07/15 21:03"));
     EXPECT_EQ(row(e, 2), sjis("03 ？？ ") + std::string(20, '9'));
@@ -42,17 +45,20 @@ TEST_F(SaveScreens, RowsShowEachSlotsSubjectAndStampOrNoData) {
 
 TEST_F(SaveScreens, InTheStoryThePanelIsDimmedAtY60WithItsTitleAndRows) {
     start();
+    constexpr Rect panel{20, 60, 200, 260};
+    // The picture under the panel, and a little beyond it, in a colour of known channels.
+    paint_rect(e.work_surface, {18, 58, 204, 264}, under_panel);
     const Surface before = e.screen_surface;
     open_load_screen();
-    ASSERT_EQ(e.game_mode, 5);
+    ASSERT_EQ(e.game_mode, mode::load_screen);
     EXPECT_TRUE(e.main_menu.title_greyed[0] && e.main_menu.title_greyed[1] && e.main_menu.title_greyed[2]);
-    // The panel (20, 60) 200 by 260 is darker than the picture; around it nothing changed.
-    for (auto [x, y] : {std::pair{22, 62}, {219, 62}, {22, 319}, {219, 319}}) {
-        const std::uint32_t was = pixel_at(before, x, y), now = pixel_at(e.screen_surface, x, y);
-        EXPECT_LT(now & 0xFF, was & 0xFF) << x << "," << y;
-    }
-    for (auto [x, y] : {std::pair{19, 62}, {220, 62}, {22, 59}, {22, 320}})
-        EXPECT_EQ(pixel_at(e.screen_surface, x, y), pixel_at(before, x, y)) << x << "," << y;
+    // The panel at 60 per cent on all three channels along its sides, where no text lies;
+    // around it nothing changed.
+    EXPECT_TRUE(all_pixels_are(e.screen_surface, {20, 60, 200, 10}, panel_at_60));
+    EXPECT_TRUE(all_pixels_are(e.screen_surface, {20, 60, 10, 260}, panel_at_60));
+    EXPECT_TRUE(all_pixels_are(e.screen_surface, {210, 60, 10, 260}, panel_at_60));
+    EXPECT_TRUE(all_pixels_are(e.screen_surface, {20, 306, 200, 14}, panel_at_60));
+    EXPECT_TRUE(same_ring_around(e.screen_surface, before, panel));
     EXPECT_TRUE(has_colour(e.screen_surface, {40, 70, 150, 16}, green));   // " Ｄａｔａ Ｌｏａｄ"
     EXPECT_TRUE(has_colour(e.screen_surface, row_rect(60, 0), white));
     EXPECT_TRUE(has_colour(e.screen_surface, row_rect(60, 9), white));
@@ -60,14 +66,14 @@ TEST_F(SaveScreens, InTheStoryThePanelIsDimmedAtY60WithItsTitleAndRows) {
     EXPECT_TRUE(same_pixels(e.window_surface, e.screen_surface, {20, 60, 200, 260}));
 
     open_save_screen();  // the bar is not there: nothing happens
-    EXPECT_EQ(e.game_mode, 5);
+    EXPECT_EQ(e.game_mode, mode::load_screen);
 }
 
 TEST_F(SaveScreens, TheSaveScreenHasItsOwnTitleAtTheSamePlace) {
     start();
     open_save_screen();
-    ASSERT_EQ(e.game_mode, 6);
-    EXPECT_EQ(e.previous_mode, 1);
+    ASSERT_EQ(e.game_mode, mode::save_screen);
+    EXPECT_EQ(e.previous_mode, mode::click_wait);
     // Rows at the same place: the hovered first row is yellow.
     move(100, row_y(60, 0));
     EXPECT_TRUE(has_colour(e.screen_surface, row_rect(60, 0), yellow));
@@ -76,9 +82,9 @@ TEST_F(SaveScreens, TheSaveScreenHasItsOwnTitleAtTheSamePlace) {
 
 TEST_F(SaveScreens, OpenedFromTheTitleTheLoadPanelLiesAtY190AndLeavingLeavesItThere) {
     start();
-    e.game_mode = 4;  // the title menu opens the load screen this way
-    e.previous_mode = 4;
-    e.game_mode = 5;
+    e.game_mode = mode::title;  // the title menu opens the load screen this way
+    e.previous_mode = mode::title;
+    e.game_mode = mode::load_screen;
     e.mode_step = 0;
     const Surface before = e.screen_surface;
     h.run_for(150);
@@ -92,7 +98,7 @@ TEST_F(SaveScreens, OpenedFromTheTitleTheLoadPanelLiesAtY190AndLeavingLeavesItTh
     const Surface open = e.screen_surface;
     const std::uint32_t clicked_at = h.platform.now_ms();
     click(100, 190 + 240 - 4);  // exit
-    EXPECT_EQ(e.game_mode, 4);
+    EXPECT_EQ(e.game_mode, mode::title);
     EXPECT_EQ(e.mode_clock, clicked_at + 13000);  // the title shows its menu at once
     // The title brings its own picture back: the dimmed panel stays until then.
     EXPECT_EQ(pixel_at(e.screen_surface, 22, 192), pixel_at(open, 22, 192));
@@ -121,7 +127,7 @@ TEST_F(SaveScreens, RowBandsLeaveGapsAndStopAtTheirSides) {
     }
     // A click in the gap between rows 2 and 3 does nothing.
     click(100, 60 + 88 - 4);
-    EXPECT_EQ(e.game_mode, 5);
+    EXPECT_EQ(e.game_mode, mode::load_screen);
     EXPECT_TRUE(h.platform.boxes.empty());
 }
 
@@ -136,7 +142,7 @@ TEST_F(SaveScreens, TheExitsClickBandReachesBelowItsHighlight) {
 
     const Surface work = e.work_surface;
     click(100, 60 + 250 - 4);
-    EXPECT_EQ(e.game_mode, 1);  // back to the click wait
+    EXPECT_EQ(e.game_mode, mode::click_wait);  // back to the click wait
     EXPECT_FALSE(e.main_menu.title_greyed[0] || e.main_menu.title_greyed[1] || e.main_menu.title_greyed[2]);
     EXPECT_TRUE(same_pixels(e.screen_surface, work, {20, 60, 200, 260}));
     EXPECT_TRUE(same_pixels(e.window_surface, work, {20, 60, 200, 260}));
@@ -147,12 +153,12 @@ TEST_F(SaveScreens, ExitBandEdges) {
     open_load_screen();
     for (int pointer_y : {60 + 230, 60 + 257}) {  // edges outside the band
         click(100, pointer_y - 4);
-        EXPECT_EQ(e.game_mode, 5) << pointer_y;
+        EXPECT_EQ(e.game_mode, mode::load_screen) << pointer_y;
     }
     click(152, 60 + 240 - 4);
-    EXPECT_EQ(e.game_mode, 5);
+    EXPECT_EQ(e.game_mode, mode::load_screen);
     click(89, 60 + 256 - 4);
-    EXPECT_EQ(e.game_mode, 1);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
 }
 
 TEST_F(SaveScreens, LoadClicksOnAnEmptyRowDoNothingAndOnAUsedRowAsk) {
@@ -160,14 +166,14 @@ TEST_F(SaveScreens, LoadClicksOnAnEmptyRowDoNothingAndOnAUsedRowAsk) {
     start();
     open_load_screen();
     click(100, row_y(60, 4));
-    EXPECT_EQ(e.game_mode, 5);
+    EXPECT_EQ(e.game_mode, mode::load_screen);
     click(100, row_y(60, 5));
-    EXPECT_EQ(e.game_mode, 11);
+    EXPECT_EQ(e.game_mode, mode::confirm_box);
     EXPECT_EQ(e.mode_step, 1);  // the box has opened since
-    EXPECT_EQ(e.confirm_kind, 1);
+    EXPECT_EQ(e.confirm_kind, confirm::load);
     EXPECT_EQ(e.chosen_slot, 5);
     EXPECT_EQ(std::string(e.confirm_text.data()), sjis("データを呼び出します"));
-    EXPECT_EQ(e.previous_mode, 1);  // left for the box to return past the screen
+    EXPECT_EQ(e.previous_mode, mode::click_wait);  // left for the box to return past the screen
 }
 
 TEST_F(SaveScreens, SavingIntoAnEmptySlotHappensAtOnceAndClosesTheScreen) {
@@ -177,7 +183,7 @@ TEST_F(SaveScreens, SavingIntoAnEmptySlotHappensAtOnceAndClosesTheScreen) {
     const Surface work = e.work_surface;
     open_save_screen();
     click(100, row_y(60, 2));
-    EXPECT_EQ(e.game_mode, 1);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
     EXPECT_TRUE(h.platform.boxes.empty());
     const SaveFile after = saved(h);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.slots[2].save_stamp.data())), "26/12/18 09:07");
@@ -190,8 +196,8 @@ TEST_F(SaveScreens, SavingIntoAnEmptySlotHappensAtOnceAndClosesTheScreen) {
     open_save_screen();
     EXPECT_EQ(row(e, 2), sjis("03 ？？ 26/12/18 09:07"));
     click(100, row_y(60, 2));  // used now: asks first
-    EXPECT_EQ(e.game_mode, 11);
-    EXPECT_EQ(e.confirm_kind, 2);
+    EXPECT_EQ(e.game_mode, mode::confirm_box);
+    EXPECT_EQ(e.confirm_kind, confirm::overwrite);
     EXPECT_EQ(e.chosen_slot, 2);
     EXPECT_EQ(std::string(e.confirm_text.data()), sjis("データを上書きします"));
 }
@@ -202,7 +208,7 @@ TEST_F(SaveScreens, AFailedSaveKeepsTheScreenOpenWithItsRowsAsTheyWere) {
     std::filesystem::create_directory(h.dir / "mirune.sav.tmp");  // the write will fail
     click(100, row_y(60, 7));
     expect_boxes(h.platform, {m5});
-    EXPECT_EQ(e.game_mode, 6);
+    EXPECT_EQ(e.game_mode, mode::save_screen);
     EXPECT_EQ(row(e, 7), "08      No Data");  // rows are built when the screen opens
     EXPECT_NE(e.save_image[424 * 7 + 21], 0);
     EXPECT_TRUE(e.main_menu.title_greyed[0]);

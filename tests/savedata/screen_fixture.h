@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/game_modes.h"
 #include "formats/sjis.h"
 #include "save_fixture.h"
 
@@ -63,7 +64,7 @@ struct ScreenFixture : ::testing::Test {
         write_save(h, file);
         ASSERT_EQ(h.start(), 1);
         h.run_for(500);
-        ASSERT_EQ(e.game_mode, 1);  // the click wait of the first message
+        ASSERT_EQ(e.game_mode, mode::click_wait);  // the click wait of the first message
     }
 
     // A click at client (x, y), then time for the screen's next poll.

@@ -1,5 +1,6 @@
 // Story flags, picture-seen flags, the question loop with its limits and counts, the choice
 // texts, and the pointer tracking of the choice list.
+#include "engine/game_modes.h"
 #include "scenario/questions.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,13 @@ void point_at_choice(Story& s, int c, int x = 140) {
 // Takes choice c of the choice list that waits: the pointer moves onto it and the reader
 // clicks. The passes that handle the click also let the interpreter read on a step.
 void take_choice(Story& s, int c) {
-    ASSERT_EQ(s.e().wait_kind, 2);
+    ASSERT_EQ(s.e().wait_kind, wait::choice);
     point_at_choice(s, c);
     ASSERT_EQ(s.e().hovered_choice, c);
     const Point at = s.h.platform.pointer_position;
     s.h.platform.push_click(at.x, at.y);
     s.h.drain();
-    ASSERT_EQ(s.e().wait_kind, 0);
+    ASSERT_EQ(s.e().wait_kind, wait::none);
 }
 
 TEST(Flags, SetClearAndJump) {
@@ -124,7 +125,7 @@ TEST(Questions, TheSetDefinesItsChoicesAndTheListReadsTheirTexts) {
     e.skip_on = 1;
     const std::size_t messages = s.h.platform.pending_messages();
     s.step_until_wait();
-    EXPECT_EQ(e.wait_kind, 2);
+    EXPECT_EQ(e.wait_kind, wait::choice);
     EXPECT_STREQ(e.choice_texts[0].data(), "first");
     EXPECT_STREQ(e.choice_texts[1].data(), "second");
     EXPECT_STREQ(e.choice_texts[2].data(), "third");
@@ -211,7 +212,7 @@ TEST(Questions, EternalSkipGoesOnPastTheList) {
     s.e().skip_kind = 1;
     s.e().skip_on = 1;
     s.step_until_wait();
-    EXPECT_EQ(s.e().wait_kind, 2);
+    EXPECT_EQ(s.e().wait_kind, wait::choice);
     EXPECT_EQ(s.e().skip_on, 1);
 }
 
@@ -315,11 +316,11 @@ TEST(QuestionsBadInput, DamagedTablesAndChoicesStayInsideTheTables) {
             EXPECT_EQ(e.choice_counts, counts);
             e.script_pos = script_offset(e, "QP");
             s.step();
-            EXPECT_EQ(e.wait_kind, 2);
+            EXPECT_EQ(e.wait_kind, wait::choice);
             s.h.platform.pointer_position = Point{140, 370};
             track_choice_hover(e);
             EXPECT_EQ(e.hovered_choice, 0);
-            e.wait_kind = 0;
+            e.wait_kind = wait::none;
             e.script_pos = script_offset(e, "QX");
             e.question_pos = 0;
             e.question_resume = 0;

@@ -1,5 +1,6 @@
 // The message commands: the speaker name with its presets, the cut of the text into lines of
 // 42 bytes (or two of 20 in large type) with the line-start rule, and the waits they set.
+#include "engine/game_modes.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -70,8 +71,8 @@ TEST(MessageLayout, CutsIntoFourLinesOfFortyTwoBytes) {
         s.step();
         EXPECT_EQ(lines_of(s.e()), k.lines) << k.what;
         for (const auto& line : s.e().message_text) EXPECT_EQ(line[44], 0) << k.what;
-        EXPECT_EQ(s.e().wait_kind, 1);
-        EXPECT_EQ(s.e().game_mode, 10);
+        EXPECT_EQ(s.e().wait_kind, wait::click);
+        EXPECT_EQ(s.e().game_mode, mode::text_reveal);
         EXPECT_EQ(s.e().mode_step, 0);
         EXPECT_EQ(s.at(), '\n');
     }
@@ -103,8 +104,8 @@ TEST(MessageLayout, LargeTextHasTwoLinesOfTwentyBytes) {
         ASSERT_TRUE(s.started);
         s.step();
         EXPECT_EQ(lines_of(s.e()), k.lines) << k.what;
-        EXPECT_EQ(s.e().wait_kind, 4);
-        EXPECT_EQ(s.e().game_mode, 12);
+        EXPECT_EQ(s.e().wait_kind, wait::large_click);
+        EXPECT_EQ(s.e().game_mode, mode::large_reveal);
         EXPECT_EQ(s.e().mode_step, 0);
     }
 }
@@ -141,7 +142,7 @@ TEST(MessageWait, TheInterpreterWaitsForTheClick) {
     Story s("*101-10\n\"hello\nFS1");
     ASSERT_TRUE(s.started);
     s.h.pass();
-    ASSERT_EQ(s.e().wait_kind, 1);
+    ASSERT_EQ(s.e().wait_kind, wait::click);
     const std::int32_t pos = s.e().script_pos;
     s.h.pass(3);
     EXPECT_EQ(s.e().script_pos, pos);

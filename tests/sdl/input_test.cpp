@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/menu_resource.h"
 #include "sdl/sdl_harness.h"
 
 namespace mirune::test {
@@ -71,7 +72,8 @@ TEST(SdlInput, DiscardDropsOnlyKeyAndMouseMessages) {
     ASSERT_TRUE(platform);
     run_for(*platform, 200);
     platform->post_message(Message{.type = MessageType::key_down});
-    platform->post_message(Message{.type = MessageType::command, .command = 40003});
+    platform->post_message(
+        Message{.type = MessageType::command, .command = menu_command::normal_fade});
     platform->post_message(Message{.type = MessageType::left_down, .x = 1, .y = 2});
     platform->post_message(Message{.type = MessageType::quit, .value = 3});
     platform->post_message(Message{.type = MessageType::mouse_move});
@@ -81,7 +83,7 @@ TEST(SdlInput, DiscardDropsOnlyKeyAndMouseMessages) {
     while (platform->peek_message(m)) left.push_back(m);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0].type, MessageType::command);
-    EXPECT_EQ(left[0].command, 40003);
+    EXPECT_EQ(left[0].command, menu_command::normal_fade);
     EXPECT_EQ(left[1].type, MessageType::quit);
     EXPECT_EQ(left[1].value, 3);
 }

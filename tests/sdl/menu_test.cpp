@@ -83,7 +83,8 @@ TEST(SdlMenu, ChoosingAnItemPostsItsCommandAndNothingElse) {
         int menu;
         int command;
     };
-    for (const Case c : {Case{1, 40004}, Case{0, 40015}, Case{2, 40007}, Case{2, 40016}}) {
+    for (const Case c : {Case{1, menu_command::speedy_fade}, Case{0, menu_command::high_speed},
+                         Case{2, menu_command::game_quit}, Case{2, menu_command::return_title}}) {
         SCOPED_TRACE(c.command);
         ASSERT_TRUE(open_menu(*platform, c.menu));
         const SdlWindowFacts facts = platform->facts();
@@ -167,8 +168,10 @@ TEST(SdlMenu, KeysMoveThroughAnOpenMenuAndChoose) {
         int command;
     };
     // From the first item of the menu opened with Alt: Down, Up (wrapping to the end).
-    for (const Case c : {Case{"alt+c Down Down Return", 40011}, Case{"alt+m Up Return", 40015},
-                         Case{"alt+o space", 40016}, Case{"alt+c Up Up KP_Enter", 40005}}) {
+    for (const Case c : {Case{"alt+c Down Down Return", menu_command::normal_display},
+                         Case{"alt+m Up Return", menu_command::high_speed},
+                         Case{"alt+o space", menu_command::return_title},
+                         Case{"alt+c Up Up KP_Enter", menu_command::music_on}}) {
         SCOPED_TRACE(c.keys);
         const std::vector<Message> messages = press(c.keys);
         EXPECT_EQ(commands_of(messages), std::vector<int>{c.command});
@@ -202,10 +205,10 @@ double dark_share(const Screenshot& shot, int x0, int y0, int w, int h) {
 TEST(SdlMenu, CheckMarksStandLeftOfTheLabels) {
     MenuModel menu = attached_menu();
     // Only "Eternal Skip" and "High Speed" checked in the first menu.
-    menu.set_checked(40001, false);
-    menu.set_checked(40002, true);
-    menu.set_checked(40014, false);
-    menu.set_checked(40015, true);
+    menu.set_checked(menu_command::normal_skip, false);
+    menu.set_checked(menu_command::eternal_skip, true);
+    menu.set_checked(menu_command::normal_speed, false);
+    menu.set_checked(menu_command::high_speed, true);
     auto platform = window_with_menu(menu);
     ASSERT_TRUE(platform);
     ASSERT_TRUE(open_menu(*platform, 0));
@@ -235,7 +238,7 @@ TEST(SdlMenu, ReturnLabelFollowsTheModel) {
     const SdlWindowFacts facts = platform->facts();
     move_pointer(facts.x + 600, facts.y + 400);
     run_for(*platform, 300);
-    const Rect title_item = *item_rect(facts, return_title_command);
+    const Rect title_item = *item_rect(facts, menu_command::return_title);
     const Screenshot with_title = capture(facts);
     menu.return_label = "Return Menu";
     platform->menu_changed(menu);

@@ -1,3 +1,4 @@
+#include "engine/game_modes.h"
 #include "shell/main_loop.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +52,18 @@ TEST(MainLoop, WhatRunsDependsOnTheState) {
         bool music, menu, bar, script, transition;
     };
     const Case cases[] = {
-        {"story", 0, 0, 0, 0, 0, true, true, false, true, false},
-        {"transition pending", 0, 0, 13, 0, 0, true, false, false, false, true},
-        {"transition in a batch", 0, 0, 13, 1, 0, true, false, false, true, false},
-        {"click wait", 1, 1, 0, 0, 0, true, true, true, false, false},
-        {"click wait released by skip", 1, 0, 0, 0, 0, true, true, true, true, false},
-        {"click wait, window hidden", 1, 1, 0, 0, 3, true, true, false, false, false},
-        {"choice list", 0, 2, 0, 0, 0, true, true, true, false, false},
-        {"shutting down", 20, 0, 0, 0, 0, false, false, false, false, false},
+        {"story", mode::story, wait::none, 0, 0, 0, true, true, false, true, false},
+        {"transition pending", mode::story, wait::none, 13, 0, 0, true, false, false, false, true},
+        {"transition in a batch", mode::story, wait::none, 13, 1, 0,
+         true, false, false, true, false},
+        {"click wait", mode::click_wait, wait::click, 0, 0, 0, true, true, true, false, false},
+        {"click wait released by skip", mode::click_wait, wait::none, 0, 0, 0,
+         true, true, true, true, false},
+        {"click wait, window hidden", mode::click_wait, wait::click, 0, 0, 3,
+         true, true, false, false, false},
+        {"choice list", mode::story, wait::choice, 0, 0, 0, true, true, true, false, false},
+        {"shutting down", mode::shutting_down, wait::none, 0, 0, 0,
+         false, false, false, false, false},
     };
     for (const Case& c : cases) {
         HeadlessPlatform::Options o;
@@ -116,16 +121,16 @@ TEST(QuitQuestion, OkEndsTheProgramThroughDestruction) {
     EXPECT_EQ(box.caption, "「ミルネ」終了");
     EXPECT_EQ(box.buttons, Buttons::ok_cancel);
     EXPECT_EQ(box.icon, Icon::none);
-    EXPECT_EQ(h->e().game_mode, 20);
+    EXPECT_EQ(h->e().game_mode, mode::shutting_down);
     EXPECT_EQ(h->e().pending_effect, 0);
     EXPECT_EQ(h->e().music_track, 0);
 }
 
 TEST(QuitQuestion, CancelReturnsToTheTitleOnlyFromShuttingDown) {
-    for (int mode : {20, 1, 0}) {
+    for (std::int32_t game_mode : {mode::shutting_down, mode::click_wait, mode::story}) {
         auto h = started();
         Engine& e = h->e();
-        e.game_mode = mode;
+        e.game_mode = game_mode;
         e.mode_step = 5;
         e.click_latch = 1;
         h->platform.queue_answer(Answer::cancel);
@@ -133,13 +138,13 @@ TEST(QuitQuestion, CancelReturnsToTheTitleOnlyFromShuttingDown) {
         // bar act on the mode step and the latch.
         window_proc(e, Message{.type = MessageType::close});
         EXPECT_FALSE(e.quit);
-        if (mode == 20) {
-            EXPECT_EQ(e.game_mode, 4);
+        if (game_mode == mode::shutting_down) {
+            EXPECT_EQ(e.game_mode, mode::title);
             EXPECT_EQ(e.mode_step, 0);
             EXPECT_EQ(e.click_latch, 0);
             EXPECT_EQ(e.mode_clock, h->platform.now_ms() + 13000);
         } else {
-            EXPECT_EQ(e.game_mode, mode);
+            EXPECT_EQ(e.game_mode, game_mode);
             EXPECT_EQ(e.mode_step, 5);
             EXPECT_EQ(e.click_latch, 1);
         }

@@ -6,8 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/game_modes.h"
+#include "engine/music_requests.h"
+#include "engine/music_states.h"
 #include "formats/sjis.h"
 #include "engine/menu.h"
+#include "resources/menu_resource.h"
+#include "savedata/confirm_kinds.h"
 #include "shell/window_proc.h"
 #include "support/engine_harness.h"
 
@@ -43,43 +48,78 @@ TEST(MenuCommands, SettingsChangeOnlyWhenTheirConditionHolds) {
         bool syncs;
     };
     const Case cases[] = {
-        {"Normal Skip from Eternal Skip", 40001,
-         [](Engine& e) { e.skip_kind = 1; e.skip_on = 1; },
+        {"Normal Skip from Eternal Skip", menu_command::normal_skip,
+         [](Engine& e) {
+             e.skip_kind = 1;
+             e.skip_on = 1;
+         },
          [](const Engine& e) { return e.skip_kind == 0 && e.skip_on == 0; }, true},
-        {"Normal Skip when checked", 40001, [](Engine& e) { e.skip_on = 1; },
+        {"Normal Skip when checked", menu_command::normal_skip, [](Engine& e) { e.skip_on = 1; },
          [](const Engine& e) { return e.skip_kind == 0 && e.skip_on == 1; }, false},
-        {"Eternal Skip", 40002, [](Engine& e) { e.skip_on = 1; },
+        {"Eternal Skip", menu_command::eternal_skip, [](Engine& e) { e.skip_on = 1; },
          [](const Engine& e) { return e.skip_kind == 1 && e.skip_on == 0; }, true},
-        {"Eternal Skip when checked", 40002, [](Engine& e) { e.skip_kind = 1; e.skip_on = 1; },
+        {"Eternal Skip when checked", menu_command::eternal_skip,
+         [](Engine& e) {
+             e.skip_kind = 1;
+             e.skip_on = 1;
+         },
          [](const Engine& e) { return e.skip_kind == 1 && e.skip_on == 1; }, false},
-        {"Normal Fade when checked does nothing", 40003, [](Engine&) {},
+        {"Normal Fade when checked does nothing", menu_command::normal_fade, [](Engine&) {},
          [](const Engine& e) { return e.fade_speed == 0; }, false},
-        {"Normal Fade from Speedy Fade", 40003, [](Engine& e) { e.fade_speed = 1; },
-         [](const Engine& e) { return e.fade_speed == 0; }, true},
-        {"Speedy Fade", 40004, [](Engine&) {}, [](const Engine& e) { return e.fade_speed == 1; },
+        {"Normal Fade from Speedy Fade", menu_command::normal_fade,
+         [](Engine& e) { e.fade_speed = 1; }, [](const Engine& e) { return e.fade_speed == 0; },
          true},
-        {"Music On after Music Off", 40005, [](Engine& e) { e.music_state = 2; },
-         [](const Engine& e) { return e.music_state == 0 && e.music_request == 5; }, true},
-        {"Music On while playing", 40005, [](Engine& e) { e.music_state = 1; },
-         [](const Engine& e) { return e.music_state == 1 && e.music_request == 0; }, false},
-        {"Music On without CD audio", 40005, [](Engine& e) { e.music_state = 99; },
-         [](const Engine& e) { return e.music_state == 99 && e.music_request == 0; }, false},
-        {"Music Off while playing", 40006, [](Engine& e) { e.music_state = 1; },
-         [](const Engine& e) { return e.music_state == 2 && e.music_request == 11; }, true},
-        {"Music Off without CD audio does nothing", 40006, [](Engine& e) { e.music_state = 99; },
-         [](const Engine& e) { return e.music_state == 99 && e.music_request == 0; }, false},
-        {"Music Off when off", 40006, [](Engine& e) { e.music_state = 2; },
-         [](const Engine& e) { return e.music_state == 2 && e.music_request == 0; }, false},
-        {"Normal Speed when checked still syncs", 40014, [](Engine&) {},
-         [](const Engine& e) { return e.text_speed == 2; }, true},
-        {"High Speed", 40015, [](Engine&) {}, [](const Engine& e) { return e.text_speed == 1; },
+        {"Speedy Fade", menu_command::speedy_fade, [](Engine&) {},
+         [](const Engine& e) { return e.fade_speed == 1; }, true},
+        {"Music On after Music Off", menu_command::music_on,
+         [](Engine& e) { e.music_state = music_state::off; },
+         [](const Engine& e) {
+             return e.music_state == music_state::on && e.music_request == music_request::restart;
+         },
          true},
-        {"Normal Speed from High Speed", 40014, [](Engine& e) { e.text_speed = 1; },
+        {"Music On while playing", menu_command::music_on,
+         [](Engine& e) { e.music_state = music_state::playing; },
+         [](const Engine& e) {
+             return e.music_state == music_state::playing && e.music_request == music_request::none;
+         },
+         false},
+        {"Music On without CD audio", menu_command::music_on,
+         [](Engine& e) { e.music_state = music_state::unavailable; },
+         [](const Engine& e) {
+             return e.music_state == music_state::unavailable &&
+                    e.music_request == music_request::none;
+         },
+         false},
+        {"Music Off while playing", menu_command::music_off,
+         [](Engine& e) { e.music_state = music_state::playing; },
+         [](const Engine& e) {
+             return e.music_state == music_state::off && e.music_request == music_request::stop;
+         },
+         true},
+        {"Music Off without CD audio does nothing", menu_command::music_off,
+         [](Engine& e) { e.music_state = music_state::unavailable; },
+         [](const Engine& e) {
+             return e.music_state == music_state::unavailable &&
+                    e.music_request == music_request::none;
+         },
+         false},
+        {"Music Off when off", menu_command::music_off,
+         [](Engine& e) { e.music_state = music_state::off; },
+         [](const Engine& e) {
+             return e.music_state == music_state::off && e.music_request == music_request::none;
+         },
+         false},
+        {"Normal Speed when checked still syncs", menu_command::normal_speed, [](Engine&) {},
          [](const Engine& e) { return e.text_speed == 2; }, true},
-        {"Normal Display in a window does nothing", 40011, [](Engine&) {},
+        {"High Speed", menu_command::high_speed, [](Engine&) {},
+         [](const Engine& e) { return e.text_speed == 1; }, true},
+        {"Normal Speed from High Speed", menu_command::normal_speed,
+         [](Engine& e) { e.text_speed = 1; }, [](const Engine& e) { return e.text_speed == 2; },
+         true},
+        {"Normal Display in a window does nothing", menu_command::normal_display, [](Engine&) {},
          [](const Engine& e) { return e.full_screen == 0; }, false},
         {"a command the menu does not have", 40008, [](Engine&) {},
-         [](const Engine& e) { return e.game_mode == 0; }, false},
+         [](const Engine& e) { return e.game_mode == mode::story; }, false},
     };
     for (const Case& c : cases) {
         auto h = started();
@@ -96,19 +136,30 @@ TEST(MenuCommands, CheckMarksFollowTheSettingsOnePerPair) {
     auto h = started();
     Engine& e = h->e();
     e.skip_kind = 1;
-    e.music_state = 99;
+    e.music_state = music_state::unavailable;
     e.fade_speed = 1;
-    command(e, 40015);  // High Speed
+    command(e, menu_command::high_speed);
     const MenuModel& m = h->platform.menu;
-    for (int on : {40002, 40006, 40011, 40004, 40015}) EXPECT_TRUE(m.is_checked(on)) << on;
-    for (int off : {40001, 40005, 40012, 40003, 40014}) EXPECT_FALSE(m.is_checked(off)) << off;
+    for (int on : {menu_command::eternal_skip, menu_command::music_off,
+                   menu_command::normal_display, menu_command::speedy_fade,
+                   menu_command::high_speed})
+        EXPECT_TRUE(m.is_checked(on)) << on;
+    for (int off : {menu_command::normal_skip, menu_command::music_on, menu_command::full_display,
+                    menu_command::normal_fade, menu_command::normal_speed})
+        EXPECT_FALSE(m.is_checked(off)) << off;
 
     e.skip_kind = 0;
-    e.music_state = 1;
+    e.music_state = music_state::playing;
     e.fade_speed = 0;
-    command(e, 40014);
-    for (int on : {40001, 40005, 40011, 40003, 40014}) EXPECT_TRUE(m.is_checked(on)) << on;
-    for (int off : {40002, 40006, 40012, 40004, 40015}) EXPECT_FALSE(m.is_checked(off)) << off;
+    command(e, menu_command::normal_speed);
+    for (int on : {menu_command::normal_skip, menu_command::music_on,
+                   menu_command::normal_display, menu_command::normal_fade,
+                   menu_command::normal_speed})
+        EXPECT_TRUE(m.is_checked(on)) << on;
+    for (int off : {menu_command::eternal_skip, menu_command::music_off,
+                    menu_command::full_display, menu_command::speedy_fade,
+                    menu_command::high_speed})
+        EXPECT_FALSE(m.is_checked(off)) << off;
 }
 
 TEST(MenuCommands, TheReturnItemIsNamedAfterWhereItReturns) {
@@ -130,7 +181,7 @@ TEST(MenuCommands, SyncLeavesADetachedMenuAlone) {
     e.text_speed = 1;
     sync_menu(e);
     EXPECT_EQ(h->platform.menu_updates, updates);
-    EXPECT_TRUE(e.main_menu.is_checked(40014));  // as the resource had it
+    EXPECT_TRUE(e.main_menu.is_checked(menu_command::normal_speed));  // as the resource had it
 }
 
 TEST(MenuCommands, QuestionsOpenTheConfirmationBox) {
@@ -140,34 +191,37 @@ TEST(MenuCommands, QuestionsOpenTheConfirmationBox) {
         const char* text;
         int kind;
     };
-    for (Case c : {Case{40009, 0, "データを初期化します", 4}, Case{40016, 0, "タイトルに戻ります", 3},
-                   Case{40016, 1, "回想ﾒﾆｭｰに戻ります", 5}}) {
+    for (Case c : {Case{menu_command::data_format, 0, "データを初期化します", confirm::erase_all},
+                   Case{menu_command::return_title, 0, "タイトルに戻ります",
+                        confirm::return_to_title},
+                   Case{menu_command::return_title, 1, "回想ﾒﾆｭｰに戻ります",
+                        confirm::return_to_recollection}}) {
         auto h = started();
         Engine& e = h->e();
-        e.game_mode = 1;
+        e.game_mode = mode::click_wait;
         e.mode_step = 9;
         e.click_latch = 1;
         e.recollection_on = c.recollection;
         command(e, c.command);
         EXPECT_EQ(confirm_text_utf8(e), c.text);
         EXPECT_EQ(e.confirm_kind, c.kind);
-        EXPECT_EQ(e.previous_mode, 1);
-        EXPECT_EQ(e.game_mode, 11);
+        EXPECT_EQ(e.previous_mode, mode::click_wait);
+        EXPECT_EQ(e.game_mode, mode::confirm_box);
         EXPECT_EQ(e.mode_step, 0);
         // Return Title drops the pending click; Data Format leaves it.
-        EXPECT_EQ(e.click_latch, c.command == 40016 ? 0 : 1) << c.command;
+        EXPECT_EQ(e.click_latch, c.command == menu_command::return_title ? 0 : 1) << c.command;
     }
     // The half-width katakana of the recollection question are single Shift-JIS bytes.
     auto h = started();
     h->e().recollection_on = 1;
-    command(h->e(), 40016);
+    command(h->e(), menu_command::return_title);
     EXPECT_EQ(std::string_view(h->e().confirm_text.data()).size(), 7u * 2 + 4);
 }
 
 TEST(MenuCommands, GameQuitAsksTheQuitQuestion) {
     auto h = started();
     h->platform.queue_answer(Answer::cancel);
-    h->platform.push_command(40007);
+    h->platform.push_command(menu_command::game_quit);
     h->drain();
     ASSERT_EQ(h->platform.boxes.size(), 1u);
     EXPECT_EQ(h->platform.boxes[0].text, "終了します。よろしいですか。");
@@ -177,7 +231,7 @@ TEST(FullDisplay, SwitchesOnAWideDesktopAndBack) {
     auto h = started(1280);
     Engine& e = h->e();
     const int fits = h->platform.fit_count;
-    h->platform.push_command(40012);
+    h->platform.push_command(menu_command::full_display);
     h->drain();
     EXPECT_EQ(e.full_screen, 1);
     EXPECT_EQ(e.menu_hidden, 1);
@@ -189,30 +243,30 @@ TEST(FullDisplay, SwitchesOnAWideDesktopAndBack) {
     EXPECT_EQ(h->platform.screen_width(), 640);
 
     // The detached bar was not brought up to date: it is when it comes back.
-    h->platform.push_command(40011);
+    h->platform.push_command(menu_command::normal_display);
     h->drain();
     EXPECT_EQ(e.full_screen, 0);
     EXPECT_EQ(e.menu_hidden, 0);
     EXPECT_EQ(h->platform.arrangement, Arrangement::captioned);
     EXPECT_FALSE(h->platform.display_switched);
     EXPECT_TRUE(h->platform.menu.attached);
-    EXPECT_TRUE(h->platform.menu.is_checked(40011));
-    EXPECT_FALSE(h->platform.menu.is_checked(40012));
+    EXPECT_TRUE(h->platform.menu.is_checked(menu_command::normal_display));
+    EXPECT_FALSE(h->platform.menu.is_checked(menu_command::full_display));
 }
 
 TEST(FullDisplay, RefusedOnA640WideDesktopAndWhenOn) {
     auto h = started(640);
     Engine& e = h->e();
     const int updates = h->platform.menu_updates;
-    command(e, 40012);
+    command(e, menu_command::full_display);
     EXPECT_EQ(e.full_screen, 0);
     EXPECT_FALSE(h->platform.display_switched);
     EXPECT_EQ(h->platform.menu_updates, updates);
 
     auto wide = started(1280);
-    command(wide->e(), 40012);
+    command(wide->e(), menu_command::full_display);
     const int switched_updates = wide->platform.menu_updates;
-    command(wide->e(), 40012);  // already on
+    command(wide->e(), menu_command::full_display);  // already on
     EXPECT_EQ(wide->platform.menu_updates, switched_updates);
 }
 
@@ -220,7 +274,7 @@ TEST(MenuBarAtTheTop, ShowsWithin300msInTheFullDisplay) {
     auto h = started(1280);
     Engine& e = h->e();
     h->platform.push_move(320, 200);
-    h->platform.push_command(40012);
+    h->platform.push_command(menu_command::full_display);
     h->drain();
     h->run_for(400);
     ASSERT_FALSE(h->platform.menu.attached);
@@ -229,7 +283,7 @@ TEST(MenuBarAtTheTop, ShowsWithin300msInTheFullDisplay) {
     h->run_for(301);
     EXPECT_TRUE(h->platform.menu.attached);
     EXPECT_EQ(e.menu_hidden, 0);
-    EXPECT_TRUE(h->platform.menu.is_checked(40012));  // synced as it came back
+    EXPECT_TRUE(h->platform.menu.is_checked(menu_command::full_display));  // synced as it came back
     EXPECT_FALSE(h->platform.menu.title_greyed[0]);
 
     h->platform.push_move(320, 8);
@@ -240,16 +294,20 @@ TEST(MenuBarAtTheTop, ShowsWithin300msInTheFullDisplay) {
 }
 
 TEST(MenuBarAtTheTop, TitlesGreyedWhileTheSubScreensAreOpen) {
-    for (int mode : {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 13}) {
+    for (std::int32_t game_mode :
+         {mode::story, mode::click_wait, mode::title, mode::load_screen, mode::save_screen,
+          mode::gallery, mode::recollection_menu, mode::staff_roll, mode::text_reveal,
+          mode::confirm_box, mode::new_game}) {
         auto h = started(640);
         Engine& e = h->e();
-        e.game_mode = mode;
+        e.game_mode = game_mode;
         h->platform.pointer_position = Point{100, 7};
         update_menu_bar(e);
-        ASSERT_TRUE(h->platform.menu.attached) << mode;
-        const bool greyed = mode == 5 || mode == 6 || mode == 9 || mode == 11;
+        ASSERT_TRUE(h->platform.menu.attached) << game_mode;
+        const bool greyed = game_mode == mode::load_screen || game_mode == mode::save_screen ||
+                            game_mode == mode::staff_roll || game_mode == mode::confirm_box;
         for (int title = 0; title < 3; ++title)
-            EXPECT_EQ(h->platform.menu.title_greyed[std::size_t(title)], greyed) << mode;
+            EXPECT_EQ(h->platform.menu.title_greyed[std::size_t(title)], greyed) << game_mode;
     }
 }
 

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/game_modes.h"
 #include "formats/save_records.h"
 #include "formats/sjis.h"
+#include "resources/menu_resource.h"
 #include "shell/input_driver.h"
 #include "support/engine_harness.h"
 
@@ -86,8 +88,8 @@ TEST(Reading, AnInputFileRunPrintsWhatTheReaderWasShown) {
             "large [] おわり",
         };
         EXPECT_EQ(lines_of(out), expected) << depth;
-        EXPECT_EQ(h.e().game_mode, 1);  // waiting for a click after the large text
-        EXPECT_EQ(h.e().wait_kind, 4);
+        EXPECT_EQ(h.e().game_mode, mode::click_wait);  // waiting for a click after the large text
+        EXPECT_EQ(h.e().wait_kind, wait::large_click);
     }
 }
 
@@ -96,8 +98,8 @@ TEST(Reading, ClicksDuringTheRevealDoNotSkipTheText) {
     // A click during the reveal only speeds it up; the message still needs its own click.
     const std::string out = run_input(h, "wait 100\nclick 300 200\nwait 1500\n");
     EXPECT_EQ(lines_of(out), std::vector<std::string>{"message [] 最初のメッセージです。"});
-    EXPECT_EQ(h.e().game_mode, 1);
-    EXPECT_EQ(h.e().wait_kind, 1);
+    EXPECT_EQ(h.e().game_mode, mode::click_wait);
+    EXPECT_EQ(h.e().wait_kind, wait::click);
 }
 
 TEST(Reading, TheSkipButtonRunsOnToTheChoiceList) {
@@ -106,7 +108,7 @@ TEST(Reading, TheSkipButtonRunsOnToTheChoiceList) {
     EXPECT_EQ(lines_of(out), (std::vector<std::string>{"message [] 最初のメッセージです。",
                                                        "message [ミルネ] 二番目のメッセージ。",
                                                        "choices 1 右へ行く | 2 左へ行く"}));
-    EXPECT_EQ(h.e().wait_kind, 2);
+    EXPECT_EQ(h.e().wait_kind, wait::choice);
     EXPECT_EQ(h.e().skip_on, 0);  // Normal Skip stops at every choice list
 }
 
@@ -120,7 +122,7 @@ TEST(Reading, HidingAndShowingTheWindowShowsTheSameMessage) {
                                       "wait 200\n");
     EXPECT_EQ(lines_of(out), std::vector<std::string>{"message [] 最初のメッセージです。"});
     EXPECT_EQ(h.e().window_hidden, 0);
-    EXPECT_EQ(h.e().game_mode, 1);  // the reveal ended at its next due pass
+    EXPECT_EQ(h.e().game_mode, mode::click_wait);  // the reveal ended at its next due pass
 }
 
 TEST(Reading, HighSpeedFromTheMenuShowsTheNextMessageAtOnce) {
@@ -128,8 +130,8 @@ TEST(Reading, HighSpeedFromTheMenuShowsTheNextMessageAtOnce) {
     run_input(h, "wait 1500\nmenu 40015\nclick 300 200\nwait 5\n");
     Engine& e = h.e();
     EXPECT_EQ(e.text_speed, 1);
-    EXPECT_TRUE(h.platform.menu.is_checked(40015));
-    EXPECT_EQ(e.game_mode, 1);  // the second message is already whole in the window
+    EXPECT_TRUE(h.platform.menu.is_checked(menu_command::high_speed));
+    EXPECT_EQ(e.game_mode, mode::click_wait);  // the second message is already whole in the window
     EXPECT_EQ(h.platform.transcript_lines.size(), 2u);
 }
 

@@ -1,3 +1,5 @@
+#include "engine/game_modes.h"
+#include "resources/menu_resource.h"
 #include "shell/start_up.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +52,9 @@ TEST(StartUp, MenuAndWindowFollowTheScreenWidth) {
     EXPECT_EQ(wide.e().menu_hidden, 0);
     EXPECT_TRUE(wide.platform.menu.attached);
     EXPECT_EQ(wide.platform.arrangement, Arrangement::captioned);
-    EXPECT_TRUE(wide.platform.menu.is_checked(40001));
-    EXPECT_TRUE(wide.platform.menu.is_checked(40005));
-    EXPECT_FALSE(wide.platform.menu.is_checked(40002));
+    EXPECT_TRUE(wide.platform.menu.is_checked(menu_command::normal_skip));
+    EXPECT_TRUE(wide.platform.menu.is_checked(menu_command::music_on));
+    EXPECT_FALSE(wide.platform.menu.is_checked(menu_command::eternal_skip));
 
     EngineHarness narrow(desktop(24, 640));
     narrow.write_game("*101-10\n");
@@ -82,7 +84,7 @@ TEST(StartUp, LowDepthDesktopAsksBeforeTheWindowShows) {
         EXPECT_FALSE(h.platform.window_shown);
         // The program ends through the window's destruction, with exit code 0.
         EXPECT_EQ(run_main_loop(h.e()), 0);
-        EXPECT_EQ(h.e().game_mode, 20);
+        EXPECT_EQ(h.e().game_mode, mode::shutting_down);
     }
     {
         EngineHarness h(desktop(8));

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "engine/game_modes.h"
 #include "graphics/surfaces.h"
+#include "resources/menu_resource.h"
 #include "shell/window_proc.h"
 #include "support/engine_harness.h"
 #include "support/surface_checks.h"
@@ -46,32 +48,45 @@ TEST(LeftButton, EachStepInItsOrder) {
         After after;
     };
     const Case cases[] = {
-        {"confirmation box: only the latch", {11, 1, 1, 3, 0}, 300, 200, {11, 7, 1, 1, 3, 1, false}},
-        {"skipping in a click wait: skipping stops", {1, 1, 1, 0, 0}, 300, 200,
-         {1, 7, 1, 0, 0, 0, false}},
-        {"skipping at a choice list: the choice is taken", {0, 2, 1, 0, 2}, 140, 366,
-         {0, 7, 0, 1, 0, 0, false}},
-        {"hidden window: only shown again", {1, 1, 0, 3, 0}, 300, 200, {1, 7, 1, 0, 0, 0, false}},
-        {"hidden during a reveal: shown, the reveal ends", {10, 1, 0, 3, 0}, 300, 200,
-         {10, 92, 1, 0, 0, 0, false}},
-        {"button bar in a click wait: left to the bar", {1, 1, 0, 0, 0}, 100, 336,
-         {1, 7, 1, 0, 0, 1, false}},
-        {"left edge of the bar", {1, 1, 0, 0, 0}, 75, 326, {1, 7, 1, 0, 0, 1, false}},
-        {"right of the bar ends the wait", {1, 1, 0, 0, 0}, 170, 340, {0, 0, 0, 0, 0, 0, true}},
-        {"below the bar ends the wait", {1, 1, 0, 0, 0}, 100, 354, {0, 0, 0, 0, 0, 0, true}},
-        {"text reveal: latch only", {10, 1, 0, 0, 0}, 300, 200, {10, 7, 1, 0, 0, 1, false}},
-        {"load screen: latch only", {5, 0, 0, 0, 0}, 300, 200, {5, 7, 0, 0, 0, 1, false}},
-        {"save screen: latch only", {6, 0, 0, 0, 0}, 300, 200, {6, 7, 0, 0, 0, 1, false}},
-        {"click wait after text", {1, 1, 0, 0, 0}, 300, 200, {0, 0, 0, 0, 0, 0, true}},
-        {"click wait after large text", {1, 4, 0, 0, 0}, 300, 200, {0, 0, 0, 0, 0, 0, true}},
-        {"click wait released by the skip button", {1, 0, 0, 0, 0}, 300, 200,
-         {0, 0, 0, 0, 0, 0, false}},
-        {"story, wait of kind 3", {0, 3, 0, 0, 0}, 300, 200, {0, 7, 0, 0, 0, 1, true}},
-        {"choice list, nothing under the pointer", {0, 2, 0, 0, 0}, 300, 200,
-         {0, 7, 2, 0, 0, 1, false}},
-        {"choice list, choice 3 under the pointer", {0, 2, 0, 0, 3}, 140, 410,
-         {0, 7, 0, 0, 0, 0, false}},
-        {"title: latch only", {4, 0, 0, 0, 0}, 300, 200, {4, 7, 0, 0, 0, 1, false}},
+        {"confirmation box: only the latch", {mode::confirm_box, wait::click, 1, 3, 0}, 300, 200,
+         {mode::confirm_box, 7, wait::click, 1, 3, 1, false}},
+        {"skipping in a click wait: skipping stops", {mode::click_wait, wait::click, 1, 0, 0},
+         300, 200, {mode::click_wait, 7, wait::click, 0, 0, 0, false}},
+        {"skipping at a choice list: the choice is taken", {mode::story, wait::choice, 1, 0, 2},
+         140, 366, {mode::story, 7, wait::none, 1, 0, 0, false}},
+        {"hidden window: only shown again", {mode::click_wait, wait::click, 0, 3, 0}, 300, 200,
+         {mode::click_wait, 7, wait::click, 0, 0, 0, false}},
+        {"hidden during a reveal: shown, the reveal ends",
+         {mode::text_reveal, wait::click, 0, 3, 0}, 300, 200,
+         {mode::text_reveal, 92, wait::click, 0, 0, 0, false}},
+        {"button bar in a click wait: left to the bar", {mode::click_wait, wait::click, 0, 0, 0},
+         100, 336, {mode::click_wait, 7, wait::click, 0, 0, 1, false}},
+        {"left edge of the bar", {mode::click_wait, wait::click, 0, 0, 0}, 75, 326,
+         {mode::click_wait, 7, wait::click, 0, 0, 1, false}},
+        {"right of the bar ends the wait", {mode::click_wait, wait::click, 0, 0, 0}, 170, 340,
+         {mode::story, 0, wait::none, 0, 0, 0, true}},
+        {"below the bar ends the wait", {mode::click_wait, wait::click, 0, 0, 0}, 100, 354,
+         {mode::story, 0, wait::none, 0, 0, 0, true}},
+        {"text reveal: latch only", {mode::text_reveal, wait::click, 0, 0, 0}, 300, 200,
+         {mode::text_reveal, 7, wait::click, 0, 0, 1, false}},
+        {"load screen: latch only", {mode::load_screen, wait::none, 0, 0, 0}, 300, 200,
+         {mode::load_screen, 7, wait::none, 0, 0, 1, false}},
+        {"save screen: latch only", {mode::save_screen, wait::none, 0, 0, 0}, 300, 200,
+         {mode::save_screen, 7, wait::none, 0, 0, 1, false}},
+        {"click wait after text", {mode::click_wait, wait::click, 0, 0, 0}, 300, 200,
+         {mode::story, 0, wait::none, 0, 0, 0, true}},
+        {"click wait after large text", {mode::click_wait, wait::large_click, 0, 0, 0}, 300, 200,
+         {mode::story, 0, wait::none, 0, 0, 0, true}},
+        {"click wait released by the skip button", {mode::click_wait, wait::none, 0, 0, 0},
+         300, 200, {mode::story, 0, wait::none, 0, 0, 0, false}},
+        {"story, wait of kind 3", {mode::story, wait::unused_click, 0, 0, 0}, 300, 200,
+         {mode::story, 7, wait::none, 0, 0, 1, true}},
+        {"choice list, nothing under the pointer", {mode::story, wait::choice, 0, 0, 0}, 300, 200,
+         {mode::story, 7, wait::choice, 0, 0, 1, false}},
+        {"choice list, choice 3 under the pointer", {mode::story, wait::choice, 0, 0, 3}, 140, 410,
+         {mode::story, 7, wait::none, 0, 0, 0, false}},
+        {"title: latch only", {mode::title, wait::none, 0, 0, 0}, 300, 200,
+         {mode::title, 7, wait::none, 0, 0, 1, false}},
     };
     for (const Case& c : cases) {
         auto h = started();
@@ -98,7 +113,7 @@ TEST(LeftButton, EachStepInItsOrder) {
 TEST(LeftButton, ReadsThePointerNowAndStoresItsYPlusFour) {
     auto h = started();
     Engine& e = h->e();
-    e.game_mode = 0;
+    e.game_mode = mode::story;
     h->platform.pointer_position = Point{321, 123};
     // The message says somewhere else: the pointer's position now counts.
     window_proc(e, Message{.type = MessageType::left_down, .x = 5, .y = 5});
@@ -109,7 +124,7 @@ TEST(LeftButton, ReadsThePointerNowAndStoresItsYPlusFour) {
 TEST(LeftButton, ReleaseClearsTheLatch) {
     auto h = started();
     Engine& e = h->e();
-    e.game_mode = 10;
+    e.game_mode = mode::text_reveal;
     press(*h, MessageType::left_down, 300, 200);
     EXPECT_EQ(e.click_latch, 1);
     press(*h, MessageType::left_up, 300, 200);
@@ -119,8 +134,8 @@ TEST(LeftButton, ReleaseClearsTheLatch) {
 TEST(LeftButton, ShowingTheHiddenWindowDrawsItAgain) {
     auto h = started();
     Engine& e = h->e();
-    e.game_mode = 1;
-    e.wait_kind = 1;
+    e.game_mode = mode::click_wait;
+    e.wait_kind = wait::click;
     e.window_hidden = 3;
     e.screen_surface.pixels.fill(0);
     e.work_surface.pixels.fill(0);
@@ -141,15 +156,15 @@ TEST(RightButton, TogglesOnlyInTheWaitsOfTheStory) {
         bool toggles;
     };
     const Case cases[] = {
-        {"click wait", 1, 1, 0, true},
-        {"text reveal", 10, 1, 0, true},
-        {"choice list", 0, 2, 0, true},
-        {"choice list while skipping", 0, 2, 1, true},
-        {"story without a choice list", 0, 0, 0, false},
-        {"large-text reveal", 12, 4, 0, false},
-        {"title", 4, 0, 0, false},
-        {"gallery", 7, 0, 0, false},
-        {"skipping in a click wait", 1, 1, 1, false},
+        {"click wait", mode::click_wait, wait::click, 0, true},
+        {"text reveal", mode::text_reveal, wait::click, 0, true},
+        {"choice list", mode::story, wait::choice, 0, true},
+        {"choice list while skipping", mode::story, wait::choice, 1, true},
+        {"story without a choice list", mode::story, wait::none, 0, false},
+        {"large-text reveal", mode::large_reveal, wait::large_click, 0, false},
+        {"title", mode::title, wait::none, 0, false},
+        {"gallery", mode::gallery, wait::none, 0, false},
+        {"skipping in a click wait", mode::click_wait, wait::click, 1, false},
     };
     for (const Case& c : cases) {
         auto h = started();
@@ -162,7 +177,7 @@ TEST(RightButton, TogglesOnlyInTheWaitsOfTheStory) {
         press(*h, MessageType::right_down, 300, 200);
         EXPECT_EQ(e.right_click_latch, 1) << c.what;
         EXPECT_EQ(e.window_hidden, c.toggles ? 3 : 0) << c.what;
-        const bool stops_skipping = c.skip == 1 && c.wait != 2;
+        const bool stops_skipping = c.skip == 1 && c.wait != wait::choice;
         EXPECT_EQ(e.skip_on, stops_skipping ? 0 : c.skip) << c.what;
         EXPECT_EQ(e.click_latch, stops_skipping ? 0 : 1) << c.what;
         EXPECT_EQ(e.game_mode, c.mode) << c.what;
@@ -173,8 +188,8 @@ TEST(RightButton, TogglesOnlyInTheWaitsOfTheStory) {
 TEST(RightButton, HidingRestoresTheWindowAreaAndShowingRedrawsIt) {
     auto h = started();
     Engine& e = h->e();
-    e.game_mode = 10;
-    e.wait_kind = 1;
+    e.game_mode = mode::text_reveal;
+    e.wait_kind = wait::click;
     e.mode_step = 30;
     e.screen_surface.pixels.fill(0x11);
     e.work_surface.pixels.fill(0x22);
@@ -193,14 +208,14 @@ TEST(RightButton, HidingRestoresTheWindowAreaAndShowingRedrawsIt) {
 }
 
 TEST(PointerMove, RestartsTheTitlesIdleClockOnly) {
-    for (int mode : {4, 0, 1}) {
+    for (std::int32_t game_mode : {mode::title, mode::story, mode::click_wait}) {
         auto h = started();
         Engine& e = h->e();
-        e.game_mode = mode;
+        e.game_mode = game_mode;
         e.idle_clock = 5;
         h->platform.set_clock(7777);
         press(*h, MessageType::mouse_move, 10, 10);
-        EXPECT_EQ(e.idle_clock, mode == 4 ? 7777u : 5u) << mode;
+        EXPECT_EQ(e.idle_clock, game_mode == mode::title ? 7777u : 5u) << game_mode;
     }
 }
 
@@ -211,10 +226,10 @@ TEST(PointerMove, HighlightsAChoiceOnlyWhileTheStoryWaitsForIt) {
         bool tracks;
     };
     const Case cases[] = {
-        {"choice list shown", 0, 2, 0, true},
-        {"choice list hidden", 0, 2, 3, false},
-        {"click wait", 1, 2, 0, false},
-        {"no choice list", 0, 0, 0, false},
+        {"choice list shown", mode::story, wait::choice, 0, true},
+        {"choice list hidden", mode::story, wait::choice, 3, false},
+        {"click wait", mode::click_wait, wait::choice, 0, false},
+        {"no choice list", mode::story, wait::none, 0, false},
     };
     for (const Case& c : cases) {
         auto h = started();
@@ -250,7 +265,7 @@ TEST(Keys, EscEndAndF12AskToQuit) {
 TEST(Keys, F5ReturnsTheDisplayOnly) {
     auto h = started();
     Engine& e = h->e();
-    h->platform.push_command(40012);  // Full Display
+    h->platform.push_command(menu_command::full_display);
     h->drain();
     ASSERT_TRUE(h->platform.display_switched);
     const int fits = h->platform.fit_count;

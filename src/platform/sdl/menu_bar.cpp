@@ -18,7 +18,7 @@ Rect last_item_rect() {
 }
 
 std::string label_of(const MenuEntry& entry, const MenuModel& model) {
-    if (entry.command == return_title_command) return model.return_label;
+    if (entry.command == menu_command::return_title) return model.return_label;
     return std::string(entry.label);
 }
 
