@@ -179,25 +179,39 @@ TEST_P(Blits, CopyPixelCopiesOnePixelFromWorkToScreen) {
 
 TEST_P(Blits, BrightnessWorksOnFiveBitChannelsFromTheWorkSurface) {
     const int bits = GetParam();
-    struct Case { int level, in, out; };
+    // Each row gives the three channels different 5-bit values and what the level makes of each.
+    struct Channel { unsigned in, out; };
+    struct Case { int level; Channel blue, green, red; };
     const Case table[] = {
-        {60, 31, 18}, {60, 1, 0}, {60, 0, 0}, {150, 0, 15}, {150, 30, 30}, {150, 31, 31},
-        {250, 0, 31}, {250, 17, 31}, {200, 3, 31}, {0, 31, 0}, {100, 13, 13}, {199, 0, 30},
+        {60, {31, 18}, {1, 0}, {12, 7}},      {60, {0, 0}, {31, 18}, {1, 0}},
+        {60, {6, 3}, {12, 7}, {31, 18}},      {150, {0, 15}, {30, 30}, {31, 31}},
+        {150, {31, 31}, {0, 15}, {10, 20}},   {150, {10, 20}, {31, 31}, {0, 15}},
+        {250, {0, 31}, {17, 31}, {30, 31}},   {200, {3, 31}, {0, 31}, {17, 31}},
+        {0, {31, 0}, {7, 0}, {19, 0}},        {100, {13, 13}, {0, 0}, {31, 31}},
+        {199, {0, 30}, {9, 30}, {30, 30}},
     };
     for (const Case c : table) {
         GraphicsRig rig(bits);
         Engine& e = rig.e();
-        // On 24-bit surfaces give the bytes low bits too: only byte >> 3 counts.
-        const unsigned in = bits == 16 ? unsigned(c.in) : unsigned(c.in) << 3 | 5;
-        const unsigned other = bits == 16 ? 31 : 0xFF;
-        test::fill_colour(e.work_surface, test::pack(bits, {in, other, 0}));
+        // On 24-bit surfaces give the bytes low bits too: only byte >> 3 counts. On 16-bit ones
+        // set bit 15, which is no colour and comes out 0.
+        const auto byte = [bits](unsigned v) { return bits == 16 ? v : v << 3 | 5; };
+        const std::uint32_t in = test::pack(bits, {byte(c.blue.in), byte(c.green.in), byte(c.red.in)});
+        test::fill_colour(e.work_surface, bits == 16 ? in | 0x8000 : in);
         test::fill_colour(e.screen_surface, 0x77);
         const Surface work_before = e.work_surface;
         set_brightness(e, 93, 354, 454, 98, c.level);
-        const auto got = test::channels(bits, pixel_at(e.screen_surface, 93, 354));
         const unsigned scale = bits == 16 ? 1 : 8;
-        EXPECT_EQ(got.blue, unsigned(c.out) * scale) << c.level << " " << c.in;
-        EXPECT_EQ(pixel_at(e.screen_surface, 546, 451), pixel_at(e.screen_surface, 93, 354));
+        const std::uint32_t expected =
+            test::pack(bits, {c.blue.out * scale, c.green.out * scale, c.red.out * scale});
+        for (const auto& [x, y] : {std::pair{93, 354}, std::pair{546, 451}, std::pair{300, 400}}) {
+            const std::uint32_t got = pixel_at(e.screen_surface, x, y);
+            const auto channels = test::channels(bits, got);
+            EXPECT_EQ(channels.blue, c.blue.out * scale) << "level " << c.level << " blue " << c.blue.in;
+            EXPECT_EQ(channels.green, c.green.out * scale) << "level " << c.level << " green " << c.green.in;
+            EXPECT_EQ(channels.red, c.red.out * scale) << "level " << c.level << " red " << c.red.in;
+            EXPECT_EQ(got, expected) << "level " << c.level << " at " << x << "," << y;
+        }
         EXPECT_EQ(pixel_at(e.screen_surface, 92, 354), 0x77u);  // outside the rectangle
         EXPECT_EQ(pixel_at(e.screen_surface, 93, 452), 0x77u);
         EXPECT_TRUE(test::same_pixels(e.work_surface, work_before));

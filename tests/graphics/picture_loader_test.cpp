@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "formats/scramble.h"
 #include "formats/szdd.h"
 #include "graphics/surfaces.h"
@@ -52,10 +54,25 @@ TEST(PictureLoader, FormsAreTriedInOrderByDepth) {
     }
 }
 
+// 16-bit values of the conversion test and the blue, green and red bytes each must become: the
+// 5-bit channel shifted left by 3. Green spans both bytes of the value; bit 15 is no colour.
+struct Converted {
+    std::uint16_t value;
+    std::uint8_t blue, green, red;
+};
+constexpr Converted conversions[] = {
+    {0x7FFF, 248, 248, 248}, {0x0421, 8, 8, 8},    {0x7C00, 0, 0, 248},  // white, grey, red
+    {0x03E0, 0, 248, 0},     {0x001F, 248, 0, 0},                         // green, blue
+    {0x0E3D, 232, 136, 24},  {0x8E3D, 232, 136, 24},                      // red 3, green 17, blue 29
+    {0x1234, 160, 136, 32},                                               // red 4, green 17, blue 20
+};
+constexpr int conversion_count = int(std::size(conversions));
+
 TEST(PictureLoader, SixteenBitPicturesConvertOnTwentyFourBitSurfaces) {
     auto h = EngineHarness::with_surfaces(24);
-    test::write_bbm(h->dir, "full", 640, 480, [](int x, int) {
-        return std::uint16_t(x == 0 ? 0x7FFF : x == 1 ? 0x0421 : 0x1234);
+    // Pixel x of the picture's bottom row holds value x of the table; every other pixel the last.
+    test::write_bbm(h->dir, "full", 640, 480, [](int x, int y) {
+        return conversions[y == 479 && x < conversion_count ? x : conversion_count - 1].value;
     });
     load_picture(h->e(), "full");
     const Engine& e = h->e();
@@ -65,18 +82,20 @@ TEST(PictureLoader, SixteenBitPicturesConvertOnTwentyFourBitSurfaces) {
     EXPECT_EQ(e.picture_header.size_image, 614400u);  // as the file gave it
     // The header in the buffer says 24 bits too.
     EXPECT_EQ(BitmapInfoHeader::read(std::span(e.picture_buffer).subspan(14, 40)), e.picture_header);
-    // Row 479 of the file is its top row; pixel 0 of memory row 0 is (0, 479).
-    const std::uint8_t* white = e.picture_buffer.data() + 54;
-    const std::uint8_t* grey = white + 3;
-    EXPECT_EQ(white[0], 248);
-    EXPECT_EQ(white[1], 248);
-    EXPECT_EQ(white[2], 248);
-    EXPECT_EQ(grey[0], 8);
-    EXPECT_EQ(grey[1], 8);
-    EXPECT_EQ(grey[2], 8);
+    // The file's first stored row is its bottom row: value k lands on the k-th 3-byte pixel.
+    for (int k = 0; k < conversion_count; ++k) {
+        const Converted& c = conversions[k];
+        const std::uint8_t* p = e.picture_buffer.data() + 54 + 3 * k;
+        EXPECT_EQ(p[0], c.blue) << std::hex << c.value;
+        EXPECT_EQ(p[1], c.green) << std::hex << c.value;
+        EXPECT_EQ(p[2], c.red) << std::hex << c.value;
+    }
     // 921,600 bytes of pixels: the last pixel is converted too.
     const std::uint8_t* last = e.picture_buffer.data() + 54 + 921600 - 3;
-    EXPECT_EQ(last[0], (0x1234 & 31) << 3);
+    const Converted& c = conversions[conversion_count - 1];
+    EXPECT_EQ(last[0], c.blue);
+    EXPECT_EQ(last[1], c.green);
+    EXPECT_EQ(last[2], c.red);
 }
 
 TEST(PictureLoader, MissingPictureAsksAndRetries) {

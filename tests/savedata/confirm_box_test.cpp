@@ -49,6 +49,8 @@ struct ConfirmBox : ScreenFixture {
 
 TEST_F(ConfirmBox, DataFormatOpensTheBoxWithItsQuestionAndButtons) {
     start();
+    // The picture under the box, and a little beyond it, in a colour of known channels.
+    paint_rect(e.work_surface, {box.x - 2, box.y - 2, box.w + 4, box.h + 4}, under_panel);
     const Surface before = e.screen_surface;
     menu(40009);
     ASSERT_EQ(e.game_mode, 11);
@@ -56,9 +58,15 @@ TEST_F(ConfirmBox, DataFormatOpensTheBoxWithItsQuestionAndButtons) {
     EXPECT_EQ(e.confirm_kind, 4);
     EXPECT_EQ(std::string(e.confirm_text.data()), sjis("データを初期化します"));
     EXPECT_TRUE(menus_greyed());
-    // Dimmed under the question, which is red with white over it.
-    EXPECT_LT(pixel_at(e.screen_surface, 392, 274) & 0xFF, pixel_at(before, 392, 274) & 0xFF);
-    EXPECT_EQ(pixel_at(e.screen_surface, 389, 274), pixel_at(before, 389, 274));
+    // The box at 60 per cent on all three channels where neither the question (x 408 to 569,
+    // y 281 to 298) nor a button lies over it; around it nothing changed.
+    EXPECT_TRUE(all_pixels_are(e.screen_surface, {390, 272, 192, 9}, panel_at_60));
+    EXPECT_TRUE(all_pixels_are(e.screen_surface, {390, 272, 18, 52}, panel_at_60));
+    EXPECT_TRUE(all_pixels_are(e.screen_surface, {570, 272, 12, 52}, panel_at_60));
+    EXPECT_TRUE(all_pixels_are(e.screen_surface, {390, 318, 192, 6}, panel_at_60));
+    EXPECT_TRUE(all_pixels_are(e.screen_surface, {470, 302, 32, 16}, panel_at_60));
+    EXPECT_TRUE(same_ring_around(e.screen_surface, before, box));
+    // The question is red with white over it.
     EXPECT_TRUE(has_colour(e.screen_surface, {408, 281, 170, 18}, 0xFF0000));
     EXPECT_TRUE(has_colour(e.screen_surface, {408, 281, 170, 18}, white));
     // Yes from (96, 10) and No from (128, 10) of the sheet, rows counted from its bottom.

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 
 #include "formats/little_endian.h"
@@ -331,18 +338,48 @@ TEST_F(SaveTest, SavingWhenTheFileCanNeitherBeOpenedNorCreatedSaysSo) {
     EXPECT_EQ(e.save_image[21], 0);  // nothing filled
 }
 
+// Runs `run` in a child process whose files may not grow past `limit` bytes: the write that would
+// pass it fails (SIGXFSZ is ignored), whatever file it goes to. Gives what `run` returned, or -1
+// when the child did not end by itself.
+int with_file_size_limit(rlim_t limit, const std::function<int()>& run) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit files{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &files) != 0) _exit(255);
+        _exit(run());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(SaveTest, AFailedWriteIsToldAndLeavesTheOldFileWhileTheSlotStaysFilledInMemory) {
     SaveFile file;
     file.slots[0] = used_slot(5);
     write_save(h, file);
     start();
     const Bytes before = read_save(h);
-    fs::create_directory(h.dir / "mirune.sav.tmp");
-    fill_story_state(e);
-    EXPECT_EQ(write_slot(e, 3, save_stamp_now(e)), 1);
-    expect_boxes(h.platform, {m5});
-    EXPECT_EQ(read_save(h), before);
-    EXPECT_NE(e.save_image[424 * 3 + 21], 0);
+    // The save stops after 2,000 of its 4,664 bytes.
+    enum Wrong { result = 1, boxes = 2, slot = 4 };
+    const int wrong = with_file_size_limit(2000, [this] {
+        fill_story_state(e);
+        int found = 0;
+        if (write_slot(e, 3, save_stamp_now(e)) != 1) found |= result;
+        const auto& shown = h.platform.boxes;
+        if (shown.size() != 1 || shown[0].text != m5.text || shown[0].caption != m5.caption ||
+            shown[0].buttons != m5.buttons || shown[0].icon != m5.icon)
+            found |= boxes;
+        if (e.save_image[424 * 3 + 21] == 0) found |= slot;
+        return found;
+    });
+    ASSERT_GE(wrong, 0) << "the saving child did not end by itself";
+    ASSERT_LT(wrong, 8) << "no file-size limit for the saving child";
+    EXPECT_EQ(wrong & result, 0) << "the failed save did not return 1";
+    EXPECT_EQ(wrong & boxes, 0) << "the failed save did not show M5, and only M5";
+    EXPECT_EQ(wrong & slot, 0) << "the slot record in memory was not filled";
+    EXPECT_EQ(read_save(h), before);  // byte for byte
 }
 
 TEST_F(SaveTest, RereadBeforeALoadTakesTheWholeFileAgain) {
