@@ -24,8 +24,19 @@ struct NewGameState {
 struct RecollectionState {
 };
 
-// The picture gallery and its music player (modes/gallery.cpp).
+// The picture gallery and its music player (modes/gallery.cpp); `mode_step` is its phase,
+// `pace_clock` paces its animation and `anim_clock` its slide show.
 struct GalleryState {
+    std::int32_t gallery_page = 0;       // page shown, 0 to 9
+    std::int32_t hovered_slot = -1;      // cell 0 to 19 under the pointer, -1 none
+    std::int32_t show_index = -1;        // picture waiting to be shown at full size, -1 none
+    std::int32_t all_seen = 0;           // 1 when every story picture is seen: pages 6 to 9 open
+    std::int32_t gallery_track = 1;      // selected row of the music list, 1 to 12
+    std::int32_t gallery_music_off = 1;  // the music switch: 0 on, 1 off
+    std::int32_t slide_pos = -1;         // next number the slide show examines, -1 before the first
+    std::int32_t slide_auto = 0;         // 1 when the slide show advances by itself
+    std::int32_t marker_frame = 0;       // frame 0 to 15 of the page marker
+    std::int32_t glow_phase = 0;         // phase 0 to 31 of the glow on the music controls
 };
 
 // The staff roll (modes/staff_roll.cpp); `staff_x` is in the register.
