@@ -46,6 +46,13 @@ void lock(int fd, int how) {
     }
 }
 
+// The reasons for which a folder takes no new file, as opposed to a name taken by something
+// that is not a file.
+bool folder_refuses_new_files(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ENOSPC ||
+           error == EDQUOT;
+}
+
 bool is_regular_file(int fd) {
     struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -107,7 +114,13 @@ std::size_t OpenSaveFile::write(std::span<const std::uint8_t> bytes) {
     if (folder_fd_ < 0 || access_ == SaveFileAccess::read) return 0;
     const int temp = ::openat(folder_fd_, temporary_name,
                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (temp < 0) return 0;
+    if (temp < 0) {
+        // A folder that takes no new file (a shared install, a full disk) may still hold a
+        // writable save file: it is written where it lies.
+        if (access_ == SaveFileAccess::update && folder_refuses_new_files(errno))
+            return write_in_place(bytes);
+        return 0;
+    }
 
     bool ok = true;
     if (access_ == SaveFileAccess::update) {
@@ -131,6 +144,20 @@ std::size_t OpenSaveFile::write(std::span<const std::uint8_t> bytes) {
         return 0;
     }
     ::fsync(folder_fd_);  // the rename itself reaches the disk
+    return bytes.size();
+}
+
+std::size_t OpenSaveFile::write_in_place(std::span<const std::uint8_t> bytes) {
+    // All the records in one go from the start; the bytes beyond them stay as they are.
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(file_fd_, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 0;
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(file_fd_) != 0) return 0;
     return bytes.size();
 }
 

@@ -4,7 +4,8 @@
 // Every write replaces the whole file at once: the new bytes (followed, in an update, by
 // whatever the old file held beyond them) go to a temporary file in the same folder, which is
 // flushed to disk and then renamed over the save file. A crash or a power cut in the middle of a
-// save therefore leaves the old file or the new one, never a mixture.
+// save therefore leaves the old file or the new one, never a mixture. In a folder where no new
+// file can be made, an update writes the bytes over the file's own instead, and flushes them.
 //
 // While a file is open, an advisory lock on the game folder keeps other copies of the program
 // (and the tool) out of the save file until it is closed again.
@@ -44,6 +45,9 @@ public:
     void close();
 
 private:
+    // The write of a folder where the temporary file cannot be made: over the file's own bytes.
+    std::size_t write_in_place(std::span<const std::uint8_t> bytes);
+
     int folder_fd_ = -1;  // the game folder, locked while open
     int file_fd_ = -1;    // the save file (read and update)
     SaveFileAccess access_ = SaveFileAccess::read;

@@ -1,0 +1,107 @@
+// The save file in a folder that takes no new file (a shared install, a read-only folder with a
+// writable save file in it): the save file is written where it lies.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+#include "savedata/save_operations.h"
+#include "save_fixture.h"
+
+namespace mirune {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+constexpr const char* game = "*101-10\nab\n";
+
+// Runs `run` in a child process without the capabilities that let root past file permissions,
+// so that a folder without write permission holds it back as it holds back everyone else.
+// Gives what `run` returned, or -1 when the child did not end by itself.
+int as_an_ordinary_user(const std::function<int()>& run) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        if (syscall(SYS_capget, &header, caps) != 0) _exit(255);
+        caps[0].effective = caps[1].effective = 0;
+        if (syscall(SYS_capset, &header, caps) != 0) _exit(255);
+        _exit(run());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Takes the write permission of a folder away for as long as it lives.
+struct ReadOnlyFolder {
+    explicit ReadOnlyFolder(const fs::path& p) : path(p) {
+        fs::permissions(path, fs::perms::owner_write | fs::perms::group_write |
+                                  fs::perms::others_write, fs::perm_options::remove);
+    }
+    ~ReadOnlyFolder() { fs::permissions(path, fs::perms::owner_write, fs::perm_options::add); }
+    fs::path path;
+};
+
+TEST(SaveFolder, ASaveInAFolderWithoutWritePermissionGoesIntoTheWritableFile) {
+    EngineHarness h;
+    Engine& e = h.e();
+    h.write_game(game);
+    // A file whose tail lies beyond the 4,664 bytes of the records, with slot 0 used.
+    SaveFile file;
+    file.slots[0] = used_slot(500);
+    Bytes before = encode_save_file(file);
+    for (int i = 0; i < 100; ++i) before.push_back(static_cast<std::uint8_t>(i + 1));
+    h.dir.write("mirune.sav", before);
+    ASSERT_EQ(h.start(), 1);
+
+    enum Wrong { slot_result = 1, boxes = 2, no_folder_refusal = 4 };
+    int wrong = 0;
+    {
+        ReadOnlyFolder folder(h.dir.path());
+        wrong = as_an_ordinary_user([&] {
+            int found = 0;
+            // The folder really refuses new files to this process.
+            const int probe = open((h.dir / "probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (probe >= 0 || errno != EACCES) found |= no_folder_refusal;
+            e.command_pos = 321;
+            e.subject = 3;
+            e.cg_seen[7] = 1;
+            if (write_slot(e, 3, save_stamp_now(e)) != 0) found |= slot_result;
+            e.skip_kind = 1;
+            write_system_record(e, 1);  // the settings at the end of the run
+            if (!h.platform.boxes.empty()) found |= boxes;
+            return found;
+        });
+    }
+    ASSERT_GE(wrong, 0) << "the saving child did not end by itself";
+    ASSERT_LT(wrong, 8) << "the saving child could not give up its capabilities";
+    EXPECT_EQ(wrong & no_folder_refusal, 0) << "the folder took new files all the same";
+    EXPECT_EQ(wrong & slot_result, 0) << "the save did not return 0";
+    EXPECT_EQ(wrong & boxes, 0) << "a message box was shown";
+
+    const Bytes after = read_save(h);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin() + 4664, before.end(), after.begin() + 4664))
+        << "the bytes beyond the records changed";
+    const SaveFile now = decode_save_file(after);
+    EXPECT_EQ(now.slots[0], file.slots[0]);
+    EXPECT_EQ(now.slots[3].command_pos, 321);
+    EXPECT_EQ(now.slots[3].subject, 3);
+    EXPECT_EQ(now.system.cg_seen[7], 1);
+    EXPECT_EQ(now.system.skip_kind, 1);
+    EXPECT_FALSE(fs::exists(h.dir / "mirune.sav.tmp"));
+}
+
+}  // namespace
+}  // namespace mirune
