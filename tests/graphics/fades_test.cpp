@@ -1,3 +1,4 @@
+#include "engine/game_modes.h"
 #include "graphics/fades.h"
 
 #include <gtest/gtest.h>
@@ -24,19 +25,20 @@ bool all_pixels(const Surface& s, std::uint32_t v) {
 }
 
 TEST_P(Fades, NormalFadeToBlackEndsBlackAndAsksForTheFadeIn) {
-    for (const int mode : {0, 9}) {
+    for (const std::int32_t game_mode : {mode::story, mode::staff_roll}) {
         GraphicsRig rig(GetParam());
         Engine& e = rig.e();
         test::fill_pattern(e.screen_surface, 1);
         test::fill_pattern(e.work_surface, 2);
         const Surface work_before = e.work_surface;
-        e.game_mode = mode;
+        e.game_mode = game_mode;
         e.pending_effect = 1;
         run_fade(e, 0, 0, 640, 480, 0);
         EXPECT_TRUE(all_pixels(e.screen_surface, 0));
         EXPECT_TRUE(all_pixels(e.window_surface, 0));
         EXPECT_TRUE(test::same_pixels(e.work_surface, work_before));
-        EXPECT_EQ(e.pending_effect, mode == 9 ? 0 : 3);  // the staff roll ends the chain here
+        // The staff roll ends the chain here.
+        EXPECT_EQ(e.pending_effect, game_mode == mode::staff_roll ? 0 : 3);
         // Each of the 16 steps is shown, the whole screen every time.
         ASSERT_EQ(rig.platform.shown.size(), 16u);
         for (const Rect& r : rig.platform.shown) EXPECT_EQ(r.w * r.h, 640 * 480);

@@ -243,16 +243,17 @@ TEST(TimedWait, ACountOfZeroOrLessEndsAfterOneSecond) {
 struct Reveal {
     std::unique_ptr<EngineHarness> h = started();
 
-    explicit Reveal(std::initializer_list<const char*> lines, int mode = 10) {
+    explicit Reveal(std::initializer_list<const char*> lines,
+                    std::int32_t reveal = mode::text_reveal) {
         Engine& e = h->e();
         for (auto& line : e.message_text) line.fill(0);
         int i = 0;
         for (const char* text : lines) std::strcpy(e.message_text[std::size_t(i++)].data(), text);
         test::fill_rect(e.screen_surface, Rect{190, 365, 352, 100}, 0xAB);
         test::fill_rect(e.window_surface, Rect{190, 365, 352, 100}, 0x00);
-        e.game_mode = mode;
+        e.game_mode = reveal;
         e.mode_step = 0;
-        e.wait_kind = mode == 10 ? 1 : 4;
+        e.wait_kind = reveal == mode::text_reveal ? wait::click : wait::large_click;
     }
 
     bool cell_shown(int x, int y, int size = 16) const {
@@ -391,7 +392,7 @@ TEST(TextReveal, Step92EndsTheRevealAtItsNextDuePass) {
 }
 
 TEST(LargeTextReveal, CellsOf32Every60msOnTwoLines) {
-    Reveal r({two_chars, two_chars}, 12);
+    Reveal r({two_chars, two_chars}, mode::large_reveal);
     Engine& e = r.h->e();
     step_at(*r.h, 5000);
     step_at(*r.h, 5060);

@@ -130,7 +130,7 @@ TEST_P(RequestTable, CarriesOutTheRequestAtTheNextPoll) {
     const RequestCase& c = GetParam();
     start();
     if (c.playing != 0) {
-        request(1, c.playing);
+        request(music_request::play_once, c.playing);
         poll_music(e);
         p.advance(2000);
         poll_music(e);  // notes the device playing
@@ -154,17 +154,26 @@ const std::string play4 = "play 4:0:0:0 -> 4:0:20:5";
 INSTANTIATE_TEST_SUITE_P(
     Requests, RequestTable,
     ::testing::Values(
-        RequestCase{"OnceStartsATrack", 0, 0, 1, 3, {play3}, 0, 3, 1},
-        RequestCase{"RepeatingStartsATrack", 0, 0, 3, 4, {play4}, 1, 4, 1},
-        RequestCase{"RepeatingTheTrackThatPlaysOnlyMakesItRepeat", 3, 0, 3, 3, {}, 1, 3, 1},
-        RequestCase{"OnceForTheTrackThatPlaysLeavesIt", 3, 1, 1, 3, {}, 0, 3, 1},
-        RequestCase{"RepeatingAnotherTrackReplacesIt", 3, 0, 3, 4, {play4}, 1, 4, 2},
-        RequestCase{"OnceWithTrackZeroWhileSilentStartsNothing", 0, 0, 1, 0, {}, 0, 0, 0},
-        RequestCase{"RepeatingWithTrackZeroWhileSilentStartsNothing", 0, 0, 3, 0, {}, 1, 0, 0},
-        RequestCase{"RestartPlaysTheTrackThatPlaysAgain", 3, 1, 5, 3, {play3}, 1, 3, 2},
-        RequestCase{"RestartStartsATrackWhileSilent", 0, 0, 5, 4, {play4}, 0, 4, 1},
-        RequestCase{"StopStopsAndEndsTheRepeat", 3, 1, 11, 0, {"stop"}, 0, 0, 1},
-        RequestCase{"StopWhileSilentStillReachesTheDevice", 0, 1, 11, 0, {"stop"}, 0, 0, 0},
+        RequestCase{"OnceStartsATrack", 0, 0, music_request::play_once, 3, {play3}, 0, 3, 1},
+        RequestCase{"RepeatingStartsATrack",
+                    0, 0, music_request::play_repeating, 4, {play4}, 1, 4, 1},
+        RequestCase{"RepeatingTheTrackThatPlaysOnlyMakesItRepeat",
+                    3, 0, music_request::play_repeating, 3, {}, 1, 3, 1},
+        RequestCase{"OnceForTheTrackThatPlaysLeavesIt",
+                    3, 1, music_request::play_once, 3, {}, 0, 3, 1},
+        RequestCase{"RepeatingAnotherTrackReplacesIt",
+                    3, 0, music_request::play_repeating, 4, {play4}, 1, 4, 2},
+        RequestCase{"OnceWithTrackZeroWhileSilentStartsNothing",
+                    0, 0, music_request::play_once, 0, {}, 0, 0, 0},
+        RequestCase{"RepeatingWithTrackZeroWhileSilentStartsNothing",
+                    0, 0, music_request::play_repeating, 0, {}, 1, 0, 0},
+        RequestCase{"RestartPlaysTheTrackThatPlaysAgain",
+                    3, 1, music_request::restart, 3, {play3}, 1, 3, 2},
+        RequestCase{"RestartStartsATrackWhileSilent",
+                    0, 0, music_request::restart, 4, {play4}, 0, 4, 1},
+        RequestCase{"StopStopsAndEndsTheRepeat", 3, 1, music_request::stop, 0, {"stop"}, 0, 0, 1},
+        RequestCase{"StopWhileSilentStillReachesTheDevice",
+                    0, 1, music_request::stop, 0, {"stop"}, 0, 0, 0},
         RequestCase{"UnknownValueTwoIsDiscarded", 3, 1, 2, 4, {}, 1, 3, 1},
         RequestCase{"UnknownValueSevenIsDiscarded", 0, 0, 7, 4, {}, 0, 0, 0},
         RequestCase{"NegativeValueIsDiscarded", 3, 0, -5, 4, {}, 0, 3, 1}),
@@ -172,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CdPlayer, RepeatingTrackRestartsAtTheFirstPollAfterItsEnd) {
     start();
-    request(3, 3);
+    request(music_request::play_repeating, 3);
     run_music_for(e, p, 300);
     ASSERT_EQ(p.cd.plays_started, 1);
     EXPECT_EQ(e.music_state, music_state::playing);
@@ -189,7 +198,7 @@ TEST_F(CdPlayer, RepeatingTrackRestartsAtTheFirstPollAfterItsEnd) {
 
 TEST_F(CdPlayer, TrackPlayedOnceEndsAndTheStateFollows) {
     start();
-    request(1, 3);
+    request(music_request::play_once, 3);
     run_music_for(e, p, 5'000);
     EXPECT_EQ(e.music_state, music_state::playing);
     run_music_for(e, p, 10'000);
@@ -200,7 +209,7 @@ TEST_F(CdPlayer, TrackPlayedOnceEndsAndTheStateFollows) {
 
 TEST_F(CdPlayer, MusicOffDuringARepeatingTrackThenOnRestartsItOnceWithoutRepeat) {
     start();
-    request(3, 3);
+    request(music_request::play_repeating, 3);
     run_music_for(e, p, 3'000);
     music_off();
     run_music_for(e, p, 300);
@@ -225,7 +234,7 @@ TEST_F(CdPlayer, RepeatingRequestWhileOffStartsRepeatingWhenMusicComesOn) {
     start();
     music_off();
     run_music_for(e, p, 300);
-    request(3, 4);  // the script asks for a repeating track
+    request(music_request::play_repeating, 4);  // the script asks for a repeating track
     run_music_for(e, p, 1'000);
     EXPECT_EQ(e.music_state, music_state::off);
     EXPECT_EQ(e.music_track, 4);
@@ -249,7 +258,9 @@ TEST_F(CdPlayer, RepeatingRequestWhileOffStartsRepeatingWhenMusicComesOn) {
 TEST_F(CdPlayer, UnavailableMusicSendsOnlyTheModeQueryTheStopAndTheClose) {
     p.cd.audio_output = false;
     start();
-    const int requests[] = {1, 3, 5, 11, 1, 3};
+    const int requests[] = {music_request::play_once, music_request::play_repeating,
+                            music_request::restart, music_request::stop,
+                            music_request::play_once, music_request::play_repeating};
     for (int r : requests) {
         request(r, 4);
         e.music_loop = 1;
@@ -260,7 +271,8 @@ TEST_F(CdPlayer, UnavailableMusicSendsOnlyTheModeQueryTheStopAndTheClose) {
         EXPECT_EQ(e.music_state, music_state::unavailable);
     }
     // Settings read from the save file cannot make it available either.
-    for (int stored : {0, 1, 2, 99}) {
+    for (int stored : {music_state::on, music_state::playing, music_state::off,
+                       music_state::unavailable}) {
         restore_music_state(e, stored);
         EXPECT_EQ(e.music_state, music_state::unavailable);
         music_on();
@@ -280,9 +292,9 @@ TEST_F(CdPlayer, UnavailableMusicSendsOnlyTheModeQueryTheStopAndTheClose) {
 TEST_F(CdPlayer, NoDriveSendsNoPlayEvenWithAStoredState) {
     p.cd.has_drive = false;
     start();
-    restore_music_state(e, 0);
+    restore_music_state(e, music_state::on);
     EXPECT_EQ(e.music_state, music_state::unavailable);
-    request(3, 3);
+    request(music_request::play_repeating, 3);
     e.music_loop = 1;
     run_music_for(e, p, 1'000);
     EXPECT_EQ(p.cd.plays_started, 0);
@@ -292,7 +304,8 @@ TEST_F(CdPlayer, NoDriveSendsNoPlayEvenWithAStoredState) {
 TEST_F(CdPlayer, TrackNumbersOutsideTheDiscPlayNothing) {
     start();
     for (int track : {-1, 0, 1, 20, 21, 255, 0x103, 1'000'000, -2'147'483'647 - 1}) {
-        for (int r : {1, 3, 5}) {
+        for (int r : {music_request::play_once, music_request::play_repeating,
+                       music_request::restart}) {
             request(r, track);
             poll_music(e);
         }
@@ -307,7 +320,7 @@ TEST_F(CdPlayer, TrackNumbersOutsideTheDiscPlayNothing) {
 TEST_F(CdPlayer, TrackTheDiscLacksFailsQuietly) {
     p.cd.track_lengths[5] = 0;
     start();
-    request(3, 5);
+    request(music_request::play_repeating, 5);
     run_music_for(e, p, 1'000);
     EXPECT_EQ(e.track_lengths[5], 0u);
     EXPECT_EQ(p.cd.plays_started, 0);
@@ -317,7 +330,7 @@ TEST_F(CdPlayer, TrackTheDiscLacksFailsQuietly) {
 
 TEST_F(CdPlayer, FailedModeQueryKeepsTheLastAnswer) {
     start();
-    request(3, 3);
+    request(music_request::play_repeating, 3);
     run_music_for(e, p, 500);
     ASSERT_EQ(e.music_state, music_state::playing);
     p.cd.queries_fail = true;
@@ -331,7 +344,7 @@ TEST_F(CdPlayer, FailedModeQueryKeepsTheLastAnswer) {
 
 TEST_F(CdPlayer, WindowDestructionStopsAndClosesTheDevice) {
     start();
-    request(3, 3);
+    request(music_request::play_repeating, 3);
     run_music_for(e, p, 500);
     close_cd_audio(e);
     EXPECT_EQ(actions(), (Strings{play3, "stop", "close"}));
@@ -345,13 +358,16 @@ TEST_F(CdPlayer, StoredStateIsTheReadersChoiceOnlyWhereMusicIsAvailable) {
         int stored;
         int state;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{99, 0}}) {
+    for (const Case c : {Case{music_state::on, music_state::on},
+                         Case{music_state::playing, music_state::playing},
+                         Case{music_state::off, music_state::off},
+                         Case{music_state::unavailable, music_state::on}}) {
         restore_music_state(e, c.stored);
         EXPECT_EQ(e.music_state, c.state) << c.stored;
     }
     // A slot saved on a machine without music: it loads with music on and its track plays.
-    restore_music_state(e, 99);
-    request(5, 4);
+    restore_music_state(e, music_state::unavailable);
+    request(music_request::restart, 4);
     run_music_for(e, p, 300);
     EXPECT_EQ(p.cd.playing_track(), 4);
     EXPECT_EQ(e.music_state, music_state::playing);

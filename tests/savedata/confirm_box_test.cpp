@@ -6,6 +6,10 @@
 
 #include <filesystem>
 
+#include "engine/game_modes.h"
+#include "engine/music_requests.h"
+#include "resources/menu_resource.h"
+#include "savedata/confirm_kinds.h"
 #include "savedata/save_operations.h"
 #include "screen_fixture.h"
 #include "support/surface_checks.h"
@@ -52,10 +56,10 @@ TEST_F(ConfirmBox, DataFormatOpensTheBoxWithItsQuestionAndButtons) {
     // The picture under the box, and a little beyond it, in a colour of known channels.
     paint_rect(e.work_surface, {box.x - 2, box.y - 2, box.w + 4, box.h + 4}, under_panel);
     const Surface before = e.screen_surface;
-    menu(40009);
-    ASSERT_EQ(e.game_mode, 11);
-    EXPECT_EQ(e.previous_mode, 1);
-    EXPECT_EQ(e.confirm_kind, 4);
+    menu(menu_command::data_format);
+    ASSERT_EQ(e.game_mode, mode::confirm_box);
+    EXPECT_EQ(e.previous_mode, mode::click_wait);
+    EXPECT_EQ(e.confirm_kind, confirm::erase_all);
     EXPECT_EQ(std::string(e.confirm_text.data()), sjis("データを初期化します"));
     EXPECT_TRUE(menus_greyed());
     // The box at 60 per cent on all three channels where neither the question (x 408 to 569,
@@ -78,7 +82,7 @@ TEST_F(ConfirmBox, DataFormatOpensTheBoxWithItsQuestionAndButtons) {
 
 TEST_F(ConfirmBox, AButtonUnderThePointerIsInvertedUntilThePointerLeaves) {
     start();
-    menu(40009);
+    menu(menu_command::data_format);
     move(300, 200);
     const Surface plain = e.screen_surface;
     move(450, 306);
@@ -94,16 +98,16 @@ TEST_F(ConfirmBox, AButtonUnderThePointerIsInvertedUntilThePointerLeaves) {
 
 TEST_F(ConfirmBox, TheHitAreasReachFourRowsBelowTheButtons) {
     start();
-    menu(40009);
+    menu(menu_command::data_format);
     // Pointer y is the client y plus 4; an area holds pointer x 439 to 469 (Yes) or 503 to 533
     // (No) and pointer y 303 to 321.
     for (auto [x, y] : {std::pair{438, 306}, {470, 306}, {450, 298}, {450, 318}, {502, 306}, {534, 306},
                         {515, 318}}) {
         click(x, y);
-        EXPECT_EQ(e.game_mode, 11) << x << "," << y;
+        EXPECT_EQ(e.game_mode, mode::confirm_box) << x << "," << y;
     }
     click(533, 317);
-    EXPECT_EQ(e.game_mode, 1);  // No, at its lowest corner
+    EXPECT_EQ(e.game_mode, mode::click_wait);  // No, at its lowest corner
 }
 
 TEST_F(ConfirmBox, NoAfterDataFormatLeavesAllData) {
@@ -112,10 +116,10 @@ TEST_F(ConfirmBox, NoAfterDataFormatLeavesAllData) {
     const Surface before = e.screen_surface;
     const Bytes on_disk = read_save(h);
     const auto image = e.save_image;
-    menu(40009);
+    menu(menu_command::data_format);
     no();
-    EXPECT_EQ(e.game_mode, 1);
-    EXPECT_EQ(e.confirm_kind, 0);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
+    EXPECT_EQ(e.confirm_kind, confirm::none);
     EXPECT_FALSE(menus_greyed());
     EXPECT_TRUE(same_pixels(e.screen_surface, before, box));
     EXPECT_TRUE(same_pixels(e.window_surface, before, box));
@@ -129,9 +133,9 @@ TEST_F(ConfirmBox, YesAfterDataFormatErasesEverySlotAndSeenFlagWhileTheStoryGoes
     start();
     e.story_flags[5] = 1;
     const std::int32_t pos = e.script_pos;
-    menu(40009);
+    menu(menu_command::data_format);
     yes();
-    EXPECT_EQ(e.game_mode, 1);  // back where the menu was used
+    EXPECT_EQ(e.game_mode, mode::click_wait);  // back where the menu was used
     EXPECT_FALSE(menus_greyed());
     EXPECT_EQ(read_save(h), Bytes(4664, 0));
     EXPECT_EQ(e.cg_seen, (std::array<std::uint8_t, 161>{}));
@@ -147,16 +151,16 @@ TEST_F(ConfirmBox, YesAfterDataFormatErasesEverySlotAndSeenFlagWhileTheStoryGoes
 TEST_F(ConfirmBox, ReturnTitleFromTheStoryStopsTheMusicAndShowsTheTitleMenuAtOnce) {
     start();
     e.music_track = 4;
-    e.music_request = 3;
+    e.music_request = music_request::play_repeating;
     h.run_for(300);
     ASSERT_EQ(h.platform.cd.playing_track(), 4);
     e.story_flags[2] = 1;
-    menu(40016);
-    EXPECT_EQ(e.confirm_kind, 3);
+    menu(menu_command::return_title);
+    EXPECT_EQ(e.confirm_kind, confirm::return_to_title);
     EXPECT_EQ(std::string(e.confirm_text.data()), sjis("タイトルに戻ります"));
     const std::uint32_t clicked_at = h.platform.now_ms();
     yes();
-    EXPECT_EQ(e.game_mode, 4);
+    EXPECT_EQ(e.game_mode, mode::title);
     EXPECT_EQ(e.mode_step, 0);
     EXPECT_EQ(e.mode_clock, clicked_at + 13000);
     EXPECT_EQ(e.script_pos, title_label_pos);
@@ -171,14 +175,14 @@ TEST_F(ConfirmBox, YesOnTheRecollectionQuestionReturnsToTheRecollectionMenu) {
     start();
     e.recollection_on = 1;
     e.story_flags[2] = 1;
-    menu(40016);
-    EXPECT_EQ(e.confirm_kind, 5);
+    menu(menu_command::return_title);
+    EXPECT_EQ(e.confirm_kind, confirm::return_to_recollection);
     EXPECT_EQ(std::string(e.confirm_text.data()), sjis("回想ﾒﾆｭｰに戻ります"));
     e.window_hidden = 3;
     yes();
-    EXPECT_EQ(e.game_mode, 8);
+    EXPECT_EQ(e.game_mode, mode::recollection_menu);
     EXPECT_EQ(e.window_hidden, 0);
-    EXPECT_EQ(e.wait_kind, 0);
+    EXPECT_EQ(e.wait_kind, wait::none);
     EXPECT_EQ(e.recollection_on, 0);
     EXPECT_EQ(e.script_pos, title_label_pos);
     EXPECT_EQ(e.story_flags[2], 1);  // no reset here
@@ -188,16 +192,16 @@ TEST_F(ConfirmBox, YesOnTheRecollectionQuestionReturnsToTheRecollectionMenu) {
 TEST_F(ConfirmBox, NoOnTheLoadQuestionRedrawsTheLoadScreenWhereItWas) {
     file.slots[3] = used_slot(3);
     start();
-    e.previous_mode = 4;  // opened from the title menu
-    e.game_mode = 5;
+    e.previous_mode = mode::title;  // opened from the title menu
+    e.game_mode = mode::load_screen;
     e.mode_step = 0;
     h.run_for(150);
     click(100, row_y(190, 3));
-    ASSERT_EQ(e.game_mode, 11);
+    ASSERT_EQ(e.game_mode, mode::confirm_box);
     test::fill_rect(e.screen_surface, {20, 190, 200, 260}, 0x33);  // so that a redraw shows
     no();
-    EXPECT_EQ(e.game_mode, 5);
-    EXPECT_EQ(e.previous_mode, 4);
+    EXPECT_EQ(e.game_mode, mode::load_screen);
+    EXPECT_EQ(e.previous_mode, mode::title);
     EXPECT_TRUE(menus_greyed());
     EXPECT_TRUE(has_colour(e.screen_surface, {40, 200, 150, 16}, green));  // the title at y 190
     EXPECT_NE(pixel_at(e.screen_surface, 22, 192), 0x333333u);
@@ -211,9 +215,9 @@ TEST_F(ConfirmBox, YesOnTheLoadQuestionRestoresTheSlotAndShowsItByTransition) {
     e.story_flags[8] = 0;
     open_load_screen();
     click(100, row_y(60, 6));
-    ASSERT_EQ(e.confirm_kind, 1);
+    ASSERT_EQ(e.confirm_kind, confirm::load);
     yes();
-    EXPECT_EQ(e.previous_mode, 0);
+    EXPECT_EQ(e.previous_mode, mode::story);
     EXPECT_FALSE(menus_greyed());
     EXPECT_EQ(e.story_flags[8], 1);
     EXPECT_EQ(std::string(e.message_text[0].data()), "second");  // the saved command ran again
@@ -230,7 +234,7 @@ TEST_F(ConfirmBox, AFailedLoadLeavesTheBoxWorkingWithoutItsPicture) {
     fs::remove(h.dir / "mirune.sav");
     yes();
     expect_boxes(h.platform, {m6});
-    EXPECT_EQ(e.game_mode, 11);
+    EXPECT_EQ(e.game_mode, mode::confirm_box);
     EXPECT_EQ(e.mode_step, 1);
     EXPECT_FALSE(menus_greyed());
     // Taken down, then only the buttons again.
@@ -238,7 +242,7 @@ TEST_F(ConfirmBox, AFailedLoadLeavesTheBoxWorkingWithoutItsPicture) {
     EXPECT_EQ(pixel_at(e.screen_surface, 438, 302), ~sheet_pixel(96, 14) & 0xFFFFFF);  // under the pointer
     EXPECT_EQ(pixel_at(e.screen_surface, 502, 302), sheet_pixel(128, 14));
     no();
-    EXPECT_EQ(e.game_mode, 5);
+    EXPECT_EQ(e.game_mode, mode::load_screen);
     EXPECT_FALSE(menus_greyed());  // they stay enabled
 }
 
@@ -248,9 +252,9 @@ TEST_F(ConfirmBox, OverwriteYesSavesAndRemovesTheSavePanel) {
     h.platform.clock_of_day = LocalTime{2027, 3, 4, 5, 6, 0};
     open_save_screen();
     click(100, row_y(60, 2));
-    ASSERT_EQ(e.confirm_kind, 2);
+    ASSERT_EQ(e.confirm_kind, confirm::overwrite);
     yes();
-    EXPECT_EQ(e.game_mode, 1);
+    EXPECT_EQ(e.game_mode, mode::click_wait);
     EXPECT_FALSE(menus_greyed());
     const SaveFile after = saved(h);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.slots[2].save_stamp.data())), "27/03/04 05:06");
@@ -267,19 +271,19 @@ TEST_F(ConfirmBox, AFailedOverwriteKeepsTheBoxAndNoReturnsToTheSaveScreen) {
     fs::create_directory(h.dir / "mirune.sav.tmp");
     yes();
     expect_boxes(h.platform, {m5});
-    EXPECT_EQ(e.game_mode, 11);
+    EXPECT_EQ(e.game_mode, mode::confirm_box);
     no();
-    EXPECT_EQ(e.game_mode, 6);
+    EXPECT_EQ(e.game_mode, mode::save_screen);
 }
 
 TEST_F(ConfirmBox, OverTheGalleryOrTheRecollectionMenuThePixelsUnderTheBoxComeBackExactly) {
-    for (int mode : {7, 8}) {
-        SCOPED_TRACE(mode);
+    for (std::int32_t screen : {mode::gallery, mode::recollection_menu}) {
+        SCOPED_TRACE(screen);
         EngineHarness other;
         other.write_game(screen_story);
         ASSERT_EQ(other.start(), 1);
         Engine& o = other.e();
-        o.game_mode = mode;  // its picture is in the screen surface only
+        o.game_mode = screen;  // its picture is in the screen surface only
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
                 std::uint8_t* p = o.screen_surface.at(x, y);
@@ -288,14 +292,14 @@ TEST_F(ConfirmBox, OverTheGalleryOrTheRecollectionMenuThePixelsUnderTheBoxComeBa
                 p[2] = std::uint8_t(x ^ y);
             }
         const Surface shown = o.screen_surface;
-        other.platform.push_command(40009);
+        other.platform.push_command(menu_command::data_format);
         other.drain();
         other.run_for(150);
-        ASSERT_EQ(o.game_mode, 11);
+        ASSERT_EQ(o.game_mode, mode::confirm_box);
         EXPECT_FALSE(same_pixels(o.screen_surface, shown, box));
         other.platform.push_click(515, 306);
         other.drain();
-        EXPECT_EQ(o.game_mode, mode);
+        EXPECT_EQ(o.game_mode, screen);
         EXPECT_TRUE(same_pixels(o.screen_surface, shown, box));
         EXPECT_TRUE(same_pixels(o.window_surface, shown, box));
     }

@@ -14,7 +14,9 @@
 #include <functional>
 #include <numeric>
 
+#include "engine/music_states.h"
 #include "formats/little_endian.h"
+#include "resources/menu_resource.h"
 #include "savedata/save_operations.h"
 #include "save_fixture.h"
 
@@ -42,7 +44,7 @@ TEST_F(SaveTest, FirstRunCreatesAZeroFileAndTakesItsSettings) {
     EXPECT_EQ(e.skip_kind, 0);
     EXPECT_EQ(e.fade_speed, 0);
     EXPECT_EQ(e.full_screen, 0);
-    EXPECT_EQ(e.music_state, 0);
+    EXPECT_EQ(e.music_state, music_state::on);
     EXPECT_EQ(e.cg_seen, (std::array<std::uint8_t, 161>{}));
     EXPECT_FALSE(fs::exists(h.dir / "mirune.sav.tmp"));
 }
@@ -121,13 +123,14 @@ TEST_F(SaveTest, StartUpTakesTheStoredSettings) {
         std::int32_t want_full, want_skip, want_speed, want_fade, want_music;
     };
     const Case cases[] = {
-        {0, 1, 2, 1, 2, /**/ 0, 1, 2, 1, 2},
-        {0, 0, 1, 0, 0, /**/ 0, 0, 1, 0, 0},
-        {0, 0, 1, 0, 1, /**/ 0, 0, 1, 0, 1},
-        {0, 0, 2, 0, 99, /**/ 0, 0, 2, 0, 0},  // this machine has music
-        {-5, 7, 9, 3, 40, /**/ 0, 1, 2, 1, 2},
-        {0, -1, -3, -9, 70, /**/ 0, 0, 0, 0, 0},  // 99 is nearest: music where it can play
-        {0, 0, 2, 0, -8, /**/ 0, 0, 2, 0, 0},
+        {0, 1, 2, 1, 2, /**/ 0, 1, 2, 1, music_state::off},
+        {0, 0, 1, 0, 0, /**/ 0, 0, 1, 0, music_state::on},
+        {0, 0, 1, 0, 1, /**/ 0, 0, 1, 0, music_state::playing},
+        {0, 0, 2, 0, 99, /**/ 0, 0, 2, 0, music_state::on},  // this machine has music
+        {-5, 7, 9, 3, 40, /**/ 0, 1, 2, 1, music_state::off},
+        // 99 is nearest: music where it can play
+        {0, -1, -3, -9, 70, /**/ 0, 0, 0, 0, music_state::on},
+        {0, 0, 2, 0, -8, /**/ 0, 0, 2, 0, music_state::on},
     };
     for (const Case& c : cases) {
         EngineHarness one;
@@ -150,11 +153,12 @@ TEST_F(SaveTest, StartUpTakesTheStoredSettings) {
         EXPECT_EQ(got.music_state, c.want_music);
         // The menu's check marks follow the settings taken.
         const MenuModel& menu = one.platform.menu;
-        EXPECT_EQ(menu.is_checked(40011), c.want_full == 0);
-        EXPECT_EQ(menu.is_checked(40001), c.want_skip == 0);
-        EXPECT_EQ(menu.is_checked(40014), c.want_speed == 2);
-        EXPECT_EQ(menu.is_checked(40003), c.want_fade == 0);
-        EXPECT_EQ(menu.is_checked(40006), c.want_music == 2 || c.want_music == 99);
+        EXPECT_EQ(menu.is_checked(menu_command::normal_display), c.want_full == 0);
+        EXPECT_EQ(menu.is_checked(menu_command::normal_skip), c.want_skip == 0);
+        EXPECT_EQ(menu.is_checked(menu_command::normal_speed), c.want_speed == 2);
+        EXPECT_EQ(menu.is_checked(menu_command::normal_fade), c.want_fade == 0);
+        EXPECT_EQ(menu.is_checked(menu_command::music_off),
+                  c.want_music == music_state::off || c.want_music == music_state::unavailable);
     }
 }
 
@@ -182,10 +186,10 @@ TEST_F(SaveTest, AStoredMusicStateGivesWayToAMachineWithoutMusic) {
     silent.platform.cd.has_drive = false;
     silent.write_game(game);
     SaveFile file;
-    file.system.music_state = 0;
+    file.system.music_state = music_state::on;
     write_save(silent, file);
     ASSERT_EQ(silent.start(), 1);
-    EXPECT_EQ(silent.e().music_state, 99);
+    EXPECT_EQ(silent.e().music_state, music_state::unavailable);
 }
 
 void fill_story_state(Engine& e) {
@@ -195,7 +199,7 @@ void fill_story_state(Engine& e) {
     set_text(e.speaker_name, "\x83\x7e\x83\x8b\x83\x6c\x82\xa9");  // four full-width characters
     e.music_track = 12;
     e.music_loop = 1;
-    e.music_state = 1;
+    e.music_state = music_state::playing;
     set_text(e.layer_names[0], "bg");
     set_text(e.layer_names[1], "left");
     set_text(e.layer_names[2], "right");
@@ -241,7 +245,7 @@ TEST_F(SaveTest, WriteSlotStoresTheStoryStateInItsRecordAndTheSeenFlags) {
     EXPECT_EQ(s.speaker_name, field_text<9>("\x83\x7e\x83\x8b\x83\x6c\x82\xa9"));
     EXPECT_EQ(s.music_track, 12);
     EXPECT_EQ(s.music_loop, 1);
-    EXPECT_EQ(s.music_state, 1);
+    EXPECT_EQ(s.music_state, music_state::playing);
     EXPECT_EQ(s.layer_names[0], field_text<16>("bg"));
     EXPECT_EQ(s.layer_names[1], field_text<16>("left"));
     EXPECT_EQ(s.layer_names[2], field_text<16>("right"));
@@ -268,7 +272,7 @@ TEST_F(SaveTest, WriteSystemRecordStoresTheSettingsOnlyWhenAsked) {
     e.skip_kind = 1;
     e.text_speed = 2;
     e.fade_speed = 1;
-    e.music_state = 2;
+    e.music_state = music_state::off;
     e.cg_seen[0] = 1;
     write_system_record(e, 0);
     SaveFile after = saved(h);
@@ -285,7 +289,7 @@ TEST_F(SaveTest, WriteSystemRecordStoresTheSettingsOnlyWhenAsked) {
     EXPECT_EQ(after.system.skip_kind, 1);
     EXPECT_EQ(after.system.text_speed, 2);
     EXPECT_EQ(after.system.fade_speed, 1);
-    EXPECT_EQ(after.system.music_state, 2);
+    EXPECT_EQ(after.system.music_state, music_state::off);
     EXPECT_EQ(after.system.cg_seen[0], 1);
 }
 

@@ -176,7 +176,7 @@ TEST(DrawLargeMessage, TwoLinesOf32PixelTextRevealedLater) {
 }
 
 TEST(RedrawMessage, ShowsEverythingAtOnceInTheKindItWas) {
-    for (int kind : {1, 4}) {
+    for (std::int32_t kind : {wait::click, wait::large_click}) {
         auto h = started();
         Engine& e = h->e();
         e.window_hidden = 3;
@@ -186,7 +186,8 @@ TEST(RedrawMessage, ShowsEverythingAtOnceInTheKindItWas) {
         EXPECT_EQ(e.window_hidden, 0);
         EXPECT_TRUE(same_rect(e.window_surface, e.screen_surface, window_rect)) << kind;
         // Large text reaches far below the first line's 16 pixels; normal text does not.
-        EXPECT_EQ(any_pixel(e.screen_surface, Rect{190, 383, 64, 4}, white), kind != 1) << kind;
+        EXPECT_EQ(any_pixel(e.screen_surface, Rect{190, 383, 64, 4}, white), kind != wait::click)
+            << kind;
         EXPECT_TRUE(h->platform.transcript_lines.empty());  // the same message, not a new one
     }
 }
@@ -329,27 +330,48 @@ TEST(ButtonBar, AClickActsOnTheButtonAndIsAlwaysUsedUp) {
         bool greyed;
     };
     const Case cases[] = {
-        {"load in a click wait", 1, 1, 0, 0, 80, 336, 5, 1, 0, 1, true},
-        {"save at a choice list", 0, 2, 0, 0, 110, 336, 6, 0, 0, 2, true},
-        {"load at the bar's top row", 1, 1, 0, 0, 80, 326, 5, 1, 0, 1, true},
-        {"above the bar", 1, 1, 0, 0, 80, 325, 1, 0, 0, 1, false},
-        {"load at the bar's lowest row", 1, 1, 0, 0, 80, 354, 5, 1, 0, 1, true},
-        {"below the bar", 1, 1, 0, 0, 80, 355, 1, 0, 0, 1, false},
-        {"left of load", 1, 1, 0, 0, 74, 336, 1, 0, 0, 1, false},
-        {"load's left column", 1, 1, 0, 0, 75, 336, 5, 1, 0, 1, true},
-        {"load's right column", 1, 1, 0, 0, 106, 336, 5, 1, 0, 1, true},
-        {"save's left column", 1, 1, 0, 0, 107, 336, 6, 1, 0, 1, true},
-        {"save's right column", 1, 1, 0, 0, 138, 336, 6, 1, 0, 1, true},
-        {"skip's left column", 1, 1, 0, 0, 139, 336, 1, 0, 1, 0, false},
-        {"skip's right column", 1, 1, 0, 0, 170, 336, 1, 0, 1, 0, false},
-        {"right of skip", 1, 1, 0, 0, 171, 336, 1, 0, 0, 1, false},
-        {"skip in a click wait", 1, 1, 0, 0, 150, 336, 1, 0, 1, 0, false},
-        {"skip at a choice list", 0, 2, 0, 0, 150, 336, 0, 0, 0, 2, false},
-        {"skip at a choice list while skipping", 0, 2, 1, 0, 150, 336, 0, 0, 1, 2, false},
-        {"load in recollection", 1, 1, 0, 1, 80, 336, 1, 0, 0, 1, false},
-        {"save in recollection", 1, 1, 0, 1, 110, 336, 1, 0, 0, 1, false},
-        {"skip in recollection", 1, 4, 0, 1, 150, 336, 1, 0, 1, 0, false},
-        {"off the buttons", 1, 1, 0, 0, 400, 200, 1, 0, 0, 1, false},
+        {"load in a click wait", mode::click_wait, wait::click, 0, 0, 80, 336,
+         mode::load_screen, mode::click_wait, 0, wait::click, true},
+        {"save at a choice list", mode::story, wait::choice, 0, 0, 110, 336,
+         mode::save_screen, mode::story, 0, wait::choice, true},
+        {"load at the bar's top row", mode::click_wait, wait::click, 0, 0, 80, 326,
+         mode::load_screen, mode::click_wait, 0, wait::click, true},
+        {"above the bar", mode::click_wait, wait::click, 0, 0, 80, 325,
+         mode::click_wait, mode::story, 0, wait::click, false},
+        {"load at the bar's lowest row", mode::click_wait, wait::click, 0, 0, 80, 354,
+         mode::load_screen, mode::click_wait, 0, wait::click, true},
+        {"below the bar", mode::click_wait, wait::click, 0, 0, 80, 355,
+         mode::click_wait, mode::story, 0, wait::click, false},
+        {"left of load", mode::click_wait, wait::click, 0, 0, 74, 336,
+         mode::click_wait, mode::story, 0, wait::click, false},
+        {"load's left column", mode::click_wait, wait::click, 0, 0, 75, 336,
+         mode::load_screen, mode::click_wait, 0, wait::click, true},
+        {"load's right column", mode::click_wait, wait::click, 0, 0, 106, 336,
+         mode::load_screen, mode::click_wait, 0, wait::click, true},
+        {"save's left column", mode::click_wait, wait::click, 0, 0, 107, 336,
+         mode::save_screen, mode::click_wait, 0, wait::click, true},
+        {"save's right column", mode::click_wait, wait::click, 0, 0, 138, 336,
+         mode::save_screen, mode::click_wait, 0, wait::click, true},
+        {"skip's left column", mode::click_wait, wait::click, 0, 0, 139, 336,
+         mode::click_wait, mode::story, 1, wait::none, false},
+        {"skip's right column", mode::click_wait, wait::click, 0, 0, 170, 336,
+         mode::click_wait, mode::story, 1, wait::none, false},
+        {"right of skip", mode::click_wait, wait::click, 0, 0, 171, 336,
+         mode::click_wait, mode::story, 0, wait::click, false},
+        {"skip in a click wait", mode::click_wait, wait::click, 0, 0, 150, 336,
+         mode::click_wait, mode::story, 1, wait::none, false},
+        {"skip at a choice list", mode::story, wait::choice, 0, 0, 150, 336,
+         mode::story, mode::story, 0, wait::choice, false},
+        {"skip at a choice list while skipping", mode::story, wait::choice, 1, 0, 150, 336,
+         mode::story, mode::story, 1, wait::choice, false},
+        {"load in recollection", mode::click_wait, wait::click, 0, 1, 80, 336,
+         mode::click_wait, mode::story, 0, wait::click, false},
+        {"save in recollection", mode::click_wait, wait::click, 0, 1, 110, 336,
+         mode::click_wait, mode::story, 0, wait::click, false},
+        {"skip in recollection", mode::click_wait, wait::large_click, 0, 1, 150, 336,
+         mode::click_wait, mode::story, 1, wait::none, false},
+        {"off the buttons", mode::click_wait, wait::click, 0, 0, 400, 200,
+         mode::click_wait, mode::story, 0, wait::click, false},
     };
     for (const Case& c : cases) {
         auto h = started();
