@@ -1,8 +1,8 @@
-#include "engine/game_modes.h"
 #include "graphics/fades.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/game_modes.h"
 #include "graphics_rig.h"
 #include "resources/menu_resource.h"
 #include "shell/main_loop.h"

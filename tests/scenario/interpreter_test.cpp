@@ -1,8 +1,5 @@
 // The interpreter's dispatch, the control commands (comments, jumps, restart, end, music,
 // waits, the recollection end, the staff roll) and the reset of the story state.
-#include "engine/game_modes.h"
-#include "engine/music_requests.h"
-#include "engine/music_states.h"
 #include "scenario/interpreter.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +8,9 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/game_modes.h"
+#include "engine/music_requests.h"
+#include "engine/music_states.h"
 #include "formats/label_index.h"
 #include "engine/menu.h"
 #include "story_fixture.h"

@@ -1,7 +1,6 @@
 // The message window: what each drawing puts into the screen surface and what reaches the
 // window at once, the choice list's highlight, the transcript, and the button bar.
 
-#include "engine/game_modes.h"
 #include "scenario/message_window.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/game_modes.h"
 #include "formats/sjis.h"
 #include "graphics/blits.h"
 #include "shell/window_proc.h"

@@ -1,6 +1,5 @@
 // Story flags, picture-seen flags, the question loop with its limits and counts, the choice
 // texts, and the pointer tracking of the choice list.
-#include "engine/game_modes.h"
 #include "scenario/questions.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/game_modes.h"
 #include "formats/save_records.h"
 #include "story_fixture.h"
 

@@ -1,12 +1,12 @@
 // The message commands: the speaker name with its presets, the cut of the text into lines of
 // 42 bytes (or two of 20 in large type) with the line-start rule, and the waits they set.
-#include "engine/game_modes.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/game_modes.h"
 #include "story_fixture.h"
 
 namespace mirune {

@@ -1,8 +1,8 @@
-#include "engine/game_modes.h"
 #include "shell/main_loop.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/game_modes.h"
 #include "shell/window_proc.h"
 #include "support/engine_harness.h"
 

@@ -1,10 +1,10 @@
-#include "engine/game_modes.h"
-#include "resources/menu_resource.h"
 #include "shell/start_up.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/game_modes.h"
 #include "formats/scramble.h"
+#include "resources/menu_resource.h"
 #include "shell/main_loop.h"
 #include "support/engine_harness.h"
 
