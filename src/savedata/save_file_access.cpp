@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -73,28 +75,33 @@ bool rename_without_replacing(int folder, const char* from, const char* to) {
 bool OpenSaveFile::open(const std::filesystem::path& folder, SaveFileAccess access) {
     close();
     access_ = access;
+    path_ = (folder / save_file_name).lexically_normal();
+    problem_.clear();
+    error_ = 0;
     folder_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder_fd_ < 0) return false;
+    if (folder_fd_ < 0) return failed("cannot open its folder", errno);
     lock(folder_fd_, access == SaveFileAccess::read ? LOCK_SH : LOCK_EX);
 
     switch (access) {
         case SaveFileAccess::read:
         case SaveFileAccess::update: {
-            const int flags = (access == SaveFileAccess::read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+            const bool reading = access == SaveFileAccess::read;
+            const char* what = reading ? "cannot open for reading" : "cannot open for writing";
+            const int flags = (reading ? O_RDONLY : O_RDWR) | O_CLOEXEC;
             file_fd_ = ::openat(folder_fd_, save_file_name, flags);
-            if (file_fd_ >= 0 && is_regular_file(file_fd_)) return true;
-            break;
+            if (file_fd_ < 0) return failed(what, errno);
+            if (!is_regular_file(file_fd_)) return failed(what, EISDIR);
+            return true;
         }
         case SaveFileAccess::create: {
             struct stat st {};
             if (::fstatat(folder_fd_, save_file_name, &st, AT_SYMLINK_NOFOLLOW) != 0 &&
                 errno == ENOENT)
                 return true;
-            break;
+            return failed("cannot create", EEXIST);
         }
     }
-    close();
-    return false;
+    return failed("cannot open", EINVAL);
 }
 
 std::size_t OpenSaveFile::read(std::span<std::uint8_t> into) {
@@ -104,7 +111,10 @@ std::size_t OpenSaveFile::read(std::span<std::uint8_t> into) {
         const ssize_t n = ::pread(file_fd_, into.data() + done, into.size() - done,
                                   static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            if (done == 0) note_problem("cannot read", n < 0 ? errno : 0);
+            break;
+        }
         done += static_cast<std::size_t>(n);
     }
     return done;
@@ -119,29 +129,33 @@ std::size_t OpenSaveFile::write(std::span<const std::uint8_t> bytes) {
         // writable save file: it is written where it lies.
         if (access_ == SaveFileAccess::update && folder_refuses_new_files(errno))
             return write_in_place(bytes);
-        return 0;
+        if (access_ == SaveFileAccess::create) return failed_write("cannot create", errno);
+        return failed_write(std::string("cannot make the temporary file ") + temporary_name, errno);
     }
 
-    bool ok = true;
     if (access_ == SaveFileAccess::update) {
         struct stat st {};
         if (::fstat(file_fd_, &st) == 0) ::fchmod(temp, st.st_mode & 07777);
     }
-    ok = ok && write_all(temp, bytes.data(), bytes.size());
+    const char* what = "cannot write";
+    bool ok = write_all(temp, bytes.data(), bytes.size());
     if (access_ == SaveFileAccess::update)
         ok = ok && copy_tail(file_fd_, static_cast<off_t>(bytes.size()), temp);
     ok = ok && ::fsync(temp) == 0;
-    ok = (::close(temp) == 0) && ok;
+    int error = errno;
+    if (::close(temp) != 0 && ok) ok = false, error = errno;
 
     if (ok) {
+        what = access_ == SaveFileAccess::update ? "cannot replace" : "cannot create";
         if (access_ == SaveFileAccess::update)
             ok = ::renameat(folder_fd_, temporary_name, folder_fd_, save_file_name) == 0;
         else
             ok = rename_without_replacing(folder_fd_, temporary_name, save_file_name);
+        error = errno;
     }
     if (!ok) {
         ::unlinkat(folder_fd_, temporary_name, 0);
-        return 0;
+        return failed_write(what, error);
     }
     ::fsync(folder_fd_);  // the rename itself reaches the disk
     return bytes.size();
@@ -154,11 +168,31 @@ std::size_t OpenSaveFile::write_in_place(std::span<const std::uint8_t> bytes) {
         const ssize_t n = ::pwrite(file_fd_, bytes.data() + done, bytes.size() - done,
                                    static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return 0;
+        if (n <= 0) return failed_write("cannot write", n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(file_fd_) != 0) return 0;
+    if (::fsync(file_fd_) != 0) return failed_write("cannot write", errno);
     return bytes.size();
+}
+
+void OpenSaveFile::note_problem(const std::string& what, int error) {
+    error_ = error;
+    problem_ = what + ": " + (error == 0 ? "the file is empty" : std::strerror(error));
+}
+
+bool OpenSaveFile::failed(const std::string& what, int error) {
+    close();
+    note_problem(what, error);
+    return false;
+}
+
+std::size_t OpenSaveFile::failed_write(const std::string& what, int error) {
+    note_problem(what, error);
+    return 0;
+}
+
+void OpenSaveFile::report_problem() const {
+    if (!problem_.empty()) std::cerr << "mirune: " << path_.string() << ": " << problem_ << "\n";
 }
 
 void OpenSaveFile::close() {

@@ -10,10 +10,12 @@
 // While a file is open, an advisory lock on the game folder keeps other copies of the program
 // (and the tool) out of the save file until it is closed again.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace mirune {
 
@@ -39,18 +41,31 @@ public:
     // bytes read (0 when nothing could be read).
     std::size_t read(std::span<std::uint8_t> into);
     // Replaces the file by `bytes` (plus, in an update, the old file's bytes beyond them); the
-    // number of bytes written: all of them, or 0 when the file was left as it was.
+    // number of bytes written: all of them, or 0 when the write failed (a replace then leaves
+    // the file as it was).
     std::size_t write(std::span<const std::uint8_t> bytes);
     // Closes the file and releases the lock; harmless when nothing is open.
     void close();
 
+    // The last open, read or write that failed found no save file there.
+    bool missing() const { return error_ == ENOENT; }
+    // Tells the last failure on standard error, with the file's path and the system's reason:
+    // "mirune: PATH: cannot open for writing: Permission denied". Nothing when none failed.
+    void report_problem() const;
+
 private:
+    void note_problem(const std::string& what, int error);  // error 0: the file was empty
+    bool failed(const std::string& what, int error);         // closes; false
+    std::size_t failed_write(const std::string& what, int error);  // 0
     // The write of a folder where the temporary file cannot be made: over the file's own bytes.
     std::size_t write_in_place(std::span<const std::uint8_t> bytes);
 
     int folder_fd_ = -1;  // the game folder, locked while open
     int file_fd_ = -1;    // the save file (read and update)
     SaveFileAccess access_ = SaveFileAccess::read;
+    std::filesystem::path path_;  // the save file, for the report
+    std::string problem_;         // what failed last and why; empty when nothing did
+    int error_ = 0;
 };
 
 }  // namespace mirune

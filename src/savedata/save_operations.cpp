@@ -56,6 +56,12 @@ Answer tell(Engine& e, const Notice& n) {
     return e.platform.message_box(n.text, n.caption, n.buttons, n.icon);
 }
 
+// A failure of the file: its reason goes to the terminal, the box to the reader.
+Answer tell(Engine& e, const Notice& n, const OpenSaveFile& failed) {
+    failed.report_problem();
+    return tell(e, n);
+}
+
 // --- The copy in memory ----------------------------------------------------------------------
 
 bool valid_slot(int k) { return k >= 0 && k < save_slot_count; }
@@ -184,19 +190,21 @@ int read_save_file(Engine& e) {
     for (;;) {
         OpenSaveFile file;
         if (file.open(e.game_dir, SaveFileAccess::read)) {
-            if (file.read(e.save_image) == 0) tell(e, unreadable_at_start);
+            if (file.read(e.save_image) == 0) tell(e, unreadable_at_start, file);
             break;
         }
+        // No file is the first run; a file that cannot be read is a failure of its own.
+        if (!file.missing()) file.report_problem();
         // The first run: a file of the copy in memory, with no picture seen, then read back.
         if (!file.open(e.game_dir, SaveFileAccess::create)) {
-            tell(e, cannot_create);
+            tell(e, cannot_create, file);
             return 0;
         }
         SystemRecord system = decode_system_record(system_bytes(e));
         system.cg_seen.fill(0);
         store(system_bytes(e), encode_system_record(system));
         if (file.write(e.save_image) == 0) {
-            tell(e, cannot_create);
+            tell(e, cannot_create, file);
             return 0;
         }
     }
@@ -214,17 +222,17 @@ int write_slot(Engine& e, int k, const SaveStamp& stamp) {
     if (!valid_slot(k)) return 1;
     OpenSaveFile file;
     if (!file.open(e.game_dir, SaveFileAccess::update)) {
-        if (tell(e, missing_when_saving) != Answer::ok) {
+        if (tell(e, missing_when_saving, file) != Answer::ok) {
             tell(e, saving_cancelled);
             return 1;
         }
         // A new file from the copy in memory: every slot as this run knows it.
         if (!file.open(e.game_dir, SaveFileAccess::create)) {
-            tell(e, cannot_create);
+            tell(e, cannot_create, file);
             return 1;
         }
         if (file.write(e.save_image) == 0) {
-            tell(e, cannot_create);
+            tell(e, cannot_create, file);
             return 1;
         }
         file.open(e.game_dir, SaveFileAccess::update);  // a failure shows in the write below
@@ -257,7 +265,7 @@ int write_slot(Engine& e, int k, const SaveStamp& stamp) {
 
     // The slot stays filled in memory even when the write fails.
     if (file.write(e.save_image) == 0) {
-        tell(e, write_failed);
+        tell(e, write_failed, file);
         return 1;
     }
     return 0;
@@ -265,7 +273,11 @@ int write_slot(Engine& e, int k, const SaveStamp& stamp) {
 
 void write_system_record(Engine& e, int with_settings) {
     OpenSaveFile file;
-    if (!file.open(e.game_dir, SaveFileAccess::update)) return;
+    // A failure shows no box, only its reason on the terminal.
+    if (!file.open(e.game_dir, SaveFileAccess::update)) {
+        file.report_problem();
+        return;
+    }
     SystemRecord system = decode_system_record(system_bytes(e));
     copy_seen_flags_into(system, e);
     if (with_settings == 1) {
@@ -276,18 +288,18 @@ void write_system_record(Engine& e, int with_settings) {
         system.fade_speed = e.fade_speed;
     }
     store(system_bytes(e), encode_system_record(system));
-    file.write(e.save_image);
+    if (file.write(e.save_image) == 0) file.report_problem();
 }
 
 int reread_save_file(Engine& e, int k) {
     if (!valid_slot(k) || !slot_used(e, k)) return 1;
     OpenSaveFile file;
     if (!file.open(e.game_dir, SaveFileAccess::read)) {
-        tell(e, missing_when_loading);
+        tell(e, missing_when_loading, file);
         return 1;
     }
     if (file.read(e.save_image) == 0) {
-        tell(e, unreadable_when_loading);
+        tell(e, unreadable_when_loading, file);
         return 1;
     }
     return 0;

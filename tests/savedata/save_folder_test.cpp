@@ -1,5 +1,6 @@
 // The save file in a folder that takes no new file (a shared install, a read-only folder with a
-// writable save file in it): the save file is written where it lies.
+// writable save file in it): the save file is written where it lies. And every failure of the
+// file tells its reason on standard error besides its box.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "savedata/save_operations.h"
 #include "save_fixture.h"
@@ -101,6 +105,81 @@ TEST(SaveFolder, ASaveInAFolderWithoutWritePermissionGoesIntoTheWritableFile) {
     EXPECT_EQ(now.system.cg_seen[7], 1);
     EXPECT_EQ(now.system.skip_kind, 1);
     EXPECT_FALSE(fs::exists(h.dir / "mirune.sav.tmp"));
+}
+
+struct ProblemCase {
+    const char* what;
+    bool has_file;            // a save file of zeros before the operation
+    bool read_only_file;
+    bool read_only_folder;
+    const char* before;       // a file the case puts in place of the zero file, or a folder
+    std::function<void(Engine&)> run;
+    std::vector<Answer> answers;
+    std::vector<ExpectedBox> boxes;
+    std::vector<std::string> lines;  // each after "mirune: <path of the save file>: "
+};
+
+TEST(SaveFolder, EveryFailureOfTheFileTellsItsReasonOnStandardErrorBesideItsBox) {
+    const auto save = [](Engine& e) { write_slot(e, 3, save_stamp_now(e)); };
+    const ProblemCase cases[] = {
+        {"the first run", false, false, false, nullptr, [](Engine& e) { read_save_file(e); }, {},
+         {}, {}},
+        {"a save that succeeds", true, false, false, nullptr, save, {}, {}, {}},
+        {"a read-only folder without a save file", false, false, true, nullptr,
+         [](Engine& e) { read_save_file(e); }, {}, {m2}, {"cannot create: Permission denied"}},
+        {"a read-only save file, saving cancelled", true, true, false, nullptr, save,
+         {Answer::cancel}, {m3, m4}, {"cannot open for writing: Permission denied"}},
+        {"a read-only save file, saving anew", true, true, false, nullptr, save, {Answer::ok},
+         {m3, m2},
+         {"cannot open for writing: Permission denied", "cannot create: File exists"}},
+        {"a read-only save file at the end of the run", true, true, false, nullptr,
+         [](Engine& e) { write_system_record(e, 1); }, {}, {},
+         {"cannot open for writing: Permission denied"}},
+        {"an empty save file at start-up", true, false, false, "empty",
+         [](Engine& e) { read_save_file(e); }, {}, {m1}, {"cannot read: the file is empty"}},
+        {"loading after the file was deleted", false, false, false, nullptr,
+         [](Engine& e) { reread_save_file(e, 0); }, {}, {m6},
+         {"cannot open for reading: No such file or directory"}},
+        {"a save whose temporary name is taken by a folder", true, false, false, "mirune.sav.tmp",
+         save, {}, {m5}, {"cannot make the temporary file mirune.sav.tmp: Is a directory"}},
+    };
+    for (const ProblemCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineHarness h;
+        Engine& e = h.e();
+        h.write_game(game);
+        if (c.has_file) write_save(h, SaveFile{});
+        if (c.before && std::string(c.before) == "empty") h.dir.write("mirune.sav", {});
+        if (c.before && std::string(c.before) == "mirune.sav.tmp")
+            fs::create_directory(h.dir / c.before);
+        e.save_image[21] = 1;  // slot 0 is used in memory, so that a load reads the file
+        if (c.read_only_file)
+            fs::permissions(h.dir / "mirune.sav", fs::perms::owner_read, fs::perm_options::replace);
+        for (Answer a : c.answers) h.platform.queue_answer(a);
+
+        testing::internal::CaptureStderr();
+        int result = 0;
+        {
+            std::unique_ptr<ReadOnlyFolder> folder;
+            if (c.read_only_folder) folder = std::make_unique<ReadOnlyFolder>(h.dir.path());
+            result = as_an_ordinary_user([&] {
+                c.run(e);
+                // The boxes, exactly: 0 when they are right.
+                const auto& shown = h.platform.boxes;
+                if (shown.size() != c.boxes.size()) return 1;
+                for (std::size_t i = 0; i < shown.size(); ++i)
+                    if (shown[i].text != c.boxes[i].text || shown[i].caption != c.boxes[i].caption)
+                        return 1;
+                return 0;
+            });
+        }
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, 0) << "the boxes differ from those expected";
+        std::string expected;
+        const std::string path = (h.dir / "mirune.sav").string();
+        for (const std::string& line : c.lines) expected += "mirune: " + path + ": " + line + "\n";
+        EXPECT_EQ(told, expected);
+    }
 }
 
 }  // namespace
