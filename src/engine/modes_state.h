@@ -8,12 +8,23 @@
 
 namespace mirune {
 
-// The opening animation (modes/opening.cpp).
-struct OpeningState {
+// One sprite slot of the opening: a frame of the sprite table at (x, y); a slot whose x and y
+// are both 0 is empty and not drawn.
+struct OpeningSlot {
+    std::int32_t frame = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 };
 
-// The title menu and its idle picture show (modes/title.cpp).
+// The opening animation (modes/opening.cpp); `mode_step` is its frame counter.
+struct OpeningState {
+    std::int32_t opening_row = 0;                // the next row of the choreography to apply
+    std::array<OpeningSlot, 5> opening_slots{};
+};
+
+// The title menu and its idle picture show (modes/title.cpp); `mode_step` is its phase.
 struct TitleState {
+    std::uint32_t refresh_clock = 0;  // the menu's last redraw, at most one every 100 ms
 };
 
 // The new-game selection of a subject (modes/new_game.cpp).
