@@ -127,12 +127,6 @@ RgbImage character(const RgbImage& scene, int half, Colour dress) {
     return im;
 }
 
-RgbImage preview() {
-    RgbImage im(160, 120);
-    fill(im, [](int x, int y) { return mix(Colour{80, 40, 120}, Colour{240, 180, 200}, (x + y) / 280.0); });
-    return im;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,7 +138,6 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     bool ok = save(dir, "p_meswin", message_frame(), false);
     ok = save(dir, "pmeswinl", button_images(), false) && ok;
-    ok = save(dir, "pvideop2", preview(), false) && ok;
     const RgbImage scene = room();
     ok = save(dir, "bg_room", scene, true) && ok;
     ok = save(dir, "bg_sky", sky(), true) && ok;

@@ -29,6 +29,7 @@ struct TitleState {
 
 // The new-game selection of a subject (modes/new_game.cpp).
 struct NewGameState {
+    std::uint32_t refresh_clock = 0;  // the last redraw; one every 100 ms
 };
 
 // The recollection menu (modes/recollection.cpp).
