@@ -6,6 +6,7 @@
 
 #include "engine/game_modes.h"
 #include "engine/music_requests.h"
+#include "formats/sjis.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "scenario/command_arguments.h"
@@ -70,13 +71,23 @@ void read_message_text(Engine& e, Token& text) {
     read_token(e, text, cr);
 }
 
-// The speaker name up to `delimiter`, kept within the name's buffer.
+// `name` as the speaker name; a name longer than the buffer keeps its whole characters only.
+void set_speaker_name(Engine& e, std::string_view name) {
+    std::size_t kept = 0;
+    while (kept < name.size()) {
+        const std::size_t width = is_sjis_lead_byte(static_cast<std::uint8_t>(name[kept])) ? 2 : 1;
+        if (kept + width > speaker_name_max) break;
+        kept = std::min(kept + width, name.size());
+    }
+    e.speaker_name.fill(0);
+    std::memcpy(e.speaker_name.data(), name.data(), kept);
+}
+
+// The speaker name up to `delimiter`.
 void read_speaker_name(Engine& e, std::uint8_t delimiter) {
     Token name{};
     read_token(e, name, delimiter);
-    const std::string_view text = token_text(name);
-    e.speaker_name.fill(0);
-    std::memcpy(e.speaker_name.data(), text.data(), std::min(text.size(), speaker_name_max));
+    set_speaker_name(e, token_text(name));
 }
 
 void show_message(Engine& e) {
@@ -125,9 +136,7 @@ void run_named_message(Engine& e) {  // "!" name '"' text CR
     const char first = e.speaker_name[0];
     if (first >= 'A' && first <= 'E') {
         const auto& preset = e.name_presets[static_cast<std::size_t>(first - 'A')];
-        e.speaker_name.fill(0);
-        const std::string_view name = bounded_text(preset);
-        std::memcpy(e.speaker_name.data(), name.data(), std::min(name.size(), speaker_name_max));
+        set_speaker_name(e, bounded_text(preset));
     }
     show_message(e);
 }

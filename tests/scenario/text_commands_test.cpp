@@ -138,6 +138,24 @@ TEST(SpeakerName, ALongNameStaysInItsBuffer) {
     EXPECT_STREQ(s.e().message_text[0].data(), "hello");
 }
 
+TEST(SpeakerName, ALongNameIsCutBetweenCharacters) {
+    const std::vector<std::string> c = characters(6);
+    struct Case { std::string name; std::string kept; };
+    for (const Case& k : {Case{span(c, 1, 6), span(c, 1, 5)},          // 12 bytes: 10 kept
+                          Case{"a" + span(c, 1, 5), "a" + span(c, 1, 5)},  // 11 bytes fit
+                          Case{"ab" + span(c, 1, 5), "ab" + span(c, 1, 4)},
+                          Case{span(c, 1, 5) + "ab", span(c, 1, 5) + "a"}}) {
+        for (const char* form : {"!", "["}) {
+            const bool large = form[0] == '[';
+            Story s(std::string("*101-10\n") + form + k.name + (large ? "@" : "\"") + "hello");
+            ASSERT_TRUE(s.started);
+            s.step();
+            EXPECT_EQ(std::string(s.e().speaker_name.data()), k.kept) << form << k.name.size();
+            EXPECT_STREQ(s.e().message_text[0].data(), "hello");
+        }
+    }
+}
+
 TEST(MessageWait, TheInterpreterWaitsForTheClick) {
     Story s("*101-10\n\"hello\nFS1");
     ASSERT_TRUE(s.started);
