@@ -17,7 +17,7 @@ std::unique_ptr<EngineHarness> started(std::uint32_t clock_start = 1000) {
     auto h = std::make_unique<EngineHarness>(o);
     // A story that stands still on a zero byte, so that passes are idle unless a step is due.
     h->write_game(std::string_view("*101-10\n\0", 9));
-    EXPECT_EQ(h->start(), 1);
+    EXPECT_TRUE(h->start());
     return h;
 }
 
@@ -70,7 +70,7 @@ TEST(MainLoop, WhatRunsDependsOnTheState) {
         o.start_ms = 1000;
         EngineHarness h(o);
         h.write_game("*101-10\nxxxxxxxxxxxxxxxxxxxxxxxx\n");
-        ASSERT_EQ(h.start(), 1);
+        ASSERT_TRUE(h.start());
         Engine& e = h.e();
         e.game_mode = c.mode;
         e.wait_kind = c.wait_kind;
@@ -108,6 +108,22 @@ TEST(MainLoop, IdlePassesSleepUntilTheNextDueStep) {
     EXPECT_EQ(h->platform.now_ms(), 1201u);
     run_main_loop_pass(h->e());
     EXPECT_EQ(h->e().music_clock, 1201u);
+}
+
+TEST(MainLoop, KeepsRunningThroughTheOpeningsFrames) {
+    // From frame to frame only the opening's own state changes and no message comes: each idle
+    // pass must sleep until the next frame is due, neither for good nor not at all.
+    HeadlessPlatform::Options o;
+    o.start_ms = 1000;
+    EngineHarness h(o);
+    h.write_game("*101-10\nT\n");
+    ASSERT_EQ(h.start(), 1);
+    Engine& e = h.e();
+    for (int passes = 0; passes < 20000 && e.game_mode != mode::title; ++passes)
+        run_main_loop_pass(e);
+    EXPECT_EQ(e.game_mode, mode::title);
+    // Set up at 1000, then 215 frames, each 51 ms after the one before.
+    EXPECT_EQ(e.anim_clock, 1000u + 215 * 51);
 }
 
 TEST(QuitQuestion, OkEndsTheProgramThroughDestruction) {
