@@ -37,7 +37,8 @@ const Command commands[] = {
 };
 
 void print_usage(std::FILE* to) {
-    std::fprintf(to, "usage: mirune-tool COMMAND ARGUMENTS...   (mirune-tool COMMAND --help for more)\n\n");
+    std::fprintf(to, "usage: mirune-tool COMMAND ARGUMENTS...   (mirune-tool COMMAND --help for more)\n");
+    std::fprintf(to, "       mirune-tool --help | --version\n\n");
     for (const Command& c : commands) std::fprintf(to, "  mirune-tool %s\n", c.usage);
 }
 
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (is_help(name)) {
         print_usage(stdout);
+        return exit_ok;
+    }
+    if (name == "--version") {
+        std::printf("mirune-tool " MIRUNE_VERSION "\n");
         return exit_ok;
     }
     for (const Command& c : commands) {

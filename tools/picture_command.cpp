@@ -61,12 +61,15 @@ int topng_command(const Arguments& args) {
     if (!form) return exit_usage;
     const auto file = read_file(args[0]);
     if (!file) return exit_failure;
-    const auto image = *form == PictureForm::zbm ? read_zbm_picture(*file, max_expanded_for_inspection)
-                                                 : read_picture(*file, *form);
+    auto image = *form == PictureForm::zbm ? read_zbm_picture(*file, max_expanded_for_inspection)
+                                           : read_picture(*file, *form);
     if (!image.ok()) {
         report(args[0] + ": " + image.error);
         return exit_failure;
     }
+    // A 16-bit picture comes out as the window shows it, its 5-bit channels widened to full range.
+    if (*form != PictureForm::bmp)
+        for (std::uint8_t& channel : image.value.rgb) channel = widen_five_bits(channel >> 3);
     const auto png = write_png(image.value);
     if (!png.ok()) {
         report(png.error);

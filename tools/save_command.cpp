@@ -86,9 +86,12 @@ int save_command(const Arguments& args) {
     const auto bytes = read_file(args[0]);
     if (!bytes) return exit_failure;
     std::printf("%s: %zu bytes\n", args[0].c_str(), bytes->size());
-    if (bytes->size() != save_file_bytes)
-        report("warning: a save file has " + std::to_string(save_file_bytes) + " bytes; " +
-               (bytes->size() < save_file_bytes ? "the missing ones read as 0" : "the rest is ignored"));
+    if (bytes->size() < save_file_bytes)
+        report("warning: " + args[0] + " has " + std::to_string(bytes->size()) + " bytes, fewer than the " +
+               std::to_string(save_file_bytes) + " of a save file: it is read as far as it goes, the rest as 0");
+    else if (bytes->size() > save_file_bytes)
+        report("warning: " + args[0] + " has " + std::to_string(bytes->size()) + " bytes, more than the " +
+               std::to_string(save_file_bytes) + " of a save file: the bytes beyond them are ignored");
     const SaveFile file = decode_save_file(*bytes);
     for (int k = 0; k < save_slot_count; ++k) print_slot(k, file.slots[k]);
     print_system(file.system);

@@ -43,6 +43,10 @@ enum class PictureForm { bmp, bbm, zbm };
 // The form a file name asks for by its extension, written exactly ".bmp", ".BBM" or ".zbm".
 std::optional<PictureForm> picture_form_of(std::string_view file_name);
 
+// A 5-bit channel as a display shows it: (c << 3) | (c >> 2), so that 0 stays black and 31
+// becomes 255, full white.
+constexpr std::uint8_t widen_five_bits(unsigned c) { return static_cast<std::uint8_t>((c << 3) | (c >> 2)); }
+
 // The 16-bit pixel value of an 8-bit colour: each channel >> 3, red in bits 10-14.
 std::uint16_t pack_x1r5g5b5(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 

@@ -1,13 +1,13 @@
 #include "platform/frame_pixels.h"
 
+#include "formats/picture_files.h"
+
 namespace mirune {
 
 namespace {
 
 constexpr int width = 640;
 constexpr int height = 480;
-
-inline std::uint8_t expand5(unsigned c) { return static_cast<std::uint8_t>((c << 3) | (c >> 2)); }
 
 }  // namespace
 
@@ -16,8 +16,8 @@ std::uint32_t frame_pixel_rgb(const FrameView& frame, int x, int y) {
     const std::uint8_t* p = frame.pixels + (std::size_t(height - 1 - y) * width + x) * bpp;
     if (bpp == 2) {
         const unsigned v = p[0] | (p[1] << 8);
-        return (std::uint32_t{expand5((v >> 10) & 31)} << 16) |
-               (std::uint32_t{expand5((v >> 5) & 31)} << 8) | expand5(v & 31);
+        return (std::uint32_t{widen_five_bits((v >> 10) & 31)} << 16) |
+               (std::uint32_t{widen_five_bits((v >> 5) & 31)} << 8) | widen_five_bits(v & 31);
     }
     return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
 }
@@ -30,9 +30,9 @@ void frame_rows_to_rgb(const FrameView& frame, int y0, int h, std::uint8_t* out,
         if (bpp == 2) {
             for (int x = 0; x < width; ++x, src += 2, dst += 3) {
                 const unsigned v = src[0] | (src[1] << 8);
-                dst[0] = expand5((v >> 10) & 31);
-                dst[1] = expand5((v >> 5) & 31);
-                dst[2] = expand5(v & 31);
+                dst[0] = widen_five_bits((v >> 10) & 31);
+                dst[1] = widen_five_bits((v >> 5) & 31);
+                dst[2] = widen_five_bits(v & 31);
             }
         } else {
             for (int x = 0; x < width; ++x, src += 3, dst += 3) {

@@ -143,6 +143,13 @@ TEST(ToolScript, UnscriptGivesTheSourceBack) {
     EXPECT_NE(odd.err.find("line 3 does not end with CR LF"), std::string::npos) << odd.err;
 }
 
+// A 16-bit picture's channels as the window widens them: (c << 3) | (c >> 2).
+RgbImage as_the_window_shows(RgbImage image, PictureForm form) {
+    if (form != PictureForm::bmp)
+        for (std::uint8_t& channel : image.rgb) channel = static_cast<std::uint8_t>(channel | (channel >> 5));
+    return image;
+}
+
 RgbImage test_image(int w, int h) {
     RgbImage image(w, h);
     for (std::size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = static_cast<std::uint8_t>(i * 31 + i / 7);
@@ -163,7 +170,26 @@ TEST(ToolPicture, ConvertsPngToEachFormAndBack) {
         ASSERT_EQ(back.status, 0) << back.err;
         const auto png = read_png(dir.read("back.png"));
         ASSERT_TRUE(png.ok()) << png.error;
-        EXPECT_EQ(png.value, read_picture(write_picture(image, form), form).value);
+        EXPECT_EQ(png.value, as_the_window_shows(read_picture(write_picture(image, form), form).value, form));
+    }
+}
+
+TEST(ToolPicture, SixteenBitChannelsComeOutAsTheWindowShowsThem) {
+    TempDir dir;
+    // White, black, and channels of 16 and 1 out of 31.
+    RgbImage image(4, 1);
+    const std::uint8_t in[4][3] = {{255, 255, 255}, {0, 0, 0}, {128, 8, 128}, {8, 128, 8}};
+    const std::uint8_t shown[4][3] = {{255, 255, 255}, {0, 0, 0}, {132, 8, 132}, {8, 132, 8}};
+    for (int x = 0; x < 4; ++x) std::copy_n(in[x], 3, image.pixel(x, 0));
+    dir.write("in.png", write_png(image).value);
+    for (const char* name : {"pic.BBM", "pic.zbm"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(run_tool(dir, std::string("picture in.png ") + name).status, 0);
+        ASSERT_EQ(run_tool(dir, std::string("topng ") + name + " back.png").status, 0);
+        const auto png = read_png(dir.read("back.png"));
+        ASSERT_TRUE(png.ok()) << png.error;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_TRUE(std::equal(shown[x], shown[x] + 3, png.value.pixel(x, 0))) << "pixel " << x;
     }
 }
 
@@ -232,10 +258,15 @@ TEST(ToolSave, PrintsSlotsAndSettings) {
                              "music state 2", "pictures seen (1) 3\n"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
 
-    dir.write("short.sav", Bytes(100, 0));
-    const ToolRun short_file = run_tool(dir, "save short.sav");
-    EXPECT_EQ(short_file.status, 0);
-    EXPECT_NE(short_file.err.find("the missing ones read as 0"), std::string::npos);
+    // A short or long file is read as far as it goes, and the warning says how long it is.
+    for (const auto& [size, told] : {std::pair{100, "sized.sav has 100 bytes, fewer than the 4664"},
+                                     std::pair{4700, "sized.sav has 4700 bytes, more than the 4664"}}) {
+        dir.write("sized.sav", Bytes(static_cast<std::size_t>(size), 0));
+        const ToolRun short_file = run_tool(dir, "save sized.sav");
+        EXPECT_EQ(short_file.status, 0);
+        EXPECT_NE(short_file.out.find("slot 01: empty"), std::string::npos) << short_file.out;
+        EXPECT_NE(short_file.err.find(told), std::string::npos) << short_file.err;
+    }
 }
 
 TEST(ToolCommandLine, HelpUsageAndUnknownCommands) {
@@ -247,6 +278,10 @@ TEST(ToolCommandLine, HelpUsageAndUnknownCommands) {
     const ToolRun script_help = run_tool(dir, "script --help");
     EXPECT_EQ(script_help.status, 0);
     EXPECT_NE(script_help.out.find("*NAME"), std::string::npos);
+    const ToolRun version = run_tool(dir, "--version");
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, "mirune-tool " MIRUNE_VERSION "\n");
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
     EXPECT_EQ(run_tool(dir, "").status, 2);
     EXPECT_EQ(run_tool(dir, "frobnicate").status, 2);
     EXPECT_EQ(run_tool(dir, "script only-one").status, 2);

@@ -6,18 +6,15 @@
 
 #include <cstdint>
 
+#include "formats/picture_files.h"
 #include "platform/platform.h"
 
 namespace mirune {
 
-constexpr std::uint8_t expand_channel5(unsigned c) {
-    return static_cast<std::uint8_t>((c << 3) | (c >> 2));
-}
-
 // The 32-bit pixel of one 16-bit surface pixel (the stored little-endian word).
 constexpr std::uint32_t xrgb_from_x1r5g5b5(unsigned word) {
-    return 0xFF000000u | (std::uint32_t{expand_channel5((word >> 10) & 31)} << 16) |
-           (std::uint32_t{expand_channel5((word >> 5) & 31)} << 8) | expand_channel5(word & 31);
+    return 0xFF000000u | (std::uint32_t{widen_five_bits((word >> 10) & 31)} << 16) |
+           (std::uint32_t{widen_five_bits((word >> 5) & 31)} << 8) | widen_five_bits(word & 31);
 }
 
 // The rectangle `area` of `frame` (picture coordinates, inside 640 by 480) into `out`, whose
