@@ -1,7 +1,6 @@
 // The staff roll's pictures: the ending pictures "PE_06", "PE_07" and "PE_10" to "PE_14", which
 // stand in the right half of the screen, and the sixteen staff pages "pstaffa" to "pstaffp",
-// each 320 by 480. The pages' letters come from a small pixel font of this file, as the
-// generator has no text drawing of its own.
+// each 320 by 480. The pages' letters come from the kit's small pixel font.
 
 #include <algorithm>
 #include <array>
@@ -21,85 +20,6 @@ namespace {
 
 constexpr int half_width = 320;
 constexpr int height = 480;
-
-// --- A 5 by 7 pixel font for the upper-case letters, digits and a little punctuation --------
-
-struct Glyph {
-    char c;
-    std::array<const char*, 7> rows;  // '#' set, anything else clear
-};
-
-constexpr Glyph glyphs[] = {
-    {'A', {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
-    {'B', {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "}},
-    {'C', {" ####", "#    ", "#    ", "#    ", "#    ", "#    ", " ####"}},
-    {'D', {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "}},
-    {'E', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"}},
-    {'F', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "}},
-    {'G', {" ####", "#    ", "#    ", "#  ##", "#   #", "#   #", " ####"}},
-    {'H', {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
-    {'I', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "#####"}},
-    {'J', {"  ###", "   # ", "   # ", "   # ", "   # ", "#  # ", " ##  "}},
-    {'K', {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"}},
-    {'L', {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"}},
-    {'M', {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"}},
-    {'N', {"#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"}},
-    {'O', {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
-    {'P', {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "}},
-    {'Q', {" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"}},
-    {'R', {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"}},
-    {'S', {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "}},
-    {'T', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "}},
-    {'U', {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
-    {'V', {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "}},
-    {'W', {"#   #", "#   #", "#   #", "# # #", "# # #", "## ##", "#   #"}},
-    {'X', {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"}},
-    {'Y', {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "}},
-    {'Z', {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"}},
-    {'0', {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "}},
-    {'1', {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
-    {'2', {" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"}},
-    {'3', {"#### ", "    #", "    #", " ### ", "    #", "    #", "#### "}},
-    {'4', {"   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "}},
-    {'5', {"#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "}},
-    {'6', {" ### ", "#    ", "#    ", "#### ", "#   #", "#   #", " ### "}},
-    {'7', {"#####", "    #", "   # ", "  #  ", " #   ", " #   ", " #   "}},
-    {'8', {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "}},
-    {'9', {" ### ", "#   #", "#   #", " ####", "    #", "    #", " ### "}},
-    {'.', {"     ", "     ", "     ", "     ", "     ", " ##  ", " ##  "}},
-    {'-', {"     ", "     ", "     ", "#####", "     ", "     ", "     "}},
-    {'&', {" ##  ", "#  # ", "# #  ", " #   ", "# # #", "#  # ", " ## #"}},
-    {'!', {"  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "     ", "  #  "}},
-};
-
-const Glyph* glyph_of(char c) {
-    for (const Glyph& g : glyphs)
-        if (g.c == c) return &g;
-    return nullptr;  // a space, or a character the font lacks: left blank
-}
-
-// A glyph cell is 6 columns (5 and a gap) by 7 rows, each pixel `scale` pixels square.
-int text_width(std::string_view text, int scale) {
-    return text.empty() ? 0 : (6 * int(text.size()) - 1) * scale;
-}
-
-// Draws `text` centred on `cx` with its top at `y`, with a dark shadow one step down-right.
-void draw_text(RgbImage& im, std::string_view text, int cx, int y, int scale, Colour colour) {
-    const int x0 = cx - text_width(text, scale) / 2;
-    for (int pass = 0; pass < 2; ++pass) {
-        const int offset = pass == 0 ? std::max(1, scale / 2) : 0;
-        const Colour c = pass == 0 ? Colour{10, 8, 24} : colour;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const Glyph* g = glyph_of(text[i]);
-            if (!g) continue;
-            for (int row = 0; row < 7; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (g->rows[std::size_t(row)][col] == '#')
-                        rect(im, x0 + (6 * int(i) + col) * scale + offset,
-                             y + row * scale + offset, scale, scale, c);
-        }
-    }
-}
 
 // --- Staff pages -------------------------------------------------------------------------------
 
