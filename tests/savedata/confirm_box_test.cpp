@@ -284,6 +284,9 @@ TEST_F(ConfirmBox, OverTheGalleryOrTheRecollectionMenuThePixelsUnderTheBoxComeBa
         ASSERT_EQ(other.start(), 1);
         Engine& o = other.e();
         o.game_mode = screen;  // its picture is in the screen surface only
+        // The recollection menu already built: its first pass would draw it anew from its
+        // pictures.
+        if (screen == mode::recollection_menu) o.mode_step = 1;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
                 std::uint8_t* p = o.screen_surface.at(x, y);
