@@ -80,7 +80,7 @@ struct Recollection : ::testing::Test {
         test::write_bmp(h->dir, "pvideowk", 488, 425, sheet_pixel);
         test::write_bmp(h->dir, "pvideop1", 640, 480, grid_pixel);
         test::write_bmp(h->dir, "pvideop2", 160, 120, last_preview_pixel);  // kept at start-up
-        ASSERT_EQ(h->start(), 1);
+        ASSERT_TRUE(h->start());
         engine = &h->e();
         point_at(600, 460);  // nowhere
     }
@@ -276,7 +276,9 @@ TEST_F(Recollection, PreviewsComeFromTheGridOrTheKeptCopy) {
         EXPECT_TRUE(box_shows(e().window_surface, c.pixel));
         EXPECT_TRUE(shows_row(e().window_surface, c.scene, Row::highlighted));
         for (int other : {0, 15, 16})
-            if (other != c.scene) EXPECT_TRUE(shows_row(e().window_surface, other, Row::normal));
+            if (other != c.scene) {
+                EXPECT_TRUE(shows_row(e().window_surface, other, Row::normal));
+            }
     }
     // Moving off the list brings the noise back and the rows to normal.
     point_at(250, row_y(0));
@@ -306,7 +308,9 @@ TEST_F(Recollection, ListEdgesUseThePointerAsItIs) {
         refresh();
         for (int i = 0; i < 17; ++i)
             EXPECT_TRUE(shows_row(e().window_surface, i, i == c.scene ? Row::highlighted : Row::normal));
-        if (c.scene < 0) EXPECT_TRUE(box_has_noise(e().window_surface, g));
+        if (c.scene < 0) {
+            EXPECT_TRUE(box_has_noise(e().window_surface, g));
+        }
     }
     // A click on a row edge starts nothing.
     click(400, 449);
