@@ -1,6 +1,7 @@
-// The pixel kernels of the graphics, each next to a memcpy of one 640 by 480 surface of the same
-// depth in the same run: a fade step (kinds 0 and 2), a phase of the ordered dissolve, a pass of
-// the diagonal wave, the dimmed text panel, the keyed message-window frame and a line of text.
+// The pixel kernels of the graphics, each with its time in aligned memcpy's of as many bytes as
+// it covers (the counter "memcpys"): a fade step of each kind, a phase of the ordered dissolve,
+// a pass of the diagonal wave, the dimmed text panel, the keyed message-window frame and a line
+// of text; and the copies between the engine's own surfaces, which should cost one memcpy.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -14,9 +15,11 @@
 #include "graphics/pattern_transitions.h"
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
+#include "memcpy_baseline.h"
 #include "platform/headless/headless_platform.h"
 
 using namespace mirune;
+using bench::MemcpyRatio;
 
 namespace {
 
@@ -38,6 +41,10 @@ struct Rig {
         return o;
     }
     Engine& e() { return *engine; }
+    std::size_t surface_bytes() const { return engine->screen_surface.byte_size(); }
+    std::size_t rect_bytes(int w, int h) const {
+        return std::size_t(w) * h * engine->screen_surface.bytes_per_pixel();
+    }
 };
 
 // Time per unit when one iteration does `units` of them.
@@ -46,57 +53,80 @@ benchmark::Counter per(double units) {
                                          benchmark::Counter::kInvert);
 }
 
+// One whole-surface memcpy from the screen surface to the window surface, as they lie in the
+// engine, and the engine's own copy of the screen onto the window (by rows).
 void BM_SurfaceMemcpy(benchmark::State& state) {
     Rig rig(int(state.range(0)));
-    const std::size_t bytes = rig.e().screen_surface.byte_size();
+    const MemcpyRatio ratio(rig.surface_bytes());
     for (auto _ : state) {
-        std::memcpy(rig.e().window_surface.pixels.data(), rig.e().screen_surface.pixels.data(), bytes);
+        std::memcpy(rig.e().window_surface.pixels.data(), rig.e().screen_surface.pixels.data(),
+                    rig.surface_bytes());
         benchmark::ClobberMemory();
     }
+    ratio.report(state);
 }
 BENCHMARK(BM_SurfaceMemcpy)->Arg(16)->Arg(24);
 
-// A whole normal fade of 16 steps (each with its presentation on the window); `step` is the
+void BM_PresentScreen(benchmark::State& state) {
+    Rig rig(int(state.range(0)));
+    const MemcpyRatio ratio(rig.surface_bytes());
+    for (auto _ : state) {
+        present_screen(rig.e());
+        benchmark::ClobberMemory();
+    }
+    ratio.report(state);
+}
+BENCHMARK(BM_PresentScreen)->Arg(16)->Arg(24);
+
+// A whole normal fade of 16 steps, each with its presentation on the window; "memcpys" is the
 // time of one step.
 void BM_FadeStep(benchmark::State& state) {
     Rig rig(int(state.range(0)));
     const int kind = int(state.range(1));
+    const MemcpyRatio ratio(rig.surface_bytes(), 16);
     for (auto _ : state) {
         run_fade(rig.e(), 0, 0, 640, 480, kind);
         benchmark::ClobberMemory();
     }
     state.counters["step"] = per(16);
+    ratio.report(state);
 }
-BENCHMARK(BM_FadeStep)->Args({16, 0})->Args({16, 2})->Args({24, 0})->Args({24, 2});
+BENCHMARK(BM_FadeStep)->ArgsProduct({{16, 24}, {0, 1, 2, 3}});
 
 void BM_DissolvePhase(benchmark::State& state) {
     Rig rig(int(state.range(0)));
     int phase = 0;
+    const MemcpyRatio ratio(rig.surface_bytes());
     for (auto _ : state) {
         run_dissolve_phase(rig.e(), 0, 0, 640, 480, phase);
         phase = (phase + 1) & 15;
         benchmark::ClobberMemory();
     }
+    ratio.report(state);
 }
 BENCHMARK(BM_DissolvePhase)->Arg(16)->Arg(24);
 
 // The whole diagonal wave of 49 passes; `pass` is the time of one.
 void BM_WavePass(benchmark::State& state) {
     Rig rig(int(state.range(0)));
+    const MemcpyRatio ratio(rig.surface_bytes(), 49);
     for (auto _ : state) {
         run_pattern_transition(rig.e(), 14);
         benchmark::ClobberMemory();
     }
     state.counters["pass"] = per(49);
+    ratio.report(state);
 }
 BENCHMARK(BM_WavePass)->Arg(16)->Arg(24);
 
 void BM_TextPanelBrightness(benchmark::State& state) {
     Rig rig(int(state.range(0)));
+    const MemcpyRatio ratio(rig.rect_bytes(454, 98));
     for (auto _ : state) {
         set_brightness(rig.e(), 93, 354, 454, 98, 60);
         benchmark::ClobberMemory();
     }
+    ratio.report(state);
 }
 BENCHMARK(BM_TextPanelBrightness)->Arg(16)->Arg(24);
 
@@ -113,10 +143,12 @@ void BM_FrameKeyedBlit(benchmark::State& state) {
     frame[0] = 0;
     frame[1] = 0;
     if (bpp == 3) frame[2] = 0;
+    const MemcpyRatio ratio(rig.rect_bytes(w, h));
     for (auto _ : state) {
         keyed_blit(rig.e(), frame, 1, 57, 330, w, h);
         benchmark::ClobberMemory();
     }
+    ratio.report(state);
 }
 BENCHMARK(BM_FrameKeyedBlit)->Arg(16)->Arg(24);
 
@@ -125,11 +157,14 @@ void BM_DrawTextLine(benchmark::State& state) {
     Rig rig(int(state.range(0)));
     make_text_font(rig.e());
     const std::string line = utf8_to_sjis("彼女はそう言って、窓の外を眺めた。雨は止む").value;
+    // The line's cells: 8 pixels a byte, 16 rows.
+    const MemcpyRatio ratio(rig.rect_bytes(int(line.size()) * 8, 16));
     for (auto _ : state) {
         draw_text(rig.e(), 96, 358, rgb(255, 255, 255), line);
         benchmark::ClobberMemory();
     }
     state.SetLabel(std::to_string(line.size()) + " bytes");
+    ratio.report(state);
 }
 BENCHMARK(BM_DrawTextLine)->Arg(16)->Arg(24);
 

@@ -1,5 +1,5 @@
 // load_picture of a full-screen picture in each form on 24-bit surfaces, and the 16-to-24
-// conversion alone, each next to a memcpy of as many bytes.
+// conversion alone, each with its time in aligned memcpy's of the 921,600 bytes it produces.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,9 +13,11 @@
 #include "formats/picture_files.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
+#include "memcpy_baseline.h"
 #include "platform/headless/headless_platform.h"
 
 using namespace mirune;
+using bench::MemcpyRatio;
 
 namespace {
 
@@ -55,12 +57,16 @@ Game& game() {
     return g;
 }
 
+constexpr std::size_t picture_bytes = 921600;
+
 void load(benchmark::State& state, const char* name) {
     Engine& e = *game().engine;
+    const MemcpyRatio ratio(picture_bytes);
     for (auto _ : state) {
         load_picture(e, name);
         benchmark::DoNotOptimize(e.picture_buffer.data());
     }
+    ratio.report(state);
 }
 
 void BM_LoadPicture24(benchmark::State& s) { load(s, "b24"); }
@@ -69,21 +75,13 @@ void BM_LoadPictureCompressed(benchmark::State& s) { load(s, "bz"); }
 
 void BM_Convert16To24(benchmark::State& state) {
     Engine& e = *game().engine;
+    const MemcpyRatio ratio(picture_bytes);
     for (auto _ : state) {
         convert_16_to_24(e.staging_buffer.data() + 54, e.picture_buffer.data() + 54);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * 921600);
-}
-
-void BM_Memcpy(benchmark::State& state) {
-    const std::size_t bytes = static_cast<std::size_t>(state.range(0));
-    std::vector<std::uint8_t> from(bytes, 1), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.SetBytesProcessed(state.iterations() * std::int64_t{picture_bytes});
+    ratio.report(state);
 }
 
 }  // namespace
@@ -92,4 +90,3 @@ BENCHMARK(BM_LoadPicture24)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPicture16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPictureCompressed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Convert16To24)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Memcpy)->Arg(921600)->Arg(614400)->Unit(benchmark::kMicrosecond);

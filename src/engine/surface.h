@@ -13,11 +13,16 @@ namespace mirune {
 constexpr int screen_w = 640;
 constexpr int screen_h = 480;
 
+// The pixels start on a cache-line boundary, so surfaces lie a whole number of cache lines
+// apart: a copy between two of them never has its source and destination a few bytes apart
+// modulo 4,096, a distance at which a large memcpy runs many times slower (4K aliasing).
+constexpr std::size_t surface_alignment = 64;
+
 struct Surface {
     static constexpr std::size_t max_bytes = std::size_t{screen_w} * screen_h * 3;
 
+    alignas(surface_alignment) std::array<std::uint8_t, max_bytes> pixels{};
     int bits_per_pixel = 24;  // 16 or 24
-    std::array<std::uint8_t, max_bytes> pixels{};
 
     int bytes_per_pixel() const { return bits_per_pixel / 8; }
     std::size_t row_bytes() const { return std::size_t{screen_w} * bytes_per_pixel(); }
