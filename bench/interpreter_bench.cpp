@@ -5,6 +5,7 @@
 // the dispatch itself costs.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -85,7 +86,7 @@ struct Game {
         const std::vector<Label> labels{{"101-10", 0}};
         save(dir / "indexw.dat", write_label_index(labels).value);
         engine = std::make_unique<Engine>(platform, dir);
-        start_up(*engine);
+        if (start_up(*engine) != StartUp::ready) std::abort();  // the fixed game always starts
     }
     ~Game() { std::filesystem::remove_all(dir); }
 };

@@ -10,6 +10,7 @@
 //   build-fuzz/fuzz/fuzz_interpreter -dict=fuzz/interpreter.dict -max_len=4096 CORPUS_DIR
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,7 @@ std::filesystem::path make_game_dir() {
 
 struct Game {
     explicit Game(int depth) : platform(options(depth)), engine(std::make_unique<Engine>(platform, dir())) {
-        start_up(*engine);
+        if (start_up(*engine) != StartUp::ready) std::abort();  // the fixed game always starts
     }
     static HeadlessPlatform::Options options(int depth) {
         HeadlessPlatform::Options o;

@@ -3,6 +3,7 @@
 // and save screens drawn over it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -67,9 +68,10 @@ void write_file(const std::filesystem::path& path, const std::vector<std::uint8_
 }
 
 void write_game(const std::filesystem::path& dir) {
-    const ScriptFiles files = script_files(compile_script(story, SourceText::shift_jis));
-    write_file(dir / "scene00.bdt", files.scenario);
-    write_file(dir / "indexw.dat", files.label_index);
+    const Result<ScriptFiles> files = script_files(compile_script(story, SourceText::shift_jis));
+    if (!files.ok()) std::abort();  // the fixed story always compiles
+    write_file(dir / "scene00.bdt", files.value.scenario);
+    write_file(dir / "indexw.dat", files.value.label_index);
 
     auto picture = [](int w, int h, std::uint8_t shade) {
         RgbImage image(w, h);
@@ -92,7 +94,7 @@ struct Setup {
         std::filesystem::create_directories(dir);
         write_game(dir);
         engine = std::make_unique<Engine>(platform, dir);
-        if (start_up(*engine) != 1) std::abort();
+        if (start_up(*engine) != StartUp::ready) std::abort();
     }
 };
 
@@ -139,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.platform.cd.waves.clear();
 
     e.save_image.fill(0);
-    if (read_save_file(e) != 1) std::abort();
+    if (!read_save_file(e)) std::abort();
     for (int k = 0; k < save_slot_count; ++k) {
         // Every slot, used or not: restoring looks at nothing but the record.
         restore_slot(e, k);

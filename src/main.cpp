@@ -101,16 +101,22 @@ Options parse_options(int argc, char** argv) {
     return o;
 }
 
+// Starts the game and runs it to its end. A start-up that failed has told the reader why and
+// posted the window's destruction; the main loop then takes the window down as at every end,
+// and the program reports the failure in its exit status.
+int play(mirune::Engine& engine) {
+    const mirune::StartUp started = mirune::start_up(engine);
+    const int status = mirune::run_main_loop(engine);
+    return started == mirune::StartUp::ready ? status : EXIT_FAILURE;
+}
+
 int run_headless(const Options& o) {
     mirune::HeadlessPlatform::Options ho;
     if (o.depth) ho.desktop_depth = o.depth;
     if (o.screen_width) ho.screen_width = o.screen_width;
     mirune::HeadlessPlatform platform(ho);
     auto engine = std::make_unique<mirune::Engine>(platform, o.game_dir);
-    if (o.input.empty()) {
-        if (mirune::start_up(*engine) == 0) return 0;
-        return mirune::run_main_loop(*engine);
-    }
+    if (o.input.empty()) return play(*engine);
     std::vector<mirune::InputLine> lines;
     std::string error;
     if (!mirune::parse_input_file(o.input, lines, error)) {
@@ -136,8 +142,7 @@ int run_desktop(const Options& o) {
         return 1;
     }
     auto engine = std::make_unique<mirune::Engine>(*platform, o.game_dir);
-    if (mirune::start_up(*engine) == 0) return 0;
-    return mirune::run_main_loop(*engine);
+    return play(*engine);
 }
 
 }  // namespace

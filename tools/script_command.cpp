@@ -25,7 +25,12 @@ int script_command(const Arguments& args) {
     for (const std::string& e : script.errors) report(args[0] + ": " + e);
     if (!script.errors.empty()) return exit_failure;
 
-    const ScriptFiles files = script_files(script);
+    const Result<ScriptFiles> compiled = script_files(script);
+    if (!compiled.ok()) {
+        report(args[0] + ": " + compiled.error);
+        return exit_failure;
+    }
+    const ScriptFiles& files = compiled.value;
     const std::filesystem::path dir = args[1];
     std::error_code error;
     std::filesystem::create_directories(dir, error);

@@ -1,6 +1,7 @@
 #pragma once
 // The outcome of reading or writing a data file: a value and, when something was wrong, a
 // message. Readers that can recover part of the data fill `value` even when they report an error.
+// Every caller decides what an error means to it; a result cannot be dropped unseen.
 
 #include <string>
 #include <utility>
@@ -8,7 +9,7 @@
 namespace mirune {
 
 template <class T>
-struct Result {
+struct [[nodiscard]] Result {
     T value{};
     std::string error;  // empty on success
 

@@ -80,12 +80,14 @@ ScriptSource compile_script(std::string_view source, SourceText text) {
     return out;
 }
 
-ScriptFiles script_files(const ScriptSource& script) {
+Result<ScriptFiles> script_files(const ScriptSource& script) {
+    Result<std::vector<std::uint8_t>> index = write_label_index(script.labels);
+    if (!index.ok()) return Result<ScriptFiles>::failure(std::move(index.error));
     ScriptFiles files;
     files.scenario.assign(script.sjis.begin(), script.sjis.end());
     scramble(files.scenario);
-    files.label_index = write_label_index(script.labels).value;
-    return files;
+    files.label_index = std::move(index.value);
+    return Result<ScriptFiles>::success(std::move(files));
 }
 
 }  // namespace mirune

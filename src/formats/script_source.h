@@ -27,11 +27,12 @@ struct ScriptSource {
 
 ScriptSource compile_script(std::string_view source, SourceText text);
 
-// The two game files of a compiled script: "scene00.bdt" (masked) and "indexw.dat".
+// The two game files of a compiled script: "scene00.bdt" (masked) and "indexw.dat". A script
+// that compiled without errors always gives both; labels the index cannot hold give an error.
 struct ScriptFiles {
     std::vector<std::uint8_t> scenario;
     std::vector<std::uint8_t> label_index;
 };
-ScriptFiles script_files(const ScriptSource& script);
+Result<ScriptFiles> script_files(const ScriptSource& script);
 
 }  // namespace mirune

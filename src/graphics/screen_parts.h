@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/menu.h"  // grey_menus, which every screen uses
@@ -53,7 +55,13 @@ inline void read_pointer(Engine& e) {
     e.pointer_y = p.y + 4;
 }
 
-// A text of the program, given here in UTF-8, as the Shift-JIS that draw_text takes.
-inline std::string sjis(std::string_view utf8) { return utf8_to_sjis(utf8).value; }
+// A text of the program, given here in UTF-8, as the Shift-JIS that draw_text takes. The
+// program's texts are fixed and each has a Shift-JIS form; one without would be a fault of the
+// program, stopped here rather than shown cut short.
+inline std::string sjis(std::string_view utf8) {
+    Result<std::string> text = utf8_to_sjis(utf8);
+    if (!text.ok()) throw std::logic_error("a text of the program: " + text.error);
+    return std::move(text.value);
+}
 
 }  // namespace mirune::screen_parts

@@ -57,7 +57,7 @@ void open_box(Engine& e) {
 }
 
 void load_chosen_slot(Engine& e) {
-    if (reread_save_file(e, e.chosen_slot) == 1) return;  // the box stays, its buttons working
+    if (!reread_save_file(e, e.chosen_slot)) return;  // the box stays, its buttons working
     restore_slot(e, e.chosen_slot);
     e.pending_effect = 6;  // the ordered dissolve brings the rebuilt picture
     e.previous_mode = mode::story;
@@ -65,7 +65,7 @@ void load_chosen_slot(Engine& e) {
 }
 
 void overwrite_chosen_slot(Engine& e) {
-    if (write_slot(e, e.chosen_slot, save_stamp_now(e)) == 1) return;
+    if (!write_slot(e, e.chosen_slot, save_stamp_now(e))) return;
     take_down(e, slot_panel(save_panel_top));
     e.mode_step = 0;
     e.game_mode = e.previous_mode;
@@ -75,7 +75,7 @@ void overwrite_chosen_slot(Engine& e) {
 void erase_all_data(Engine& e) {
     e.cg_seen.fill(0);
     e.save_image.fill(0);
-    write_system_record(e, 0);
+    write_system_record(e, /*with_settings=*/false);
     e.game_mode = e.previous_mode;
     e.mode_step = 0;
 }

@@ -36,7 +36,7 @@ public:
 
     // Opens the save file in `folder`; false when it cannot be opened that way (the lock is
     // then released again).
-    bool open(const std::filesystem::path& folder, SaveFileAccess access);
+    [[nodiscard]] bool open(const std::filesystem::path& folder, SaveFileAccess access);
     // Reads from the start of the file into `into`, as far as the file goes; the number of
     // bytes read (0 when nothing could be read).
     std::size_t read(std::span<std::uint8_t> into);

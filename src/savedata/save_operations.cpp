@@ -186,7 +186,7 @@ void redraw_layers(Engine& e) {
 
 bool slot_used(const Engine& e, int k) { return e.save_image[slot_record_offset(k) + 21] != 0; }
 
-int read_save_file(Engine& e) {
+bool read_save_file(Engine& e) {
     for (;;) {
         OpenSaveFile file;
         if (file.open(e.game_dir, SaveFileAccess::read)) {
@@ -198,14 +198,14 @@ int read_save_file(Engine& e) {
         // The first run: a file of the copy in memory, with no picture seen, then read back.
         if (!file.open(e.game_dir, SaveFileAccess::create)) {
             tell(e, cannot_create, file);
-            return 0;
+            return false;
         }
         SystemRecord system = decode_system_record(system_bytes(e));
         system.cg_seen.fill(0);
         store(system_bytes(e), encode_system_record(system));
         if (file.write(e.save_image) == 0) {
             tell(e, cannot_create, file);
-            return 0;
+            return false;
         }
     }
 
@@ -215,27 +215,28 @@ int read_save_file(Engine& e) {
     sync_menu(e);
     // The menu bar stays as it is until the menu-bar poll takes it away.
     if (e.full_screen == 1 && e.platform.screen_width() > 640) enter_full_display(e);
-    return 1;
+    return true;
 }
 
-int write_slot(Engine& e, int k, const SaveStamp& stamp) {
-    if (!valid_slot(k)) return 1;
+bool write_slot(Engine& e, int k, const SaveStamp& stamp) {
+    if (!valid_slot(k)) return false;
     OpenSaveFile file;
     if (!file.open(e.game_dir, SaveFileAccess::update)) {
         if (tell(e, missing_when_saving, file) != Answer::ok) {
             tell(e, saving_cancelled);
-            return 1;
+            return false;
         }
         // A new file from the copy in memory: every slot as this run knows it.
         if (!file.open(e.game_dir, SaveFileAccess::create)) {
             tell(e, cannot_create, file);
-            return 1;
+            return false;
         }
         if (file.write(e.save_image) == 0) {
             tell(e, cannot_create, file);
-            return 1;
+            return false;
         }
-        file.open(e.game_dir, SaveFileAccess::update);  // a failure shows in the write below
+        // A failure to open it again shows in the write below.
+        static_cast<void>(file.open(e.game_dir, SaveFileAccess::update));
     }
 
     SlotRecord slot = decode_slot_record(slot_bytes(e, k));
@@ -266,12 +267,12 @@ int write_slot(Engine& e, int k, const SaveStamp& stamp) {
     // The slot stays filled in memory even when the write fails.
     if (file.write(e.save_image) == 0) {
         tell(e, write_failed, file);
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
-void write_system_record(Engine& e, int with_settings) {
+void write_system_record(Engine& e, bool with_settings) {
     OpenSaveFile file;
     // A failure shows no box, only its reason on the terminal.
     if (!file.open(e.game_dir, SaveFileAccess::update)) {
@@ -280,7 +281,7 @@ void write_system_record(Engine& e, int with_settings) {
     }
     SystemRecord system = decode_system_record(system_bytes(e));
     copy_seen_flags_into(system, e);
-    if (with_settings == 1) {
+    if (with_settings) {
         system.full_screen = e.full_screen;
         system.skip_kind = e.skip_kind;
         system.text_speed = e.text_speed;
@@ -291,18 +292,18 @@ void write_system_record(Engine& e, int with_settings) {
     if (file.write(e.save_image) == 0) file.report_problem();
 }
 
-int reread_save_file(Engine& e, int k) {
-    if (!valid_slot(k) || !slot_used(e, k)) return 1;
+bool reread_save_file(Engine& e, int k) {
+    if (!valid_slot(k) || !slot_used(e, k)) return false;
     OpenSaveFile file;
     if (!file.open(e.game_dir, SaveFileAccess::read)) {
         tell(e, missing_when_loading, file);
-        return 1;
+        return false;
     }
     if (file.read(e.save_image) == 0) {
         tell(e, unreadable_when_loading, file);
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
 }
 
 void restore_slot(Engine& e, int k) {

@@ -15,24 +15,25 @@ namespace mirune {
 using SaveStamp = std::array<std::uint8_t, save_stamp_bytes>;
 
 // Start-up: reads the save file into `save_image` (creating a zero file on the first run) and
-// takes the settings and picture-seen flags from its system record. 1 go on; 0 the file could
-// neither be read nor created, and start-up must end the program.
-int read_save_file(Engine& e);
+// takes the settings and picture-seen flags from its system record. True: go on; false: the
+// file could neither be read nor created (a message was shown), and start-up must end the
+// program.
+[[nodiscard]] bool read_save_file(Engine& e);
 
 // Slot k (0 to 9) of `save_image` holds a game: its stamp is not empty.
 bool slot_used(const Engine& e, int k);
 
 // Fills slot record k (0 to 9) from the engine state with `stamp` as its save stamp and writes
-// the whole copy. 0 saved; 1 not saved (a message was shown, or the reader cancelled).
-int write_slot(Engine& e, int k, const SaveStamp& stamp);
+// the whole copy. True: saved; false: not saved (a message was shown, or the reader cancelled).
+[[nodiscard]] bool write_slot(Engine& e, int k, const SaveStamp& stamp);
 
-// Writes the picture-seen flags, and with `with_settings` 1 the settings too, into the system
-// record and the file. A file that cannot be opened is skipped without a word.
-void write_system_record(Engine& e, int with_settings);
+// Writes the picture-seen flags, and the settings too when `with_settings`, into the system
+// record and the file. A file that cannot be opened is skipped without a box.
+void write_system_record(Engine& e, bool with_settings);
 
-// Before loading slot k: reads the whole file into `save_image` again. 0 read; 1 the slot is
-// empty in memory (no message) or the file could not be read (a message was shown).
-int reread_save_file(Engine& e, int k);
+// Before loading slot k: reads the whole file into `save_image` again. True: read; false: the
+// slot is empty in memory (no message) or the file could not be read (a message was shown).
+[[nodiscard]] bool reread_save_file(Engine& e, int k);
 
 // Puts slot k of `save_image` back into the engine: the story state, the music and the text
 // speed, and the layers redrawn on the work surface. Stored values that the engine could not

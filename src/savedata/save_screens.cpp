@@ -107,7 +107,7 @@ void act_on_row(Engine& e, SlotScreen screen, int k) {
         return;
     }
     // An empty slot is saved into at once; after a failure the screen stays as it was.
-    if (write_slot(e, k, save_stamp_now(e)) == 0) close_screen(e, screen);
+    if (write_slot(e, k, save_stamp_now(e))) close_screen(e, screen);
 }
 
 Progress poll_screen(Engine& e, SlotScreen screen) {

@@ -126,7 +126,7 @@ void run_flag_jump_command(Engine& e) {
 void run_seen_flag_command(Engine& e) {
     if (auto* f = flag(e.cg_seen, read_number(e, cr))) *f = 1;
     // The seen flags reach the save file at once, whatever happens to the game afterwards.
-    write_system_record(e, 0);
+    write_system_record(e, /*with_settings=*/false);
 }
 
 // --- Questions --------------------------------------------------------------------------------

@@ -222,9 +222,10 @@ int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<Inpu
     // Answers given before anything else are there for the boxes of start-up.
     std::size_t i = 0;
     for (; i < lines.size() && lines[i].verb == "answer"; ++i) runner.execute(lines[i]);
-    if (start_up(e) == 0) return 0;
+    // After a failed start-up the lines still run: their passes take the window down.
+    const StartUp started = start_up(e);
     for (; i < lines.size() && !e.quit; ++i) runner.execute(lines[i]);
-    return 0;
+    return started == StartUp::ready ? 0 : 1;
 }
 
 }  // namespace mirune

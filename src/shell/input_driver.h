@@ -46,7 +46,8 @@ void run_headless_until(Engine& e, HeadlessPlatform& platform, std::uint32_t lim
 // Runs passes until every queued message has been handled, without letting time pass.
 void run_headless_messages(Engine& e, HeadlessPlatform& platform);
 
-// Starts the engine and plays the lines; returns the program's exit code.
+// Starts the engine and plays the lines; returns the program's exit code, 1 when start-up
+// failed.
 int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
                    const std::filesystem::path& shots_dir, std::ostream& out);
 

@@ -21,14 +21,14 @@ void keep_picture(Engine& e, const char* name, std::array<std::uint8_t, N>& kept
     std::copy_n(e.picture_buffer.begin(), N, kept.begin());
 }
 
-int fail_start_up(Engine& e) {
+StartUp fail_start_up(Engine& e) {
     e.platform.post_message(Message{.type = MessageType::destroy});
-    return 1;
+    return StartUp::failed;
 }
 
 }  // namespace
 
-int start_up(Engine& e) {
+StartUp start_up(Engine& e) {
     Platform& p = e.platform;
 
     e.display_bpp = p.desktop_depth();
@@ -68,8 +68,8 @@ int start_up(Engine& e) {
         return fail_start_up(e);
     }
     jump_to_label(e, "101-10");
-    if (read_save_file(e) == 0) return fail_start_up(e);
-    return 1;
+    if (!read_save_file(e)) return fail_start_up(e);
+    return StartUp::ready;
 }
 
 }  // namespace mirune

@@ -6,8 +6,12 @@
 
 namespace mirune {
 
-// 0 when the window cannot be created, else 1. A later failure shows its message and posts
-// the window's destruction, so that the program ends through the main loop.
-int start_up(Engine& e);
+enum class StartUp {
+    ready,   // the game begins with the main loop's first pass
+    failed,  // a message said why and the window's destruction is posted: the main loop takes
+             // the window down and ends the program
+};
+
+[[nodiscard]] StartUp start_up(Engine& e);
 
 }  // namespace mirune

@@ -8,7 +8,7 @@
 #include "engine/mode_changes.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
-#include "formats/sjis.h"
+#include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
 #include "resources/menu_resource.h"
@@ -37,7 +37,7 @@ void on_destroy(Engine& e) {
     e.mode_step = 0;
     e.music_track = 0;
     close_cd_audio(e);
-    write_system_record(e, 1);
+    write_system_record(e, /*with_settings=*/true);
     e.platform.post_message(Message{.type = MessageType::quit, .value = 0});
 }
 
@@ -183,10 +183,10 @@ void on_mouse_move(Engine& e) {
 
 // The question of the confirmation box, kept in Shift-JIS like every text the screens draw.
 void set_confirm_text(Engine& e, std::string_view utf8) {
-    const Result<std::string> sjis = utf8_to_sjis(utf8);
+    const std::string question = screen_parts::sjis(utf8);
     e.confirm_text.fill(0);
-    const std::size_t n = std::min(sjis.value.size(), e.confirm_text.size() - 1);
-    std::copy_n(sjis.value.begin(), n, e.confirm_text.begin());
+    const std::size_t n = std::min(question.size(), e.confirm_text.size() - 1);
+    std::copy_n(question.begin(), n, e.confirm_text.begin());
 }
 
 void open_confirm_box(Engine& e, std::string_view question, int kind) {

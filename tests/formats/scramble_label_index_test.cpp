@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "formats/label_index.h"
 #include "formats/scramble.h"
+#include "formats/script_source.h"
 
 namespace mirune {
 namespace {
@@ -64,6 +66,22 @@ TEST(LabelIndex, ReaderStopsAtTheFirstEmptyEntryAndNeverOverruns) {
     Bytes too_many(801 * 16, 0);
     for (std::size_t i = 0; i < 801; ++i) too_many[i * 16] = 'z';
     EXPECT_EQ(read_label_index(too_many).size(), 800u);
+}
+
+TEST(ScriptFiles, ACompiledScriptGivesBothFilesAndLabelsTheIndexCannotHoldAnError) {
+    ScriptSource script = compile_script("*101-10\nab\n", SourceText::shift_jis);
+    ASSERT_TRUE(script.errors.empty());
+    const Result<ScriptFiles> files = script_files(script);
+    ASSERT_TRUE(files.ok()) << files.error;
+    std::vector<std::uint8_t> scenario = files.value.scenario;
+    scramble(scenario);
+    EXPECT_EQ(std::string(scenario.begin(), scenario.end()), "ab\r\n");
+    EXPECT_EQ(read_label_index(files.value.label_index), script.labels);
+
+    script.labels.push_back({"toolongname", 0});  // added past the compiler's checks
+    const Result<ScriptFiles> refused = script_files(script);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find("toolongname"), std::string::npos) << refused.error;
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST(Fades, TheMainLoopRunsTheChainToTheWorkPicture) {
     for (const int speed : {0, 1}) {
         test::EngineHarness h;
         h.write_game("");
-        ASSERT_EQ(h.start(), 1);
+        ASSERT_TRUE(h.start());
         Engine& e = h.e();
         test::fill_pattern(e.screen_surface, 1);
         test::fill_pattern(e.work_surface, 2);

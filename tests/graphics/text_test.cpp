@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "formats/sjis.h"
+#include "graphics/screen_parts.h"
 #include "graphics_rig.h"
 
 namespace mirune {
@@ -189,6 +191,12 @@ TEST(Text, AMissingFontFileFallsBackToTheJapaneseFace) {
     const Surface before = rig->e().screen_surface;
     draw_text(rig->e(), 10, 10, rgb(255, 255, 255), sjis("漢字"));
     EXPECT_GT(changes(before, rig->e().screen_surface).count, 50);
+}
+
+TEST(ProgramTexts, ConvertWholeOrStopTheProgram) {
+    EXPECT_EQ(screen_parts::sjis("ｅｘｉｔ"), "\x82\x85\x82\x98\x82\x89\x82\x94");
+    // A text without a Shift-JIS form is never drawn cut short.
+    EXPECT_THROW(static_cast<void>(screen_parts::sjis("exit \U0001F600")), std::logic_error);
 }
 
 }  // namespace

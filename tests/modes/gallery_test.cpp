@@ -145,7 +145,7 @@ struct Gallery : ::testing::Test {
             write_picture(h.dir, std::string(gallery_picture_name(n)), 640, 480,
                           [n](int, int) { return picture_colour(n); });
         write_picture(h.dir, "PE_10", 320, 480, [](int, int) { return ending_colour; });
-        EXPECT_EQ(h.start(), 1);
+        EXPECT_TRUE(h.start());
     }
 
     // The title menu's gallery item: mode 7 from its first step; the first pass builds it all.

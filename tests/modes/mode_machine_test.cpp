@@ -27,7 +27,7 @@ std::unique_ptr<EngineHarness> started() {
     o.start_ms = 1000;
     auto h = std::make_unique<EngineHarness>(o);
     h->write_game("*101-10\n");
-    EXPECT_EQ(h->start(), 1);
+    EXPECT_TRUE(h->start());
     h->e().text_speed = 2;  // Normal Speed (a first run's zero save file gives 0)
     return h;
 }

@@ -78,7 +78,7 @@ struct NewGame : ::testing::Test {
         h.write_game(script);
         test::write_bmp(h.dir, "pclass", 640, 480, pclass_pixel);
         test::write_bmp(h.dir, "pclasswk", 172, 390, sheet_pixel);
-        ASSERT_EQ(h.start(), 1);
+        ASSERT_TRUE(h.start());
         prepare_new_game(e);  // as the title's new-game item does
         h.pass();             // the first pass and the blinds transition
     }
@@ -112,7 +112,7 @@ TEST_F(NewGame, SetUpShowsPclassThroughTheBlindsAndKeepsTheSheetLoaded) {
     fresh.write_game(script);
     test::write_bmp(fresh.dir, "pclass", 640, 480, pclass_pixel);
     test::write_bmp(fresh.dir, "pclasswk", 172, 390, sheet_pixel);
-    ASSERT_EQ(fresh.start(), 1);
+    ASSERT_TRUE(fresh.start());
     Engine& f = fresh.e();
     f.game_mode = mode::title;
     f.mode_step = 1;

@@ -98,7 +98,7 @@ inline std::unique_ptr<EngineHarness> game_with_opening(std::uint32_t start_ms =
     auto h = std::make_unique<EngineHarness>(o);
     h->write_game("*101-10\nT\n*101-11\n\"title\n");
     write_opening_title_pictures(h->dir);
-    EXPECT_EQ(h->start(), 1);
+    EXPECT_TRUE(h->start());
     return h;
 }
 

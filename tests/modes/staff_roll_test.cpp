@@ -70,7 +70,7 @@ struct StaffRoll {
         for (const char* name : {"PE_06", "PE_07", "PE_10", "PE_11", "PE_12", "PE_13", "PE_14"})
             test::write_bmp(h->dir, name, 320, 480, ending_pixel);
         test::write_bmp(h->dir, "ptopmenu", 640, 480, [](int, int) { return title_menu_colour; });
-        EXPECT_EQ(h->start(), 1);
+        EXPECT_TRUE(h->start());
         h->pass();
         EXPECT_EQ(e().game_mode, mode::staff_roll);
         start = e().mode_clock;

@@ -28,7 +28,7 @@ std::unique_ptr<EngineHarness> harness(bool audio_output = true) {
 
 TEST(MusicInTheLoop, RepeatingTrackPlaysOnThroughTheMainLoopUntilTheWindowCloses) {
     auto h = harness();
-    ASSERT_EQ(h->start(), 1);
+    ASSERT_TRUE(h->start());
     Engine& e = h->e();
     EXPECT_EQ(e.track_lengths[3], make_msf(0, 4, 0));
     EXPECT_TRUE(h->platform.boxes.empty());
@@ -53,7 +53,7 @@ TEST(MusicInTheLoop, RepeatingTrackPlaysOnThroughTheMainLoopUntilTheWindowCloses
 
 TEST(MusicInTheLoop, DeviceThatDoesNotOpenAtStartUpLeavesTheGameSilent) {
     auto h = harness(false);
-    ASSERT_EQ(h->start(), 1);
+    ASSERT_TRUE(h->start());
     Engine& e = h->e();
     ASSERT_EQ(h->platform.boxes.size(), 1u);
     EXPECT_EQ(h->platform.boxes[0].caption, "D:");

@@ -211,7 +211,7 @@ TEST_F(ConfirmBox, YesOnTheLoadQuestionRestoresTheSlotAndShowsItByTransition) {
     start();
     e.command_pos = 16;  // the second message
     e.story_flags[8] = 1;
-    ASSERT_EQ(write_slot(e, 6, save_stamp_now(e)), 0);
+    ASSERT_TRUE(write_slot(e, 6, save_stamp_now(e)));
     e.story_flags[8] = 0;
     open_load_screen();
     click(100, row_y(60, 6));
@@ -281,7 +281,7 @@ TEST_F(ConfirmBox, OverTheGalleryOrTheRecollectionMenuThePixelsUnderTheBoxComeBa
         SCOPED_TRACE(screen);
         EngineHarness other;
         other.write_game(screen_story);
-        ASSERT_EQ(other.start(), 1);
+        ASSERT_TRUE(other.start());
         Engine& o = other.e();
         o.game_mode = screen;  // its picture is in the screen surface only
         // The recollection menu already built: its first pass would draw it anew from its

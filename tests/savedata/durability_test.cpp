@@ -44,7 +44,7 @@ void fill_version(Engine& e, int v) {
 SlotRecord version_record(HeadlessPlatform& platform, const std::filesystem::path& dir, int v) {
     auto e = std::make_unique<Engine>(platform, dir);
     fill_version(*e, v);
-    EXPECT_EQ(write_slot(*e, 3, save_stamp_now(*e)), 0);
+    EXPECT_TRUE(write_slot(*e, 3, save_stamp_now(*e)));
     return decode_slot_record(std::span(e->save_image).subspan(3 * 424));
 }
 
@@ -52,10 +52,10 @@ SlotRecord version_record(HeadlessPlatform& platform, const std::filesystem::pat
 [[noreturn]] void save_forever(const std::filesystem::path& dir) {
     HeadlessPlatform platform;
     auto e = std::make_unique<Engine>(platform, dir);
-    if (read_save_file(*e) != 1) _exit(2);
+    if (!read_save_file(*e)) _exit(2);
     for (int i = 0;; ++i) {
         fill_version(*e, 1 + i % 2);
-        if (write_slot(*e, 3, save_stamp_now(*e)) != 0) _exit(3);
+        if (!write_slot(*e, 3, save_stamp_now(*e))) _exit(3);
     }
 }
 
@@ -125,7 +125,7 @@ TEST(SaveDurability, ASaveWaitsWhileAnotherProgramHasTheFileOpen) {
     char go = 0;
     ASSERT_EQ(read(ready[0], &go, 1), 1);
     fill_version(h.e(), 1);
-    ASSERT_EQ(write_slot(h.e(), 3, save_stamp_now(h.e())), 0);
+    ASSERT_TRUE(write_slot(h.e(), 3, save_stamp_now(h.e())));
     EXPECT_TRUE(std::filesystem::exists(released)) << "the save did not wait for the other program";
     EXPECT_EQ(saved(h).slots[3].command_pos, 1111);
 

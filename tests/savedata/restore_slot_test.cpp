@@ -39,8 +39,8 @@ struct RestoreTest : ::testing::Test {
     // Starts over `file` and loads slot k as the confirmation box does.
     void start_and_load(int k) {
         write_save(h, file);
-        ASSERT_EQ(h.start(), 1);
-        ASSERT_EQ(reread_save_file(e, k), 0);
+        ASSERT_TRUE(h.start());
+        ASSERT_TRUE(reread_save_file(e, k));
         restore_slot(e, k);
     }
 };
@@ -51,7 +51,7 @@ TEST_F(RestoreTest, TheStoryStateComesBackAndTheRestStartsAfresh) {
     file.slots[4].choice_counts[2] = {1, 2, 3, 4};
     file.system.cg_seen[20] = 1;
     write_save(h, file);
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
     // A story in progress, in the middle of a message, with a pending picture.
     e.story_flags[9] = 1;
     set_text(e.message_text[0], "old");
@@ -65,7 +65,7 @@ TEST_F(RestoreTest, TheStoryStateComesBackAndTheRestStartsAfresh) {
     e.cg_seen[21] = 1;
     e.subject = 1;
 
-    ASSERT_EQ(reread_save_file(e, 4), 0);
+    ASSERT_TRUE(reread_save_file(e, 4));
     restore_slot(e, 4);
     const SlotRecord& s = file.slots[4];
     EXPECT_EQ(e.script_pos, 4);
@@ -104,10 +104,10 @@ TEST_F(RestoreTest, TheStoryStateComesBackAndTheRestStartsAfresh) {
 }
 
 TEST_F(RestoreTest, TheSavedCommandRunsAgainWithTheNextPass) {
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
     e.command_pos = 8;  // the second message, after "hello" CR LF
-    ASSERT_EQ(write_slot(e, 0, save_stamp_now(e)), 0);
-    ASSERT_EQ(reread_save_file(e, 0), 0);
+    ASSERT_TRUE(write_slot(e, 0, save_stamp_now(e)));
+    ASSERT_TRUE(reread_save_file(e, 0));
     restore_slot(e, 0);
     h.pass();
     EXPECT_EQ(e.wait_kind, wait::click);
@@ -115,12 +115,12 @@ TEST_F(RestoreTest, TheSavedCommandRunsAgainWithTheNextPass) {
 }
 
 TEST_F(RestoreTest, AnEightByteSpeakerNameSurvivesASaveAndALoad) {
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
     const std::string name = "\x83\x7e\x83\x8b\x83\x6c\x82\xa9";  // four full-width characters
     set_text(e.speaker_name, name);
-    ASSERT_EQ(write_slot(e, 6, save_stamp_now(e)), 0);
+    ASSERT_TRUE(write_slot(e, 6, save_stamp_now(e)));
     set_text(e.speaker_name, "other");
-    ASSERT_EQ(reread_save_file(e, 6), 0);
+    ASSERT_TRUE(reread_save_file(e, 6));
     restore_slot(e, 6);
     EXPECT_EQ(std::string(e.speaker_name.data()), name);
     EXPECT_EQ(e.speaker_name[8], 0);
@@ -175,10 +175,10 @@ TEST_F(RestoreTest, ABlackBackgroundBlackensBothSurfacesAndTheCharactersLieOverI
     file.slots[5].layer_x = {300, 0};
     file.slots[5].layer_y = {100, 0};
     write_save(h, file);
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
     test::fill_rect(e.work_surface, {0, 0, 640, 480}, 0x77);
     test::fill_rect(e.screen_surface, {0, 0, 640, 480}, 0x77);
-    ASSERT_EQ(reread_save_file(e, 5), 0);
+    ASSERT_TRUE(reread_save_file(e, 5));
     restore_slot(e, 5);
     EXPECT_EQ(pixel(e.work_surface, 299, 150), 0u);
     EXPECT_EQ(pixel(e.work_surface, 300, 100), red);

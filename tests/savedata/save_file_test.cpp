@@ -32,7 +32,7 @@ struct SaveTest : ::testing::Test {
     EngineHarness h;
     Engine& e = h.e();
     void SetUp() override { h.write_game(game); }
-    void start() { ASSERT_EQ(h.start(), 1); }
+    void start() { ASSERT_TRUE(h.start()); }
 };
 
 TEST_F(SaveTest, FirstRunCreatesAZeroFileAndTakesItsSettings) {
@@ -51,13 +51,13 @@ TEST_F(SaveTest, FirstRunCreatesAZeroFileAndTakesItsSettings) {
 
 TEST_F(SaveTest, StartUpFailsWhenTheFileCanNeitherBeReadNorCreated) {
     fs::create_directory(h.dir / "mirune.sav");  // there, but no file to read
-    EXPECT_EQ(read_save_file(e), 0);
+    EXPECT_FALSE(read_save_file(e));
     expect_boxes(h.platform, {m2});
 }
 
 TEST_F(SaveTest, StartUpFailsWhenTheNewFileCannotBeWritten) {
     fs::create_directory(h.dir / "mirune.sav.tmp");  // the write's temporary file cannot be made
-    EXPECT_EQ(read_save_file(e), 0);
+    EXPECT_FALSE(read_save_file(e));
     expect_boxes(h.platform, {m2});
     EXPECT_FALSE(fs::exists(h.dir / "mirune.sav"));
 }
@@ -87,13 +87,13 @@ TEST_F(SaveTest, ALongerFileKeepsItsBytesBeyondTheSaveAfterEveryWrite) {
     h.dir.write("mirune.sav", bytes);
     start();
 
-    ASSERT_EQ(write_slot(e, 4, save_stamp_now(e)), 0);
+    ASSERT_TRUE(write_slot(e, 4, save_stamp_now(e)));
     Bytes now = read_save(h);
     ASSERT_EQ(now.size(), 5000u);
     EXPECT_TRUE(std::equal(e.save_image.begin(), e.save_image.end(), now.begin()));
     EXPECT_EQ(Bytes(now.begin() + 4664, now.end()), tail);
 
-    write_system_record(e, 1);
+    write_system_record(e, true);
     now = read_save(h);
     ASSERT_EQ(now.size(), 5000u);
     EXPECT_EQ(Bytes(now.begin() + 4664, now.end()), tail);
@@ -109,7 +109,7 @@ TEST_F(SaveTest, OnlyASeenByteOfOneMeansSeenAndTheNextWriteStoresTheOthersAsZero
     EXPECT_EQ(e.cg_seen[3], 0);
     EXPECT_EQ(e.cg_seen[4], 1);
     EXPECT_EQ(e.cg_seen[5], 0);
-    write_system_record(e, 0);
+    write_system_record(e, false);
     const SaveFile after = saved(h);
     EXPECT_EQ(after.system.cg_seen[3], 0);
     EXPECT_EQ(after.system.cg_seen[4], 1);
@@ -142,7 +142,7 @@ TEST_F(SaveTest, StartUpTakesTheStoredSettings) {
         file.system.fade_speed = c.fade_speed;
         file.system.music_state = c.music_state;
         write_save(one, file);
-        ASSERT_EQ(one.start(), 1);
+        ASSERT_TRUE(one.start());
         Engine& got = one.e();
         SCOPED_TRACE(testing::Message() << "stored " << c.full_screen << " " << c.skip_kind << " "
                                         << c.text_speed << " " << c.fade_speed << " " << c.music_state);
@@ -176,7 +176,7 @@ TEST_F(SaveTest, AStoredFullDisplaySwitchesTheDisplayOnAWideScreenOnly) {
     EngineHarness small(narrow);
     small.write_game(game);
     write_save(small, file);
-    ASSERT_EQ(small.start(), 1);
+    ASSERT_TRUE(small.start());
     EXPECT_EQ(small.e().full_screen, 1);
     EXPECT_FALSE(small.platform.display_switched);
 }
@@ -188,7 +188,7 @@ TEST_F(SaveTest, AStoredMusicStateGivesWayToAMachineWithoutMusic) {
     SaveFile file;
     file.system.music_state = music_state::on;
     write_save(silent, file);
-    ASSERT_EQ(silent.start(), 1);
+    ASSERT_TRUE(silent.start());
     EXPECT_EQ(silent.e().music_state, music_state::unavailable);
 }
 
@@ -228,7 +228,7 @@ TEST_F(SaveTest, WriteSlotStoresTheStoryStateInItsRecordAndTheSeenFlags) {
     e.skip_kind = 0;   // a setting changed in this run
     h.platform.clock_of_day = LocalTime{2003, 1, 2, 3, 4, 5};
 
-    ASSERT_EQ(write_slot(e, 9, save_stamp_now(e)), 0);
+    ASSERT_TRUE(write_slot(e, 9, save_stamp_now(e)));
     EXPECT_TRUE(h.platform.boxes.empty());
     const Bytes bytes = read_save(h);
     ASSERT_EQ(bytes.size(), 4664u);
@@ -274,7 +274,7 @@ TEST_F(SaveTest, WriteSystemRecordStoresTheSettingsOnlyWhenAsked) {
     e.fade_speed = 1;
     e.music_state = music_state::off;
     e.cg_seen[0] = 1;
-    write_system_record(e, 0);
+    write_system_record(e, false);
     SaveFile after = saved(h);
     EXPECT_EQ(after.system.cg_seen[0], 1);
     EXPECT_EQ(after.system, [] {
@@ -283,7 +283,7 @@ TEST_F(SaveTest, WriteSystemRecordStoresTheSettingsOnlyWhenAsked) {
         return s;
     }());
 
-    write_system_record(e, 1);
+    write_system_record(e, true);
     after = saved(h);
     EXPECT_EQ(after.system.full_screen, 1);
     EXPECT_EQ(after.system.skip_kind, 1);
@@ -297,7 +297,7 @@ TEST_F(SaveTest, WriteSystemRecordNeitherCreatesAFileNorSaysAWord) {
     start();
     fs::remove(h.dir / "mirune.sav");
     e.cg_seen[1] = 1;
-    write_system_record(e, 1);
+    write_system_record(e, true);
     EXPECT_FALSE(fs::exists(h.dir / "mirune.sav"));
     EXPECT_TRUE(h.platform.boxes.empty());
     EXPECT_EQ(e.save_image[4240 + 260 + 1], 0);  // the copy is not touched either
@@ -313,7 +313,7 @@ TEST_F(SaveTest, SavingAfterTheFileWasDeletedRecreatesItFromMemoryOnOk) {
     fill_story_state(e);
 
     h.platform.queue_answer(Answer::ok);
-    ASSERT_EQ(write_slot(e, 2, save_stamp_now(e)), 0);
+    ASSERT_TRUE(write_slot(e, 2, save_stamp_now(e)));
     expect_boxes(h.platform, {m3});
     const SaveFile after = saved(h);
     EXPECT_EQ(after.slots[1], file.slots[1]);
@@ -327,7 +327,7 @@ TEST_F(SaveTest, SavingAfterTheFileWasDeletedStopsOnCancel) {
     start();
     fs::remove(h.dir / "mirune.sav");
     h.platform.queue_answer(Answer::cancel);
-    EXPECT_EQ(write_slot(e, 2, save_stamp_now(e)), 1);
+    EXPECT_FALSE(write_slot(e, 2, save_stamp_now(e)));
     expect_boxes(h.platform, {m3, m4});
     EXPECT_FALSE(fs::exists(h.dir / "mirune.sav"));
 }
@@ -337,7 +337,7 @@ TEST_F(SaveTest, SavingWhenTheFileCanNeitherBeOpenedNorCreatedSaysSo) {
     fs::remove(h.dir / "mirune.sav");
     fs::create_directory(h.dir / "mirune.sav");
     h.platform.queue_answer(Answer::ok);
-    EXPECT_EQ(write_slot(e, 0, save_stamp_now(e)), 1);
+    EXPECT_FALSE(write_slot(e, 0, save_stamp_now(e)));
     expect_boxes(h.platform, {m3, m2});
     EXPECT_EQ(e.save_image[21], 0);  // nothing filled
 }
@@ -370,7 +370,7 @@ TEST_F(SaveTest, AFailedWriteIsToldAndLeavesTheOldFileWhileTheSlotStaysFilledInM
     const int wrong = with_file_size_limit(2000, [this] {
         fill_story_state(e);
         int found = 0;
-        if (write_slot(e, 3, save_stamp_now(e)) != 1) found |= result;
+        if (write_slot(e, 3, save_stamp_now(e))) found |= result;
         const auto& shown = h.platform.boxes;
         if (shown.size() != 1 || shown[0].text != m5.text || shown[0].caption != m5.caption ||
             shown[0].buttons != m5.buttons || shown[0].icon != m5.icon)
@@ -380,7 +380,7 @@ TEST_F(SaveTest, AFailedWriteIsToldAndLeavesTheOldFileWhileTheSlotStaysFilledInM
     });
     ASSERT_GE(wrong, 0) << "the saving child did not end by itself";
     ASSERT_LT(wrong, 8) << "no file-size limit for the saving child";
-    EXPECT_EQ(wrong & result, 0) << "the failed save did not return 1";
+    EXPECT_EQ(wrong & result, 0) << "the failed save did not report its failure";
     EXPECT_EQ(wrong & boxes, 0) << "the failed save did not show M5, and only M5";
     EXPECT_EQ(wrong & slot, 0) << "the slot record in memory was not filled";
     EXPECT_EQ(read_save(h), before);  // byte for byte
@@ -395,7 +395,7 @@ TEST_F(SaveTest, RereadBeforeALoadTakesTheWholeFileAgain) {
     file.slots[8] = used_slot(88);
     file.system.skip_kind = 1;
     write_save(h, file);
-    EXPECT_EQ(reread_save_file(e, 4), 0);
+    EXPECT_TRUE(reread_save_file(e, 4));
     EXPECT_TRUE(h.platform.boxes.empty());
     EXPECT_EQ(decode_save_file(e.save_image), file);
     EXPECT_EQ(e.skip_kind, 0);  // the settings in the engine are not touched
@@ -407,7 +407,7 @@ TEST_F(SaveTest, RereadRefusesAnEmptySlotWithoutAWord) {
     file.slots[4].save_stamp = {};  // data, but an empty stamp: the slot is empty
     write_save(h, file);
     start();
-    EXPECT_EQ(reread_save_file(e, 4), 1);
+    EXPECT_FALSE(reread_save_file(e, 4));
     EXPECT_TRUE(h.platform.boxes.empty());
 }
 
@@ -419,11 +419,11 @@ TEST_F(SaveTest, RereadTellsAMissingOrEmptyFileAndLeavesTheCopy) {
     const auto copy = e.save_image;
 
     fs::remove(h.dir / "mirune.sav");
-    EXPECT_EQ(reread_save_file(e, 4), 1);
+    EXPECT_FALSE(reread_save_file(e, 4));
     expect_boxes(h.platform, {m6});
 
     h.dir.write("mirune.sav", {});
-    EXPECT_EQ(reread_save_file(e, 4), 1);
+    EXPECT_FALSE(reread_save_file(e, 4));
     expect_boxes(h.platform, {m7}, 1);
     EXPECT_EQ(e.save_image, copy);
 }

@@ -67,7 +67,7 @@ TEST(SaveFolder, ASaveInAFolderWithoutWritePermissionGoesIntoTheWritableFile) {
     Bytes before = encode_save_file(file);
     for (int i = 0; i < 100; ++i) before.push_back(static_cast<std::uint8_t>(i + 1));
     h.dir.write("mirune.sav", before);
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
 
     enum Wrong { slot_result = 1, boxes = 2, no_folder_refusal = 4 };
     int wrong = 0;
@@ -81,9 +81,9 @@ TEST(SaveFolder, ASaveInAFolderWithoutWritePermissionGoesIntoTheWritableFile) {
             e.command_pos = 321;
             e.subject = 3;
             e.cg_seen[7] = 1;
-            if (write_slot(e, 3, save_stamp_now(e)) != 0) found |= slot_result;
+            if (!write_slot(e, 3, save_stamp_now(e))) found |= slot_result;
             e.skip_kind = 1;
-            write_system_record(e, 1);  // the settings at the end of the run
+            write_system_record(e, true);  // the settings at the end of the run
             if (!h.platform.boxes.empty()) found |= boxes;
             return found;
         });
@@ -91,7 +91,7 @@ TEST(SaveFolder, ASaveInAFolderWithoutWritePermissionGoesIntoTheWritableFile) {
     ASSERT_GE(wrong, 0) << "the saving child did not end by itself";
     ASSERT_LT(wrong, 8) << "the saving child could not give up its capabilities";
     EXPECT_EQ(wrong & no_folder_refusal, 0) << "the folder took new files all the same";
-    EXPECT_EQ(wrong & slot_result, 0) << "the save did not return 0";
+    EXPECT_EQ(wrong & slot_result, 0) << "the save did not report success";
     EXPECT_EQ(wrong & boxes, 0) << "a message box was shown";
 
     const Bytes after = read_save(h);
@@ -120,25 +120,26 @@ struct ProblemCase {
 };
 
 TEST(SaveFolder, EveryFailureOfTheFileTellsItsReasonOnStandardErrorBesideItsBox) {
-    const auto save = [](Engine& e) { write_slot(e, 3, save_stamp_now(e)); };
+    // The outcome of each operation is checked elsewhere; here its messages count.
+    const auto save = [](Engine& e) { static_cast<void>(write_slot(e, 3, save_stamp_now(e))); };
+    const auto read_at_start = [](Engine& e) { static_cast<void>(read_save_file(e)); };
     const ProblemCase cases[] = {
-        {"the first run", false, false, false, nullptr, [](Engine& e) { read_save_file(e); }, {},
-         {}, {}},
+        {"the first run", false, false, false, nullptr, read_at_start, {}, {}, {}},
         {"a save that succeeds", true, false, false, nullptr, save, {}, {}, {}},
         {"a read-only folder without a save file", false, false, true, nullptr,
-         [](Engine& e) { read_save_file(e); }, {}, {m2}, {"cannot create: Permission denied"}},
+         read_at_start, {}, {m2}, {"cannot create: Permission denied"}},
         {"a read-only save file, saving cancelled", true, true, false, nullptr, save,
          {Answer::cancel}, {m3, m4}, {"cannot open for writing: Permission denied"}},
         {"a read-only save file, saving anew", true, true, false, nullptr, save, {Answer::ok},
          {m3, m2},
          {"cannot open for writing: Permission denied", "cannot create: File exists"}},
         {"a read-only save file at the end of the run", true, true, false, nullptr,
-         [](Engine& e) { write_system_record(e, 1); }, {}, {},
+         [](Engine& e) { write_system_record(e, true); }, {}, {},
          {"cannot open for writing: Permission denied"}},
         {"an empty save file at start-up", true, false, false, "empty",
-         [](Engine& e) { read_save_file(e); }, {}, {m1}, {"cannot read: the file is empty"}},
+         read_at_start, {}, {m1}, {"cannot read: the file is empty"}},
         {"loading after the file was deleted", false, false, false, nullptr,
-         [](Engine& e) { reread_save_file(e, 0); }, {}, {m6},
+         [](Engine& e) { static_cast<void>(reread_save_file(e, 0)); }, {}, {m6},
          {"cannot open for reading: No such file or directory"}},
         {"a save whose temporary name is taken by a folder", true, false, false, "mirune.sav.tmp",
          save, {}, {m5}, {"cannot make the temporary file mirune.sav.tmp: Is a directory"}},

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 #include "engine/game_modes.h"
 #include "formats/sjis.h"
@@ -20,7 +21,11 @@ constexpr const char* screen_story =
     "*101-11\n"
     "\"title\n";
 
-inline std::string sjis(std::string_view utf8) { return utf8_to_sjis(utf8).value; }
+inline std::string sjis(std::string_view utf8) {
+    auto converted = utf8_to_sjis(utf8);
+    if (!converted.ok()) throw std::runtime_error(converted.error);
+    return converted.value;
+}
 
 // 0xRRGGBB of a 24-bit surface pixel.
 inline std::uint32_t pixel_at(const Surface& s, int x, int y) {
@@ -62,7 +67,7 @@ struct ScreenFixture : ::testing::Test {
             return std::uint32_t((x * 5 + y) & 0xF8) << 16 | std::uint32_t((y * 3) & 0xF8) << 8 | 0x40;
         });
         write_save(h, file);
-        ASSERT_EQ(h.start(), 1);
+        ASSERT_TRUE(h.start());
         h.run_for(500);
         ASSERT_EQ(e.game_mode, mode::click_wait);  // the click wait of the first message
     }

@@ -386,7 +386,7 @@ TEST(EndOfImage, AJumpPastTheEndStandsStill) {
     h.write_game("*101-10\nGfar");
     const std::vector<Label> labels{{"101-10", 0}, {"far", 700'000}};
     h.dir.write("indexw.dat", write_label_index(labels).value);
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
     (void)run_script_step(h.e());
     EXPECT_EQ(h.e().script_pos, 700'000);
     h.pass(3);

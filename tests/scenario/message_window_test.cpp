@@ -34,7 +34,7 @@ std::unique_ptr<EngineHarness> started(std::uint16_t (*frame)(int x, int y) = nu
     auto h = std::make_unique<EngineHarness>(o);
     h->write_game("*101-10\n");
     if (frame) write_bbm(h->dir, "p_meswin", 520, 136, frame);
-    EXPECT_EQ(h->start(), 1);
+    EXPECT_TRUE(h->start());
     // A dark blue scene in both surfaces and in the window.
     Engine& e = h->e();
     for (std::size_t i = 0; i < e.work_surface.pixels.size(); i += 3) {
@@ -305,7 +305,7 @@ TEST(ButtonBar, TheHighlightComesFromItsPlaceInTheButtonSheet) {
     write_bbm(h.dir, "pmeswinl", 160, 40, [](int x, int y) {
         return static_cast<std::uint16_t>(((x / 8) & 31) << 10 | (y & 31) << 5 | 7);
     });
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
     const auto sheet_pixel = [](int x, int y) {
         return std::uint32_t((x / 8) & 31) << 19 | std::uint32_t(y & 31) << 11 | 7 << 3;
     };

@@ -29,7 +29,7 @@ inline std::string sjis(std::string_view utf8) {
 struct Story {
     explicit Story(std::string_view script) {
         h.write_game(script);
-        started = h.start() == 1;
+        started = h.start();
     }
 
     EngineHarness h;

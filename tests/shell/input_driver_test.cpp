@@ -73,5 +73,21 @@ TEST(InputFile, WaitsMoveTheVirtualClockAndShotsArePictures) {
     EXPECT_EQ(png[2], 'N');
 }
 
+TEST(InputFile, AFailedStartUpRunsTheLinesToTheEndAndExitsWithOne) {
+    EngineHarness h;
+    h.write_game("*101-10\n");
+    std::filesystem::remove(h.dir / "scene00.bdt");
+    const auto path = write_input(h.dir, "wait 100\nshot never.png\n");
+    std::vector<InputLine> lines;
+    std::string error;
+    ASSERT_TRUE(parse_input_file(path, lines, error)) << error;
+    std::ostringstream out;
+    EXPECT_EQ(run_input_file(h.e(), h.platform, lines, h.dir / "shots", out), 1);
+    EXPECT_EQ(out.str(), "box ゲーム開始不能 | シナリオファイルが読めません\\n終了します。 -> ok\n");
+    // The window was taken down by the first pass, which ended the run.
+    EXPECT_TRUE(h.e().quit);
+    EXPECT_FALSE(std::filesystem::exists(h.dir / "shots" / "never.png"));
+}
+
 }  // namespace
 }  // namespace mirune

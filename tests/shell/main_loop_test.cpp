@@ -117,7 +117,7 @@ TEST(MainLoop, KeepsRunningThroughTheOpeningsFrames) {
     o.start_ms = 1000;
     EngineHarness h(o);
     h.write_game("*101-10\nT\n");
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
     Engine& e = h.e();
     for (int passes = 0; passes < 20000 && e.game_mode != mode::title; ++passes)
         run_main_loop_pass(e);

@@ -27,7 +27,7 @@ std::unique_ptr<EngineHarness> started(int screen_width = 1280) {
     o.screen_width = screen_width;
     auto h = std::make_unique<EngineHarness>(o);
     h->write_game("*101-10\n");
-    EXPECT_EQ(h->start(), 1);
+    EXPECT_TRUE(h->start());
     return h;
 }
 

@@ -25,7 +25,7 @@ HeadlessPlatform::Options desktop(int depth, int width = 1280) {
 TEST(StartUp, ReachesTheFirstLabelWithThePicturesKept) {
     EngineHarness h;
     h.write_game("ab\n*101-10\ncd\n");
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
     Engine& e = h.e();
     EXPECT_TRUE(h.platform.boxes.empty());
     EXPECT_EQ(e.script_pos, 4);  // after "ab" CR LF
@@ -48,7 +48,7 @@ TEST(StartUp, ReachesTheFirstLabelWithThePicturesKept) {
 TEST(StartUp, MenuAndWindowFollowTheScreenWidth) {
     EngineHarness wide(desktop(24, 1024));
     wide.write_game("*101-10\n");
-    ASSERT_EQ(wide.start(), 1);
+    ASSERT_TRUE(wide.start());
     EXPECT_EQ(wide.e().menu_hidden, 0);
     EXPECT_TRUE(wide.platform.menu.attached);
     EXPECT_EQ(wide.platform.arrangement, Arrangement::captioned);
@@ -58,7 +58,7 @@ TEST(StartUp, MenuAndWindowFollowTheScreenWidth) {
 
     EngineHarness narrow(desktop(24, 640));
     narrow.write_game("*101-10\n");
-    ASSERT_EQ(narrow.start(), 1);
+    ASSERT_TRUE(narrow.start());
     EXPECT_EQ(narrow.e().menu_hidden, 1);
     EXPECT_FALSE(narrow.platform.menu.attached);
     EXPECT_EQ(narrow.platform.arrangement, Arrangement::borderless);
@@ -74,7 +74,7 @@ TEST(StartUp, LowDepthDesktopAsksBeforeTheWindowShows) {
             shown_at_question = h.platform.window_shown;
         };
         h.platform.queue_answer(Answer::no);
-        ASSERT_EQ(h.start(), 1);
+        EXPECT_FALSE(h.start());
         ASSERT_EQ(h.platform.boxes.size(), 1u);
         EXPECT_EQ(h.platform.boxes[0].text, "画面モード256色以下では正常に動作しません。\n続けますか？");
         EXPECT_EQ(h.platform.boxes[0].caption, "画面モードチェック");
@@ -90,7 +90,7 @@ TEST(StartUp, LowDepthDesktopAsksBeforeTheWindowShows) {
         EngineHarness h(desktop(8));
         h.write_game("*101-10\n");
         h.platform.queue_answer(Answer::yes);
-        ASSERT_EQ(h.start(), 1);
+        ASSERT_TRUE(h.start());
         EXPECT_TRUE(h.platform.window_shown);
         EXPECT_EQ(h.e().screen_surface.bits_per_pixel, 16);
         EXPECT_EQ(h.e().picture_header.bit_count, 16);
@@ -102,7 +102,7 @@ TEST(StartUp, MissingLabelIndexFailsOnceWithoutOpeningTheScenario) {
     h.write_game("*101-10\nhello\n");
     std::filesystem::remove(h.dir / "indexw.dat");
     h.e().script_image[0] = 0x55;  // reading the scenario would clear this
-    ASSERT_EQ(h.start(), 1);
+    EXPECT_FALSE(h.start());
     ASSERT_EQ(h.platform.boxes.size(), 1u);
     EXPECT_EQ(h.platform.boxes[0].text, scenario_text);
     EXPECT_EQ(h.platform.boxes[0].caption, "ゲーム開始不能");
@@ -116,7 +116,7 @@ TEST(StartUp, MissingScenarioFailsWithTheSameMessage) {
     EngineHarness h;
     h.write_game("*101-10\n");
     std::filesystem::remove(h.dir / "scene00.bdt");
-    ASSERT_EQ(h.start(), 1);
+    EXPECT_FALSE(h.start());
     ASSERT_EQ(h.platform.boxes.size(), 1u);
     EXPECT_EQ(h.platform.boxes[0].text, scenario_text);
     EXPECT_EQ(run_main_loop(h.e()), 0);
@@ -127,7 +127,7 @@ TEST(StartUp, MissingKeptPictureAsksAndGoesOn) {
     h.write_game("*101-10\n");
     std::filesystem::remove(h.dir / "pmeswinl.BBM");
     h.platform.queue_answer(Answer::cancel);
-    ASSERT_EQ(h.start(), 1);
+    ASSERT_TRUE(h.start());
     ASSERT_EQ(h.platform.boxes.size(), 1u);
     EXPECT_EQ(h.platform.boxes[0].text, "ＣＧ読み込みに失敗しました。リトライします。\n(pmeswinl)");
     EXPECT_TRUE(h.platform.window_shown);

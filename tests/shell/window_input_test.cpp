@@ -21,7 +21,7 @@ std::unique_ptr<EngineHarness> started(HeadlessPlatform::Options o = {}) {
     o.start_ms = 1000;
     auto h = std::make_unique<EngineHarness>(o);
     h->write_game("*101-10\n");
-    EXPECT_EQ(h->start(), 1);
+    EXPECT_TRUE(h->start());
     return h;
 }
 

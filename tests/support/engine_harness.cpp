@@ -15,9 +15,10 @@ namespace mirune::test {
 void write_script(const TempDir& dir, std::string_view text) {
     const ScriptSource script = compile_script(text, SourceText::shift_jis);
     if (!script.errors.empty()) throw std::runtime_error(script.errors.front());
-    const ScriptFiles files = script_files(script);
-    dir.write("scene00.bdt", files.scenario);
-    dir.write("indexw.dat", files.label_index);
+    const Result<ScriptFiles> files = script_files(script);
+    if (!files.ok()) throw std::runtime_error(files.error);
+    dir.write("scene00.bdt", files.value.scenario);
+    dir.write("indexw.dat", files.value.label_index);
 }
 
 namespace {
@@ -92,7 +93,7 @@ void EngineHarness::write_game(std::string_view script) {
     write_script(dir, script);
 }
 
-int EngineHarness::start() { return start_up(*engine); }
+bool EngineHarness::start() { return start_up(*engine) == StartUp::ready; }
 
 void EngineHarness::pass(int count) {
     platform.set_wait_limit(platform.now_ms());  // a pass at this instant: the clock stays

@@ -42,8 +42,9 @@ struct EngineHarness {
     Engine& e() { return *engine; }
     // A minimal playable game: the kept pictures and a script.
     void write_game(std::string_view script);
-    // Runs start-up; its result.
-    int start();
+    // Runs start-up; true when the game is ready for the main loop, false when start-up failed
+    // (and posted the window's destruction).
+    bool start();
     // Main-loop passes at this instant: an idle pass does not move the clock.
     void pass(int count = 1);
     // Passes until `ms` of the virtual clock have passed (idle passes jump ahead).
