@@ -26,7 +26,7 @@ constexpr const char* usage_text =
     "  --depth N          act as on a desktop of N bits per pixel (8, 16, 24 or 32)\n"
     "  --display-mode     full display switches to a real 640x480 mode where there is one\n"
     "  --headless         run without a window (for tests and automation)\n"
-    "  --input FILE       headless: play the instructions of FILE, then end\n"
+    "  --input FILE       headless (and needed there): play the instructions of FILE, then end\n"
     "  --shots DIR        headless: folder for the screenshots of the input file\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n";
@@ -47,6 +47,13 @@ struct Options {
     std::exit(2);
 }
 
+// A folder with neither of the two script files is no game's folder; one of them missing is a
+// damaged game, which start-up tells in its own box.
+bool holds_no_game(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return !std::filesystem::exists(dir / "scene00.bdt", ec) && !std::filesystem::exists(dir / "indexw.dat", ec);
+}
+
 int number_argument(const std::string& option, const char* value, int low, int high) {
     if (!value) usage_error(option + " needs a value");
     char* end = nullptr;
@@ -60,6 +67,7 @@ int number_argument(const std::string& option, const char* value, int low, int h
 Options parse_options(int argc, char** argv) {
     Options o;
     bool have_dir = false;
+    bool have_shots = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -84,6 +92,7 @@ Options parse_options(int argc, char** argv) {
         } else if (arg == "--input" || arg == "--shots") {
             if (!next) usage_error(arg + " needs a value");
             (arg == "--input" ? o.input : o.shots) = next;
+            have_shots = have_shots || arg == "--shots";
             ++i;
         } else if (!arg.empty() && arg[0] == '-') {
             usage_error("unknown option " + arg);
@@ -98,6 +107,15 @@ Options parse_options(int argc, char** argv) {
     if (!std::filesystem::is_directory(o.game_dir, ec))
         usage_error("no such game directory: " + o.game_dir.string());
     if (!o.input.empty() && !o.headless) usage_error("--input needs --headless");
+    if (have_shots && !o.headless) usage_error("--shots needs --headless");
+    // Nothing but an input file ever ends a headless run.
+    if (o.headless && o.input.empty()) usage_error("--headless needs --input FILE");
+    if (holds_no_game(o.game_dir)) {
+        const std::string dir = have_dir ? o.game_dir.string() : std::filesystem::current_path(ec).string();
+        std::cerr << "mirune: " << dir << " holds no game (no scene00.bdt or indexw.dat); give the game's "
+                  << "folder: mirune GAME_DIR\n";
+        std::exit(2);
+    }
     return o;
 }
 
@@ -116,7 +134,6 @@ int run_headless(const Options& o) {
     if (o.screen_width) ho.screen_width = o.screen_width;
     mirune::HeadlessPlatform platform(ho);
     auto engine = std::make_unique<mirune::Engine>(platform, o.game_dir);
-    if (o.input.empty()) return play(*engine);
     std::vector<mirune::InputLine> lines;
     std::string error;
     if (!mirune::parse_input_file(o.input, lines, error)) {
@@ -127,8 +144,11 @@ int run_headless(const Options& o) {
 }
 
 int run_desktop(const Options& o) {
-    // A second start while one runs shows nothing and does nothing.
-    if (!mirune::acquire_single_instance_lock()) return 0;
+    // A second start while one runs shows nothing and does nothing; the terminal hears why.
+    if (!mirune::acquire_single_instance_lock()) {
+        std::cerr << "mirune: the game is already running; this second copy ends\n";
+        return 0;
+    }
     mirune::SdlOptions so;
     so.game_dir = o.game_dir;
     so.scale = o.scale;
