@@ -300,7 +300,9 @@ TEST(Title, ThePictureShowPlaysItsTwelvePicturesAndReturnsToTheMenu) {
         EXPECT_EQ(shown[i].phase, std::int32_t(i) + 3) << i;
         EXPECT_EQ(shown[i].effect, table[i].effect) << i;
         EXPECT_EQ(shown[i].colour, test::show_colour(i)) << i;
-        if (i > 0) EXPECT_EQ(shown[i].at, shown[i - 1].at + table[i - 1].shown_ms + 1) << i;
+        if (i > 0) {
+            EXPECT_EQ(shown[i].at, shown[i - 1].at + table[i - 1].shown_ms + 1) << i;
+        }
     }
     // More than 4 s after the last picture the menu comes back through the dissolve.
     EXPECT_EQ(e.mode_step, 1);

@@ -148,7 +148,7 @@ TEST_F(ConfirmBox, YesAfterDataFormatErasesEverySlotAndSeenFlagWhileTheStoryGoes
     for (int k = 0; k < 10; ++k) EXPECT_EQ(std::string(e.slot_rows[std::size_t(k)].data()).substr(3), "     No Data");
 }
 
-TEST_F(ConfirmBox, ReturnTitleFromTheStoryStopsTheMusicAndShowsTheTitleMenuAtOnce) {
+TEST_F(ConfirmBox, ReturnTitleFromTheStoryResetsItAndTheTitleMenuComesAtOnceWithItsMusic) {
     start();
     e.music_track = 4;
     e.music_request = music_request::play_repeating;
@@ -161,13 +161,14 @@ TEST_F(ConfirmBox, ReturnTitleFromTheStoryStopsTheMusicAndShowsTheTitleMenuAtOnc
     const std::uint32_t clicked_at = h.platform.now_ms();
     yes();
     EXPECT_EQ(e.game_mode, mode::title);
-    EXPECT_EQ(e.mode_step, 0);
-    EXPECT_EQ(e.mode_clock, clicked_at + 13000);
+    // The menu came at once (a stamp of now + 13000), and with it the title's own music.
+    EXPECT_EQ(e.mode_step, 1);
+    EXPECT_LE(e.mode_clock - clicked_at, 150u);
     EXPECT_EQ(e.script_pos, title_label_pos);
     EXPECT_EQ(e.story_flags[2], 0);  // the story state is reset
-    EXPECT_EQ(e.music_track, 0);
+    EXPECT_EQ(e.music_track, 3);
     h.run_for(300);
-    EXPECT_EQ(h.platform.cd.playing_track(), 0);
+    EXPECT_EQ(h.platform.cd.playing_track(), 3);
     EXPECT_FALSE(menus_greyed());
 }
 

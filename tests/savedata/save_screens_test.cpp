@@ -80,7 +80,7 @@ TEST_F(SaveScreens, TheSaveScreenHasItsOwnTitleAtTheSamePlace) {
     EXPECT_TRUE(has_colour(e.screen_surface, {40, 70, 150, 16}, green));
 }
 
-TEST_F(SaveScreens, OpenedFromTheTitleTheLoadPanelLiesAtY190AndLeavingLeavesItThere) {
+TEST_F(SaveScreens, OpenedFromTheTitleTheLoadPanelLiesAtY190AndLeavingBringsTheTitleMenuAtOnce) {
     start();
     e.game_mode = mode::title;  // the title menu opens the load screen this way
     e.previous_mode = mode::title;
@@ -99,10 +99,12 @@ TEST_F(SaveScreens, OpenedFromTheTitleTheLoadPanelLiesAtY190AndLeavingLeavesItTh
     const std::uint32_t clicked_at = h.platform.now_ms();
     click(100, 190 + 240 - 4);  // exit
     EXPECT_EQ(e.game_mode, mode::title);
-    EXPECT_EQ(e.mode_clock, clicked_at + 13000);  // the title shows its menu at once
-    // The title brings its own picture back: the dimmed panel stays until then.
-    EXPECT_EQ(pixel_at(e.screen_surface, 22, 192), pixel_at(open, 22, 192));
-    EXPECT_EQ(pixel_at(e.window_surface, 22, 192), pixel_at(open, 22, 192));
+    EXPECT_EQ(e.mode_step, 1);  // the title shows its menu at once
+    EXPECT_LE(e.mode_clock - clicked_at, 150u);
+    // The dimmed panel is left to the title, which brings its own picture over it.
+    EXPECT_NE(pixel_at(open, 22, 192), pixel_at(e.work_surface, 22, 192));
+    EXPECT_EQ(pixel_at(e.screen_surface, 22, 192), pixel_at(e.work_surface, 22, 192));
+    EXPECT_EQ(pixel_at(e.window_surface, 22, 192), pixel_at(e.work_surface, 22, 192));
     EXPECT_FALSE(e.main_menu.title_greyed[0]);
 }
 
