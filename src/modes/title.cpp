@@ -13,6 +13,7 @@
 #include "graphics/picture_loader.h"
 #include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
+#include "modes/new_game.h"
 #include "scenario/interpreter.h"
 #include "scenario/script_files.h"
 
@@ -26,7 +27,6 @@ using screen_parts::show_rect;
 
 // The transitions the title asks for.
 constexpr std::int32_t fade_kind_to_black = 0;
-constexpr std::int32_t blinds = 5;          // onto the new-game screen
 constexpr std::int32_t dissolve = 6;        // onto the menu and the character pictures
 constexpr std::int32_t tile_spiral = 7;     // after a click stopped the picture show
 constexpr std::int32_t wave_dissolve = 14;  // onto the scene pictures
@@ -96,21 +96,10 @@ bool more_than_since(Engine& e, std::uint32_t stamp, std::uint32_t interval) {
     return false;
 }
 
-// The new-game screen is prepared here, before its first pass: its picture on both surfaces,
-// the highlight sheet left in the picture buffer, and the blinds to bring it in.
-void prepare_new_game(Engine& e) {
-    enter_mode(e, mode::new_game);
-    load_picture(e, "pclass");
-    draw_full_picture(e);
-    copy_rect(e, e.screen_surface, e.work_surface, Rect{0, 0, 640, 480});
-    load_picture(e, "pclasswk");
-    e.pending_effect = blinds;
-}
-
 // The menu leaves the click latch to the next mode, which consumes it.
 void carry_out(Engine& e, MenuItem item) {
     switch (item) {
-        case MenuItem::new_game:
+        case MenuItem::new_game:  // the screen is prepared before its first pass
             prepare_new_game(e);
             break;
         case MenuItem::load:
