@@ -27,9 +27,8 @@ using screen_parts::show_rect;
 
 // The transitions the title asks for.
 constexpr std::int32_t fade_kind_to_black = 0;
-constexpr std::int32_t dissolve = 6;        // onto the menu and the character pictures
-constexpr std::int32_t tile_spiral = 7;     // after a click stopped the picture show
-constexpr std::int32_t wave_dissolve = 14;  // onto the scene pictures
+constexpr std::int32_t dissolve = 6;     // onto the menu (and the show's character pictures)
+constexpr std::int32_t tile_spiral = 7;  // after a click stopped the picture show
 
 constexpr std::int32_t title_music_track = 3;
 
@@ -56,7 +55,9 @@ constexpr int band_count = 5;
 
 enum class MenuItem { new_game, load, gallery, recollection, quit };
 
-constexpr Rect band_rect(int band) { return {190, 280 + band_pitch * band, 260, band_pitch}; }
+constexpr Rect band_rect(int band) {
+    return {menu_area.x, menu_area.y + band_pitch * band, menu_area.w, band_pitch};
+}
 
 // The band under the pointer (`pointer_x`, `pointer_y` as read, y plus 4), if any.
 std::optional<int> hovered_band(const Engine& e) {
