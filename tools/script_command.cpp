@@ -62,6 +62,8 @@ int unscript_command(const Arguments& args) {
         labels_at.erase(first, last);
     };
 
+    // Bytes that no script text holds: the file is no scenario, or not masked as one.
+    std::size_t not_sjis = 0, control = 0;
     std::size_t pos = 0, line_number = 0;
     while (pos < script.size()) {
         ++line_number;
@@ -77,12 +79,21 @@ int unscript_command(const Arguments& args) {
         if (bad > 0)
             report("line " + std::to_string(line_number) + ": " + std::to_string(bad) +
                    " bytes are not Shift-JIS (shown as U+FFFD)");
+        not_sjis += bad;
+        // No byte below 0x40 or 0x7F is part of a double-byte character.
+        control += static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+            return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+        }));
         if (text.starts_with('*'))
             report("line " + std::to_string(line_number) + " begins with \"*\" and would compile as a label");
         std::printf("%s\n", text.c_str());
         pos = ended ? end + 1 : end;
     }
     print_labels_at(script.size());
+    if (not_sjis > 0 || control > 0)
+        report("warning: " + args[0] + " does not decode as text (" + std::to_string(not_sjis) +
+               " bytes not Shift-JIS, " + std::to_string(control) +
+               " control characters): is it a scenario file of the game?");
     for (const auto& [at, name] : labels_at)
         report("label \"" + name + "\" at byte " + std::to_string(at) +
                (at > script.size() ? " lies past the end of the script" : " is not at the start of a line"));

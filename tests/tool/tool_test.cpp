@@ -143,6 +143,32 @@ TEST(ToolScript, UnscriptGivesTheSourceBack) {
     EXPECT_NE(odd.err.find("line 3 does not end with CR LF"), std::string::npos) << odd.err;
 }
 
+TEST(ToolScript, UnscriptWarnsWhenWhatItDecodesIsNotText) {
+    TempDir dir;
+    dir.write("empty.idx", Bytes(64, 0));
+    // Bytes that are no script: every byte value, masked as a scenario; the same text of a
+    // script but left unmasked, whose unmasking gives control characters; a script with a tab.
+    Bytes every(256);
+    for (int i = 0; i < 256; ++i) every[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    scramble(every);
+    Bytes tabbed = bytes_of("$\tnote\r\n");
+    scramble(tabbed);
+    struct Case {
+        const char* name;
+        Bytes stored;
+        bool warned;
+    };
+    for (const Case& c : {Case{"every.bdt", every, true}, Case{"plain.bdt", bytes_of("\"abc\r\n"), true},
+                          Case{"tabbed.bdt", tabbed, false}}) {
+        SCOPED_TRACE(c.name);
+        dir.write(c.name, c.stored);
+        const ToolRun run = run_tool(dir, std::string("unscript ") + c.name + " empty.idx");
+        EXPECT_EQ(run.status, 0);
+        const bool warned = run.err.find(std::string("warning: ") + c.name + " does not decode as text") != std::string::npos;
+        EXPECT_EQ(warned, c.warned) << run.err;
+    }
+}
+
 // A 16-bit picture's channels as the window widens them: (c << 3) | (c >> 2).
 RgbImage as_the_window_shows(RgbImage image, PictureForm form) {
     if (form != PictureForm::bmp)
