@@ -33,7 +33,7 @@ int drive_index(const std::string& drive) {
 bool music_available(const Engine& e) { return e.cd_drive != no_drive && e.cd_device_id != 0; }
 
 void find_cd_drive(Engine& e) {
-    e.cd_drive = drive_index(e.platform.find_cd_drive());
+    e.cd_drive = drive_index(e.platform.cd_device().find_drive());
     if (e.cd_drive != no_drive)
         open_cd_audio(e);
     else
@@ -44,17 +44,17 @@ void open_cd_audio(Engine& e) {
     e.music_track = 0;
     e.music_request = music_request::none;
     const std::string drive = drive_string(e.cd_drive);
-    const std::uint32_t device = e.platform.cd_open(drive);
+    CdDevice& cd = e.platform.cd_device();
+    const std::uint32_t device = cd.open(drive);
     if (device == 0) {
         e.platform.message_box(cd_open_failed_text, drive, Buttons::ok, Icon::none);
         e.music_state = music_state::unavailable;
         return;
     }
     e.cd_device_id = device;
-    e.platform.cd_set_time_format_tmsf(device);
-    for (int t = first_track; t <= last_track; ++t)
-        e.track_lengths[t] = e.platform.cd_track_length(device, t);
-    e.platform.cd_set_time_format_tmsf(device);
+    cd.set_time_format_tmsf(device);
+    for (int t = first_track; t <= last_track; ++t) e.track_lengths[t] = cd.track_length(device, t);
+    cd.set_time_format_tmsf(device);
 }
 
 void play_track(Engine& e) {
@@ -64,19 +64,20 @@ void play_track(Engine& e) {
     // A track number from a damaged script or save file plays nothing.
     if (e.music_track < first_track || e.music_track > last_track) return;
     const auto track = static_cast<std::uint32_t>(e.music_track);
-    e.platform.cd_play(e.cd_device_id, make_tmsf(track, make_msf(0, 0, 0)),
-                       make_tmsf(track, e.track_lengths[track]));
+    e.platform.cd_device().play(e.cd_device_id, make_tmsf(track, make_msf(0, 0, 0)),
+                                make_tmsf(track, e.track_lengths[track]));
 }
 
 void poll_music(Engine& e) {
     CdMode mode = e.cd_status_mode;
-    if (e.platform.cd_mode(e.cd_device_id, mode)) e.cd_status_mode = mode;
+    CdDevice& cd = e.platform.cd_device();
+    if (cd.mode(e.cd_device_id, mode)) e.cd_status_mode = mode;
     int current = 0;
     if (e.music_state != music_state::unavailable) {
         if (e.cd_status_mode == CdMode::playing) {
             if (e.music_state != music_state::off) e.music_state = music_state::playing;
             int track = e.cd_status_track;
-            if (e.platform.cd_current_track(e.cd_device_id, track)) e.cd_status_track = track;
+            if (cd.current_track(e.cd_device_id, track)) e.cd_status_track = track;
             current = e.cd_status_track;
         } else {
             if (e.music_state == music_state::playing) e.music_state = music_state::on;
@@ -102,7 +103,7 @@ void poll_music(Engine& e) {
             play_track(e);
             break;
         case music_request::stop:
-            e.platform.cd_stop(e.cd_device_id);
+            cd.stop(e.cd_device_id);
             e.music_loop = 0;
             break;
         default:
@@ -119,8 +120,9 @@ Progress poll_music_when_due(Engine& e) {
 }
 
 void close_cd_audio(Engine& e) {
-    e.platform.cd_stop(e.cd_device_id);
-    e.platform.cd_close(e.cd_device_id);
+    CdDevice& cd = e.platform.cd_device();
+    cd.stop(e.cd_device_id);
+    cd.close(e.cd_device_id);
 }
 
 void restore_music_state(Engine& e, int stored) {

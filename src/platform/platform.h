@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cd_device.h"
+
 namespace mirune {
 
 struct Point {
@@ -118,8 +120,6 @@ enum class Arrangement {
     borderless,    // a borderless pop-up
 };
 
-// The mode of the CD-audio device as its status query reports it.
-enum class CdMode { not_ready, stopped, playing, paused, other };
 
 struct LocalTime {
     int year = 0;    // e.g. 2026
@@ -182,22 +182,8 @@ public:
     virtual void transcript(std::string_view line) { (void)line; }
 
     // --- CD audio -----------------------------------------------------------------------------
-    // The drive string of the CD-audio drive ("D:"), or empty when there is none.
-    virtual std::string find_cd_drive() = 0;
-    // Opens the CD-audio device on the drive; 0 on failure, else a device identifier.
-    virtual std::uint32_t cd_open(std::string_view drive) = 0;
-    virtual void cd_set_time_format_tmsf(std::uint32_t device) = 0;
-    // A track's length in the minutes-seconds-frames packing (minutes | seconds << 8 |
-    // frames << 16, 75 frames a second); 0 for a track the disc lacks.
-    virtual std::uint32_t cd_track_length(std::uint32_t device, int track) = 0;
-    // Status queries; false when the query failed (the caller keeps its previous value).
-    virtual bool cd_mode(std::uint32_t device, CdMode& mode) = 0;
-    virtual bool cd_current_track(std::uint32_t device, int& track) = 0;
-    // Plays from and to track-minutes-seconds-frames values (track | minutes << 8 |
-    // seconds << 16 | frames << 24) and notifies the window when it completes.
-    virtual void cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) = 0;
-    virtual void cd_stop(std::uint32_t device) = 0;
-    virtual void cd_close(std::uint32_t device) = 0;
+    // The CD-audio device, the same one for the whole run.
+    virtual CdDevice& cd_device() = 0;
 
     // --- Sounds, clock of the day ------------------------------------------------------------
     // Plays a WAVE file image asynchronously; never waits, silently ignored without audio.

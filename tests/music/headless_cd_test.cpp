@@ -20,22 +20,22 @@ protected:
 
     void SetUp() override {
         cd.track_lengths[6] = make_msf(0, 2, 30);  // 2.4 s
-        id = cd.cd_open("D:");
+        id = cd.open("D:");
         ASSERT_EQ(id, HeadlessCd::device_id);
     }
 
     CdMode mode() {
         CdMode m = CdMode::other;
-        EXPECT_TRUE(cd.cd_mode(id, m));
+        EXPECT_TRUE(cd.mode(id, m));
         return m;
     }
 };
 
 TEST_F(HeadlessDisc, TrackPlaysForItsLengthThenStopsByItselfAndNotifies) {
-    cd.cd_play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
+    cd.play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
     EXPECT_EQ(mode(), CdMode::playing);
     int track = 0;
-    EXPECT_TRUE(cd.cd_current_track(id, track));
+    EXPECT_TRUE(cd.current_track(id, track));
     EXPECT_EQ(track, 6);
     EXPECT_FALSE(cd.take_notification());
     clock += 2399;
@@ -57,7 +57,7 @@ TEST_F(HeadlessDisc, PlaysFromAndToPositionsWithinOneTrack) {
         {make_tmsf(6, 0), make_tmsf(6, make_msf(5, 0, 0)), 2400},   // past the end: to the end
     };
     for (const Case& c : cases) {
-        cd.cd_play(id, c.from, c.to);
+        cd.play(id, c.from, c.to);
         clock += c.ms - 1;
         EXPECT_TRUE(cd.playing()) << c.ms;
         clock += 1;
@@ -67,7 +67,7 @@ TEST_F(HeadlessDisc, PlaysFromAndToPositionsWithinOneTrack) {
 
 TEST_F(HeadlessDisc, PlaysThatCannotStartFailQuietlyAndLeaveThePlayRunning) {
     cd.track_lengths[8] = 0;  // the disc lacks it
-    cd.cd_play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
+    cd.play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
     const std::uint32_t bad[][2] = {
         {make_tmsf(8, 0), make_tmsf(8, make_msf(1, 0, 0))},
         {make_tmsf(0, 0), make_tmsf(0, 0)},
@@ -75,23 +75,23 @@ TEST_F(HeadlessDisc, PlaysThatCannotStartFailQuietlyAndLeaveThePlayRunning) {
         {make_tmsf(6, make_msf(0, 2, 0)), make_tmsf(6, make_msf(0, 1, 0))},  // backwards
         {make_tmsf(7, 0), make_tmsf(6, make_msf(0, 1, 0))},
     };
-    for (const auto& b : bad) cd.cd_play(id, b[0], b[1]);
-    cd.cd_play(id + 1, make_tmsf(7, 0), make_tmsf(7, make_msf(1, 0, 0)));  // wrong device
+    for (const auto& b : bad) cd.play(id, b[0], b[1]);
+    cd.play(id + 1, make_tmsf(7, 0), make_tmsf(7, make_msf(1, 0, 0)));  // wrong device
     EXPECT_EQ(cd.plays_started, 1);
     EXPECT_EQ(cd.playing_track(), 6);
     EXPECT_EQ(cd.commands.size(), 1u + 1 + 5 + 1);  // open, good play, bad plays
 }
 
 TEST_F(HeadlessDisc, RecordsCommandsInTheirOwnTerms) {
-    cd.cd_set_time_format_tmsf(id);
-    cd.cd_track_length(id, 6);
-    cd.cd_play(id, make_tmsf(6, 0), make_tmsf(6, make_msf(0, 2, 30)));
+    cd.set_time_format_tmsf(id);
+    cd.track_length(id, 6);
+    cd.play(id, make_tmsf(6, 0), make_tmsf(6, make_msf(0, 2, 30)));
     CdMode m;
-    cd.cd_mode(id, m);
+    cd.mode(id, m);
     int t;
-    cd.cd_current_track(id, t);
-    cd.cd_stop(id);
-    cd.cd_close(id);
+    cd.current_track(id, t);
+    cd.stop(id);
+    cd.close(id);
     EXPECT_EQ(cd.command_texts(), (Strings{"open D:", "set tmsf", "status length 6", "play 6:0:0:0 -> 6:0:2:30",
                             "status mode", "status track", "stop", "close"}));
     EXPECT_EQ(cd.commands[0].device, 0u);
@@ -100,22 +100,22 @@ TEST_F(HeadlessDisc, RecordsCommandsInTheirOwnTerms) {
 }
 
 TEST_F(HeadlessDisc, StopAndCloseEndThePlayAndAClosedDeviceAnswersNothing) {
-    cd.cd_play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
-    cd.cd_stop(id);
+    cd.play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
+    cd.stop(id);
     EXPECT_EQ(mode(), CdMode::stopped);
     EXPECT_TRUE(cd.take_notification());
-    cd.cd_close(id);
+    cd.close(id);
     CdMode m = CdMode::other;
-    EXPECT_FALSE(cd.cd_mode(id, m));
+    EXPECT_FALSE(cd.mode(id, m));
     EXPECT_EQ(m, CdMode::other);
-    EXPECT_EQ(cd.cd_track_length(id, 6), 0u);
-    cd.cd_play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
+    EXPECT_EQ(cd.track_length(id, 6), 0u);
+    cd.play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
     EXPECT_FALSE(cd.playing());
 }
 
 TEST_F(HeadlessDisc, PlaysAcrossTheWrapOfTheCounter) {
     clock = 0xFFFFFF00u;
-    cd.cd_play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
+    cd.play(id, make_tmsf(6, 0), make_tmsf(6, cd.track_lengths[6]));
     clock += 1000;  // past the wrap
     EXPECT_TRUE(cd.playing());
     clock += 1400;
@@ -131,15 +131,15 @@ TEST(HeadlessDiscSetup, WithoutAudioOutputNothingOpensAndSoundsAreDropped) {
     EXPECT_EQ(cd.waves[0].bytes, (std::vector<std::uint8_t>{1, 2, 3}));
 
     cd.audio_output = false;
-    EXPECT_EQ(cd.find_cd_drive(), "D:");
-    EXPECT_EQ(cd.cd_open("D:"), 0u);
+    EXPECT_EQ(cd.find_drive(), "D:");
+    EXPECT_EQ(cd.open("D:"), 0u);
     cd.play_wave(sound);
     EXPECT_EQ(cd.waves.size(), 1u);
 
     cd.has_drive = false;
     cd.audio_output = true;
-    EXPECT_EQ(cd.find_cd_drive(), "");
-    EXPECT_EQ(cd.cd_open("D:"), 0u);
+    EXPECT_EQ(cd.find_drive(), "");
+    EXPECT_EQ(cd.open("D:"), 0u);
 }
 
 }  // namespace

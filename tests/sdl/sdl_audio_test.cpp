@@ -73,7 +73,7 @@ protected:
         const auto start = std::chrono::steady_clock::now();
         for (;;) {
             CdMode mode = CdMode::other;
-            EXPECT_TRUE(audio.cd_mode(id, mode));
+            EXPECT_TRUE(audio.mode(id, mode));
             const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - start);
             if (mode != CdMode::playing || took > limit) return took;
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(SdlDisc, FindsTrackFilesByNameInTheMusicFolderFirst) {
     SdlAudio audio(dir.path());
-    EXPECT_EQ(audio.find_cd_drive(), "");  // no track file: no drive
+    EXPECT_EQ(audio.find_drive(), "");  // no track file: no drive
 
     const auto wav = track_wav(0.1);
     put_file(dir / "music" / "TRACK03.WAV", wav);
@@ -103,26 +103,26 @@ TEST_F(SdlDisc, FindsTrackFilesByNameInTheMusicFolderFirst) {
     EXPECT_EQ(audio.track_file(5), dir / "Track05.Flac");
     EXPECT_EQ(audio.track_file(7), dir / "track07.mp3");
     for (int t : {2, 4, 6, 8, 9, 19, 20, 1, -1}) EXPECT_TRUE(audio.track_file(t).empty()) << t;
-    EXPECT_EQ(audio.find_cd_drive(), "D:");
+    EXPECT_EQ(audio.find_drive(), "D:");
 }
 
 TEST_F(SdlDisc, TrackPlaysReportsItselfAndStopsByItselfAtItsEnd) {
     put_file(dir / "music" / "track03.wav", track_wav(0.6));
     SdlAudio audio(dir.path());
-    ASSERT_EQ(audio.find_cd_drive(), "D:");
-    const std::uint32_t id = audio.cd_open("D:");
+    ASSERT_EQ(audio.find_drive(), "D:");
+    const std::uint32_t id = audio.open("D:");
     ASSERT_NE(id, 0u);
-    audio.cd_set_time_format_tmsf(id);
-    const std::uint32_t length = audio.cd_track_length(id, 3);
+    audio.set_time_format_tmsf(id);
+    const std::uint32_t length = audio.track_length(id, 3);
     expect_length(length, 0.6);
-    EXPECT_EQ(audio.cd_track_length(id, 4), 0u);
+    EXPECT_EQ(audio.track_length(id, 4), 0u);
 
-    audio.cd_play(id, make_tmsf(3, 0), make_tmsf(3, length));
+    audio.play(id, make_tmsf(3, 0), make_tmsf(3, length));
     CdMode mode = CdMode::other;
-    ASSERT_TRUE(audio.cd_mode(id, mode));
+    ASSERT_TRUE(audio.mode(id, mode));
     EXPECT_EQ(mode, CdMode::playing);
     int track = 0;
-    ASSERT_TRUE(audio.cd_current_track(id, track));
+    ASSERT_TRUE(audio.current_track(id, track));
     EXPECT_EQ(track, 3);
     EXPECT_FALSE(audio.take_notification());
 
@@ -130,12 +130,12 @@ TEST_F(SdlDisc, TrackPlaysReportsItselfAndStopsByItselfAtItsEnd) {
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_TRUE(audio.take_notification());
     EXPECT_FALSE(audio.take_notification());
-    ASSERT_TRUE(audio.cd_current_track(id, track));
+    ASSERT_TRUE(audio.current_track(id, track));
     EXPECT_EQ(track, 3);
 
-    audio.cd_stop(id);
-    audio.cd_close(id);
-    EXPECT_FALSE(audio.cd_mode(id, mode));  // closed: the query fails
+    audio.stop(id);
+    audio.close(id);
+    EXPECT_FALSE(audio.mode(id, mode));  // closed: the query fails
 }
 
 TEST_F(SdlDisc, OggTrackLengthIsItsDecodedDuration) {
@@ -146,17 +146,17 @@ TEST_F(SdlDisc, OggTrackLengthIsItsDecodedDuration) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     fs::remove(dir / "source.wav");
     SdlAudio audio(dir.path());
-    const std::uint32_t id = audio.cd_open(audio.find_cd_drive());
+    const std::uint32_t id = audio.open(audio.find_drive());
     ASSERT_NE(id, 0u);
-    expect_length(audio.cd_track_length(id, 12), 1.5);
+    expect_length(audio.track_length(id, 12), 1.5);
 }
 
 TEST_F(SdlDisc, PlayEndsAtItsToPositionInsideTheTrack) {
     put_file(dir / "track04.wav", track_wav(3.0));
     SdlAudio audio(dir.path());
-    const std::uint32_t id = audio.cd_open("D:");
+    const std::uint32_t id = audio.open("D:");
     ASSERT_NE(id, 0u);
-    audio.cd_play(id, make_tmsf(4, 0), make_tmsf(4, make_msf(0, 0, 30)));  // 0.4 s
+    audio.play(id, make_tmsf(4, 0), make_tmsf(4, make_msf(0, 0, 30)));  // 0.4 s
     const auto took = wait_for_stop(audio, id, std::chrono::seconds(5));
     EXPECT_LT(took, std::chrono::milliseconds(2500));  // well before the track's end
     EXPECT_TRUE(audio.take_notification());
@@ -172,41 +172,41 @@ TEST_F(SdlDisc, DamagedOrUndecodableTrackReadsZeroAndFailsToPlayQuietly) {
     put_file(dir / "track06.wav", track_wav(0.5));  // a good one beside them
 
     SdlAudio audio(dir.path());
-    const std::uint32_t id = audio.cd_open("D:");
+    const std::uint32_t id = audio.open("D:");
     ASSERT_NE(id, 0u);
-    audio.cd_play(id, make_tmsf(6, 0), make_tmsf(6, audio.cd_track_length(id, 6)));
+    audio.play(id, make_tmsf(6, 0), make_tmsf(6, audio.track_length(id, 6)));
     for (int t = 2; t <= 5; ++t) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(audio.cd_track_length(id, t), 0u);
-        audio.cd_play(id, make_tmsf(t, 0), make_tmsf(t, make_msf(1, 0, 0)));
+        EXPECT_EQ(audio.track_length(id, t), 0u);
+        audio.play(id, make_tmsf(t, 0), make_tmsf(t, make_msf(1, 0, 0)));
         int track = 0;
-        ASSERT_TRUE(audio.cd_current_track(id, track));
+        ASSERT_TRUE(audio.current_track(id, track));
         EXPECT_EQ(track, 6);  // the good track plays on
     }
     CdMode mode = CdMode::other;
-    ASSERT_TRUE(audio.cd_mode(id, mode));
+    ASSERT_TRUE(audio.mode(id, mode));
     EXPECT_EQ(mode, CdMode::playing);
 }
 
 TEST_F(SdlDisc, SoundsPlayOnTheirOwnChannelBesideTheMusicWithoutWaiting) {
     put_file(dir / "track02.wav", track_wav(2.0));
     SdlAudio audio(dir.path());
-    const std::uint32_t id = audio.cd_open("D:");
+    const std::uint32_t id = audio.open("D:");
     ASSERT_NE(id, 0u);
-    audio.cd_play(id, make_tmsf(2, 0), make_tmsf(2, audio.cd_track_length(id, 2)));
+    audio.play(id, make_tmsf(2, 0), make_tmsf(2, audio.track_length(id, 2)));
     const auto start = std::chrono::steady_clock::now();
     audio.play_wave(wave_resource(127));
     audio.play_wave(wave_resource(110));  // replaces the first at once
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
     EXPECT_TRUE(audio.wave_playing());
     CdMode mode = CdMode::other;
-    ASSERT_TRUE(audio.cd_mode(id, mode));
+    ASSERT_TRUE(audio.mode(id, mode));
     EXPECT_EQ(mode, CdMode::playing);
 }
 
 TEST_F(SdlDisc, SoundsWorkWithoutATrackFile) {
     SdlAudio audio(dir.path());
-    EXPECT_EQ(audio.find_cd_drive(), "");
+    EXPECT_EQ(audio.find_drive(), "");
     audio.play_wave(wave_resource(110));
     EXPECT_TRUE(audio.output_open());
     EXPECT_TRUE(audio.wave_playing());
@@ -216,17 +216,17 @@ TEST_F(SdlDisc, WithoutAudioOutputTheDeviceDoesNotOpenAndSoundsAreIgnored) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     put_file(dir / "track02.wav", track_wav(0.3));
     SdlAudio audio(dir.path());
-    EXPECT_EQ(audio.find_cd_drive(), "D:");
-    EXPECT_EQ(audio.cd_open("D:"), 0u);
+    EXPECT_EQ(audio.find_drive(), "D:");
+    EXPECT_EQ(audio.open("D:"), 0u);
     audio.play_wave(wave_resource(110));
     EXPECT_FALSE(audio.output_open());
     EXPECT_FALSE(audio.wave_playing());
     CdMode mode = CdMode::other;
-    EXPECT_FALSE(audio.cd_mode(1, mode));
-    EXPECT_EQ(audio.cd_track_length(1, 2), 0u);
-    audio.cd_play(1, make_tmsf(2, 0), make_tmsf(2, make_msf(0, 0, 22)));
-    audio.cd_stop(1);
-    audio.cd_close(1);
+    EXPECT_FALSE(audio.mode(1, mode));
+    EXPECT_EQ(audio.track_length(1, 2), 0u);
+    audio.play(1, make_tmsf(2, 0), make_tmsf(2, make_msf(0, 0, 22)));
+    audio.stop(1);
+    audio.close(1);
     EXPECT_FALSE(audio.take_notification());
 }
 

@@ -52,9 +52,9 @@ bool HeadlessCd::playing() {
 
 int HeadlessCd::playing_track() { return playing() ? current_track_ : 0; }
 
-std::string HeadlessCd::find_cd_drive() { return has_drive ? "D:" : ""; }
+std::string HeadlessCd::find_drive() { return has_drive ? "D:" : ""; }
 
-std::uint32_t HeadlessCd::cd_open(std::string_view drive) {
+std::uint32_t HeadlessCd::open(std::string_view drive) {
     record(0, "open " + std::string(drive));
     if (!has_drive || !audio_output || drive != "D:") return 0;
     open_ = true;
@@ -62,22 +62,22 @@ std::uint32_t HeadlessCd::cd_open(std::string_view drive) {
     return device_id;
 }
 
-void HeadlessCd::cd_set_time_format_tmsf(std::uint32_t device) { record(device, "set tmsf"); }
+void HeadlessCd::set_time_format_tmsf(std::uint32_t device) { record(device, "set tmsf"); }
 
-std::uint32_t HeadlessCd::cd_track_length(std::uint32_t device, int track) {
+std::uint32_t HeadlessCd::track_length(std::uint32_t device, int track) {
     record(device, "status length " + std::to_string(track));
     if (!device_ok(device) || track < first_track || track > last_track) return 0;
     return track_lengths[track];
 }
 
-bool HeadlessCd::cd_mode(std::uint32_t device, CdMode& mode) {
+bool HeadlessCd::mode(std::uint32_t device, CdMode& answer) {
     record(device, "status mode");
     if (!device_ok(device) || queries_fail) return false;
-    mode = playing() ? CdMode::playing : CdMode::stopped;
+    answer = playing() ? CdMode::playing : CdMode::stopped;
     return true;
 }
 
-bool HeadlessCd::cd_current_track(std::uint32_t device, int& track) {
+bool HeadlessCd::current_track(std::uint32_t device, int& track) {
     record(device, "status track");
     if (!device_ok(device) || queries_fail) return false;
     end_play_if_over();
@@ -85,7 +85,7 @@ bool HeadlessCd::cd_current_track(std::uint32_t device, int& track) {
     return true;
 }
 
-void HeadlessCd::cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) {
+void HeadlessCd::play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) {
     record(device, "play " + tmsf_text(from_tmsf) + " -> " + tmsf_text(to_tmsf));
     if (!device_ok(device)) return;
     const int track = tmsf_track(from_tmsf);
@@ -103,12 +103,12 @@ void HeadlessCd::cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uin
     ++plays_started;
 }
 
-void HeadlessCd::cd_stop(std::uint32_t device) {
+void HeadlessCd::stop(std::uint32_t device) {
     record(device, "stop");
     if (device_ok(device)) end_play();
 }
 
-void HeadlessCd::cd_close(std::uint32_t device) {
+void HeadlessCd::close(std::uint32_t device) {
     record(device, "close");
     if (!device_ok(device)) return;
     end_play();

@@ -4,8 +4,7 @@
 // the device. A track of length L plays for L (in milliseconds of the virtual clock) after its
 // play command, then the device stops by itself.
 //
-// The methods have the names and meanings of Platform's CD-audio and sound methods, so that
-// the headless platform forwards to them one for one.
+// It is the platform's CdDevice itself, and plays the platform's sounds.
 
 #include <array>
 #include <cstdint>
@@ -15,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/cd_device.h"
 
 namespace mirune {
 
-class HeadlessCd {
+class HeadlessCd final : public CdDevice {
 public:
     static constexpr int first_track = 2;
     static constexpr int last_track = 19;
@@ -57,18 +56,20 @@ public:
     int playing_track();             // its track; 0 when nothing plays
     int plays_started = 0;           // play commands that started a track
 
-    // --- Platform -----------------------------------------------------------------------------
-    std::string find_cd_drive();
-    std::uint32_t cd_open(std::string_view drive);
-    void cd_set_time_format_tmsf(std::uint32_t device);
-    std::uint32_t cd_track_length(std::uint32_t device, int track);
-    bool cd_mode(std::uint32_t device, CdMode& mode);
-    bool cd_current_track(std::uint32_t device, int& track);
+    // --- CdDevice -----------------------------------------------------------------------------
+    std::string find_drive() override;
+    std::uint32_t open(std::string_view drive) override;
+    void set_time_format_tmsf(std::uint32_t device) override;
+    std::uint32_t track_length(std::uint32_t device, int track) override;
+    bool mode(std::uint32_t device, CdMode& answer) override;
+    bool current_track(std::uint32_t device, int& track) override;
     // Plays one track from the `from` position to the `to` position, or to the track's end
     // when `to` lies in a later track or past the end, like the desktop's track files.
-    void cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf);
-    void cd_stop(std::uint32_t device);
-    void cd_close(std::uint32_t device);
+    void play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) override;
+    void stop(std::uint32_t device) override;
+    void close(std::uint32_t device) override;
+
+    // --- The platform's sounds ----------------------------------------------------------------
     void play_wave(std::span<const std::uint8_t> wave);
 
     // True once after a play command completed (its end reached, or stopped or replaced):

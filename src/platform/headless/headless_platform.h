@@ -97,21 +97,7 @@ public:
                        Icon icon) override;
     void menu_changed(const MenuModel& model) override;
     void transcript(std::string_view line) override;
-    std::string find_cd_drive() override { return cd.find_cd_drive(); }
-    std::uint32_t cd_open(std::string_view drive) override { return cd.cd_open(drive); }
-    void cd_set_time_format_tmsf(std::uint32_t d) override { cd.cd_set_time_format_tmsf(d); }
-    std::uint32_t cd_track_length(std::uint32_t d, int track) override {
-        return cd.cd_track_length(d, track);
-    }
-    bool cd_mode(std::uint32_t d, CdMode& mode) override { return cd.cd_mode(d, mode); }
-    bool cd_current_track(std::uint32_t d, int& track) override {
-        return cd.cd_current_track(d, track);
-    }
-    void cd_play(std::uint32_t d, std::uint32_t from, std::uint32_t to) override {
-        cd.cd_play(d, from, to);
-    }
-    void cd_stop(std::uint32_t d) override { cd.cd_stop(d); }
-    void cd_close(std::uint32_t d) override { cd.cd_close(d); }
+    CdDevice& cd_device() override { return cd; }
     void play_wave(std::span<const std::uint8_t> wave) override { cd.play_wave(wave); }
     LocalTime local_time() override { return clock_of_day; }
 

@@ -100,7 +100,7 @@ std::filesystem::path SdlAudio::track_file(int track) const {
     return find_track_file(game_dir_, track);
 }
 
-std::string SdlAudio::find_cd_drive() {
+std::string SdlAudio::find_drive() {
     for (int t = first_track; t <= last_track; ++t)
         if (!track_file(t).empty()) return drive_string;
     return {};
@@ -110,7 +110,7 @@ bool SdlAudio::device_ok(std::uint32_t device) const {
     return device_open_ && device == device_id;
 }
 
-std::uint32_t SdlAudio::cd_open(std::string_view drive) {
+std::uint32_t SdlAudio::open(std::string_view drive) {
     if (lower(std::string(drive)) != lower(drive_string)) return 0;
     if (!open_output()) return 0;
     // The disc is what the game directory holds now; it does not change while the device is open.
@@ -123,11 +123,11 @@ std::uint32_t SdlAudio::cd_open(std::string_view drive) {
     return device_id;
 }
 
-void SdlAudio::cd_set_time_format_tmsf(std::uint32_t) {
+void SdlAudio::set_time_format_tmsf(std::uint32_t) {
     // Positions are always track-minutes-seconds-frames here: nothing to switch.
 }
 
-std::uint32_t SdlAudio::cd_track_length(std::uint32_t device, int track) {
+std::uint32_t SdlAudio::track_length(std::uint32_t device, int track) {
     if (!device_ok(device) || track < first_track || track > last_track) return 0;
     return track_lengths_[track];
 }
@@ -137,14 +137,14 @@ void SdlAudio::stop_at_end_position() {
     if (Mix_GetMusicPosition(music_) >= stop_seconds_) halt_music();
 }
 
-bool SdlAudio::cd_mode(std::uint32_t device, CdMode& mode) {
+bool SdlAudio::mode(std::uint32_t device, CdMode& answer) {
     if (!device_ok(device)) return false;
     stop_at_end_position();
-    mode = Mix_PlayingMusic() ? CdMode::playing : CdMode::stopped;
+    answer = Mix_PlayingMusic() ? CdMode::playing : CdMode::stopped;
     return true;
 }
 
-bool SdlAudio::cd_current_track(std::uint32_t device, int& track) {
+bool SdlAudio::current_track(std::uint32_t device, int& track) {
     if (!device_ok(device)) return false;
     stop_at_end_position();
     track = current_track_;
@@ -157,7 +157,7 @@ void SdlAudio::halt_music() {
     play_armed_ = false;
 }
 
-void SdlAudio::cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) {
+void SdlAudio::play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) {
     if (!device_ok(device)) return;
     const int track = tmsf_track(from_tmsf);
     const int to_track = tmsf_track(to_tmsf);
@@ -182,12 +182,12 @@ void SdlAudio::cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint3
     play_armed_ = true;
 }
 
-void SdlAudio::cd_stop(std::uint32_t device) {
+void SdlAudio::stop(std::uint32_t device) {
     if (!device_ok(device)) return;
     halt_music();
 }
 
-void SdlAudio::cd_close(std::uint32_t device) {
+void SdlAudio::close(std::uint32_t device) {
     if (!device_ok(device)) return;
     halt_music();
     if (music_) Mix_FreeMusic(music_);

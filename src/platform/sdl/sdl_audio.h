@@ -7,9 +7,8 @@
 // A drive ("D:") exists when at least one such file does. Opening the device opens the audio
 // output; without a sound device it fails and everything here stays silent.
 //
-// The methods have the names and meanings of Platform's CD-audio and sound methods, so that
-// the SDL platform forwards to them one for one. Everything runs on the caller's thread;
-// SDL2_mixer mixes on its own.
+// It is the platform's CdDevice itself, and plays the platform's sounds. Everything runs on
+// the caller's thread; SDL2_mixer mixes on its own.
 
 #include <array>
 #include <cstdint>
@@ -18,39 +17,42 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/cd_device.h"
 
 struct _Mix_Music;
 struct Mix_Chunk;
 
 namespace mirune {
 
-class SdlAudio {
+class SdlAudio final : public CdDevice {
 public:
     static constexpr int first_track = 2;
     static constexpr int last_track = 19;
 
     explicit SdlAudio(std::filesystem::path game_dir);
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
+    // --- CdDevice -----------------------------------------------------------------------------
     // "D:" when the game directory holds at least one track file, else empty.
-    std::string find_cd_drive();
+    std::string find_drive() override;
     // Opens the audio output (once) and the device; 0 when no audio output can be opened.
-    std::uint32_t cd_open(std::string_view drive);
-    void cd_set_time_format_tmsf(std::uint32_t device);
+    std::uint32_t open(std::string_view drive) override;
+    void set_time_format_tmsf(std::uint32_t device) override;
     // The decoded duration of the track's file as minutes | seconds << 8 | frames << 16
     // (75 frames a second); 0 for a missing or undecodable file.
-    std::uint32_t cd_track_length(std::uint32_t device, int track);
-    bool cd_mode(std::uint32_t device, CdMode& mode);
-    bool cd_current_track(std::uint32_t device, int& track);
+    std::uint32_t track_length(std::uint32_t device, int track) override;
+    bool mode(std::uint32_t device, CdMode& answer) override;
+    bool current_track(std::uint32_t device, int& track) override;
     // Plays one track file from the `from` position to the `to` position, or to the track's
     // end when `to` lies in a later track or past the end. A missing or undecodable track
     // plays nothing. The play stops by itself at its end, as the disc would.
-    void cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf);
-    void cd_stop(std::uint32_t device);
-    void cd_close(std::uint32_t device);
+    void play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) override;
+    void stop(std::uint32_t device) override;
+    void close(std::uint32_t device) override;
+
+    // --- The platform's sounds ----------------------------------------------------------------
 
     // Plays a WAVE file image on a channel reserved for sounds, replacing the sound that is
     // playing there; never waits. Silently ignored without audio output.

@@ -90,21 +90,7 @@ public:
     Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
                        Icon icon) override;
     void menu_changed(const MenuModel& menu) override;
-    std::string find_cd_drive() override { return audio_.find_cd_drive(); }
-    std::uint32_t cd_open(std::string_view drive) override { return audio_.cd_open(drive); }
-    void cd_set_time_format_tmsf(std::uint32_t device) override { audio_.cd_set_time_format_tmsf(device); }
-    std::uint32_t cd_track_length(std::uint32_t device, int track) override {
-        return audio_.cd_track_length(device, track);
-    }
-    bool cd_mode(std::uint32_t device, CdMode& mode) override { return audio_.cd_mode(device, mode); }
-    bool cd_current_track(std::uint32_t device, int& track) override {
-        return audio_.cd_current_track(device, track);
-    }
-    void cd_play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t to_tmsf) override {
-        audio_.cd_play(device, from_tmsf, to_tmsf);
-    }
-    void cd_stop(std::uint32_t device) override { audio_.cd_stop(device); }
-    void cd_close(std::uint32_t device) override { audio_.cd_close(device); }
+    CdDevice& cd_device() override { return audio_; }
     void play_wave(std::span<const std::uint8_t> wave) override { audio_.play_wave(wave); }
     LocalTime local_time() override;
 
