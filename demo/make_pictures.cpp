@@ -51,9 +51,11 @@ RgbImage message_frame() {
 }
 
 // The highlighted buttons (columns 0 to 95 of rows 1 to 25 from the bottom) and, beside them,
-// the confirmation box's buttons.
+// the confirmation box's buttons (columns 96 to 159). The engine keeps only the file's first
+// 14,000 bytes: 160 columns are what it uses, and 27 rows of them fit even in 24 bits
+// (54 + 27 * 480 = 13,014 bytes), where 192 columns would lose the top rows.
 RgbImage button_images() {
-    RgbImage im(192, 27);
+    RgbImage im(160, 27);
     fill(im, [](int, int) { return Colour{40, 40, 60}; });
     const Colour glow{255, 240, 160};
     for (int b = 0; b < 3; ++b) {
