@@ -11,6 +11,7 @@
 
 #include "formats/sjis.h"
 #include "graphics/blits.h"
+#include "graphics/fade_kernels.h"
 #include "graphics/fades.h"
 #include "graphics/pattern_transitions.h"
 #include "graphics/surfaces.h"
@@ -92,6 +93,28 @@ void BM_FadeStep(benchmark::State& state) {
     ratio.report(state);
 }
 BENCHMARK(BM_FadeStep)->ArgsProduct({{16, 24}, {0, 1, 2, 3}});
+
+// One fade step with its copy to the window in each form of the kernel this machine has
+// (0 portable, 1 SSE2, 2 AVX2); the fades use the fastest.
+void BM_FadeKernel(benchmark::State& state) {
+    const auto forms = fade_kernels();
+    const auto form = std::size_t(state.range(0));
+    if (form >= forms.size()) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    Rig rig(int(state.range(1)));
+    Engine& e = rig.e();
+    const int kind = int(state.range(2));
+    const MemcpyRatio ratio(rig.surface_bytes());
+    for (auto _ : state) {
+        fade_run(forms[form], kind, e.screen_surface.bits_per_pixel, false, e.screen_surface.pixels.data(),
+                 e.work_surface.pixels.data(), e.window_surface.pixels.data(), 640 * 480);
+        benchmark::ClobberMemory();
+    }
+    ratio.report(state);
+}
+BENCHMARK(BM_FadeKernel)->ArgsProduct({{0, 1, 2}, {16, 24}, {0, 1, 2, 3}});
 
 void BM_DissolvePhase(benchmark::State& state) {
     Rig rig(int(state.range(0)));
