@@ -193,6 +193,73 @@ TEST(SdlMenu, KeysMoveThroughAnOpenMenuAndChoose) {
     EXPECT_EQ(platform->facts().menu.open_menu, -1);
 }
 
+// Esc on an open menu leaves its title highlighted, in menu mode, as desktop menus do; the keys
+// there are the menu bar's until a second Esc, Alt or a click elsewhere ends it.
+TEST(SdlMenu, EscLeavesMenuModeWhichKeepsTheKeysUntilASecondEsc) {
+    auto platform = window_with_menu(attached_menu());
+    ASSERT_TRUE(platform);
+    const SdlWindowFacts facts = platform->facts();
+    move_pointer(facts.x + 320, facts.y + 300);  // off the menus, where the keyboard follows it
+    run_for(*platform, 200);
+    auto press = [&](const std::string& keys) {
+        EXPECT_TRUE(xdotool("key --delay 60 " + keys));
+        return run_for(*platform, 300);
+    };
+    auto keys_to_the_game = [](const std::vector<Message>& messages) {
+        return of_type(messages, MessageType::key_down).size();
+    };
+
+    // The second Esc only ends menu mode; the third is the game's.
+    EXPECT_EQ(keys_to_the_game(press("alt+c")), 0u);
+    EXPECT_EQ(keys_to_the_game(press("Escape")), 0u);
+    EXPECT_EQ(platform->facts().menu.open_menu, -1);
+    EXPECT_EQ(keys_to_the_game(press("Escape")), 0u);
+    EXPECT_EQ(keys_to_the_game(press("Escape")), 1u);
+
+    // In menu mode Alt and a letter open the letter's menu, a letter alone too, and Down the
+    // highlighted one; Left and Right move the highlight; other keys reach nothing.
+    struct Case {
+        const char* keys;
+        int opened;
+    };
+    for (const Case c : {Case{"alt+c Escape alt+o", 2}, Case{"alt+c Escape m", 0},
+                         Case{"alt+o Escape Down", 2}, Case{"alt+m Escape Right Down", 1},
+                         Case{"alt+m Escape Left Return", 2}, Case{"alt+m Escape x y End F12 Down", 0}}) {
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(keys_to_the_game(press(c.keys)), 0u);
+        EXPECT_EQ(platform->facts().menu.open_menu, c.opened);
+        EXPECT_EQ(keys_to_the_game(press("Escape Escape")), 0u);
+        EXPECT_EQ(platform->facts().menu.open_menu, -1);
+    }
+    // Alt alone ends menu mode too.
+    press("alt+c Escape");
+    EXPECT_EQ(keys_to_the_game(press("alt")), 0u);
+    EXPECT_EQ(keys_to_the_game(press("End")), 1u);
+}
+
+TEST(SdlMenu, AClickElsewhereEndsMenuModeAndIsNotTheGames) {
+    auto platform = window_with_menu(attached_menu());
+    ASSERT_TRUE(platform);
+    const SdlWindowFacts facts = platform->facts();
+    move_pointer(facts.x + 320, facts.y + 300);
+    run_for(*platform, 200);
+    ASSERT_TRUE(xdotool("key --delay 60 alt+o Escape"));
+    run_for(*platform, 300);
+    EXPECT_EQ(platform->facts().menu.highlighted_title, 2);
+    click_at(facts.x + 500, facts.y + 400);
+    std::vector<Message> messages = run_for(*platform, 400);
+    EXPECT_TRUE(of_type(messages, MessageType::left_down).empty());
+    EXPECT_TRUE(of_type(messages, MessageType::left_up).empty());
+    EXPECT_EQ(platform->facts().menu.highlighted_title, -1);
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_EQ(of_type(run_for(*platform, 300), MessageType::key_down).size(), 1u);
+    // A click on a title in menu mode opens that menu.
+    ASSERT_TRUE(xdotool("key --delay 60 alt+o Escape"));
+    run_for(*platform, 300);
+    EXPECT_TRUE(open_menu(*platform, 1));
+    EXPECT_EQ(platform->facts().menu.highlighted_title, -1);
+}
+
 // The share of dark pixels in a rectangle of the screenshot.
 double dark_share(const Screenshot& shot, int x0, int y0, int w, int h) {
     int dark = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "sdl/sdl_harness.h"
 
@@ -178,14 +179,40 @@ TEST(SdlDesktop, FitsAndCentresTheWindowAndReportsTheDesktop) {
     EXPECT_EQ(facts.x, (1920 - 640) / 2);
     EXPECT_EQ(facts.y, (1200 - 480 - facts.bar_height) / 2);
 
-    // A window larger than the screen goes to the top-left corner, not beyond it.
-    platform.reset();
-    auto large = open_window({.scale = 3});
-    ASSERT_TRUE(large);
-    large->fit_window();
-    run_for(*large, 300);
-    EXPECT_EQ(large->facts().x, 0);
-    EXPECT_EQ(large->facts().y, 0);
+    // A window larger than the screen (a scale never makes one, see below) would start at the
+    // screen's top-left corner, not beyond it.
+    EXPECT_EQ(centred_start(1920, 1922), 0);
+    EXPECT_EQ(centred_start(1200, 1201), 0);
+    EXPECT_EQ(centred_start(1200, 1000), 100);
+}
+
+TEST(SdlDesktop, AScaleTooLargeForTheDesktopGivesWayToTheLargestThatFitsAndSaysSo) {
+    // The test server's screen of 1920 by 1200 holds 1280 by 960 and the bar, not 1920 by 1440.
+    for (const auto& [asked, taken] : {std::pair{3, 2}, std::pair{16, 2}, std::pair{2, 2}, std::pair{1, 1}}) {
+        SCOPED_TRACE(asked);
+        testing::internal::CaptureStderr();
+        auto platform = open_window({.scale = asked});
+        const std::string told = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(platform);
+        MenuModel menu;
+        menu.attached = true;
+        platform->menu_changed(menu);
+        platform->fit_window();
+        run_for(*platform, 300);
+        const SdlWindowFacts facts = platform->facts();
+        EXPECT_EQ(facts.scale, taken);
+        EXPECT_EQ(facts.width, 640 * taken);
+        EXPECT_EQ(facts.height, 480 * taken + facts.bar_height);
+        EXPECT_EQ(facts.x, (1920 - facts.width) / 2);
+        EXPECT_EQ(facts.y, (1200 - facts.height) / 2);
+        if (asked == taken) {
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_EQ(told, "mirune: --scale " + std::to_string(asked) +
+                                " makes a window larger than the desktop (1920x1200); the window takes scale " +
+                                std::to_string(taken) + ", the largest that fits\n");
+        }
+    }
 }
 
 TEST(SdlDesktop, OptionsStandForAnotherDesktop) {

@@ -70,9 +70,18 @@ std::vector<int> menu_commands(int menu) {
     return commands;
 }
 
-int draw_menu_bar(const MenuModel& model, int open_request, int highlighted, MenuBarLayout& layout) {
+int draw_menu_bar(const MenuModel& model, int open_request, int highlighted, int highlighted_title,
+                  MenuBarLayout& layout) {
+    const std::array<Rect, 3> titles_before = layout.titles;
     layout = MenuBarLayout{};
     if (!ImGui::BeginMainMenuBar()) return 0;
+    if (highlighted_title >= 0 && highlighted_title < int(titles_before.size())) {
+        // Behind the title, which the bar draws where it drew it before.
+        const Rect& r = titles_before[highlighted_title];
+        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(float(r.x), float(r.y)), ImVec2(float(r.x + r.w), float(r.y + r.h)),
+                                                  ImGui::GetColorU32(ImGuiCol_HeaderHovered));
+        layout.highlighted_title = highlighted_title;
+    }
     int chosen = 0;
     for (int menu = 0; menu < int(menu_titles.size()); ++menu) {
         const std::string title(menu_titles[menu]);

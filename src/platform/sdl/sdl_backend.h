@@ -44,6 +44,10 @@ struct SdlWindowFacts {
     int box_unshown_characters = 0; // characters of the box's texts its font cannot draw
 };
 
+// Where a window `window` pixels long starts on a screen `screen` pixels long to be centred; a
+// window larger than the screen starts at its edge, never beyond it.
+constexpr int centred_start(int screen, int window) { return screen > window ? (screen - window) / 2 : 0; }
+
 // Starts SDL's video, events and timer, and quits them last (after the audio has closed).
 class SdlSession {
 public:
@@ -106,7 +110,9 @@ private:
     void handle_mouse(const SDL_Event& event);
     void handle_key(const SDL_Event& event);
     void handle_menu_key(int key);  // an SDL key code
+    void handle_menu_mode_key(int key);
     void close_menu();
+    void end_menu_mode();
     void open_menu_from_keyboard(int menu);
     int alt_menu(int key) const;
     void handle_window_event(const SDL_Event& event);
@@ -174,6 +180,7 @@ private:
     int open_menu_request_ = -1;
     int menu_cursor_ = 0;          // command of the item the keyboard points at, 0 for none
     bool menu_open_ = false;       // a menu of the bar is dropped down
+    int menu_mode_title_ = -1;     // the title highlighted in menu mode (after Esc), -1 for none
     std::uint32_t ui_busy_until_ = 0;  // frames keep coming until then after UI input
     std::uint32_t last_present_ = 0;
     int presents_ = 0;

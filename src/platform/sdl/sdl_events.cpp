@@ -122,6 +122,12 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
     const int slot = button_slot(event.button.button);
     if (slot < 0) return;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (down && menu_mode_title_ >= 0 && !box_ && !(menu_.attached && event.button.y < bar_height_)) {
+        // A click away from the bar ends menu mode, and that is all it does.
+        end_menu_mode();
+        ui_holds_button_[slot] = true;
+        return;
+    }
     if (down) {
         if (ui_wants_mouse(event.button.y)) {
             ui_holds_button_[slot] = true;
@@ -168,6 +174,10 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
         if (down) handle_menu_key(key);
         return;
     }
+    if (menu_mode_title_ >= 0) {
+        if (down) handle_menu_mode_key(key);
+        return;
+    }
     if (!down) {
         ImGui_ImplSDL2_ProcessEvent(&event);  // keeps the UI's idea of held keys right
         return;
@@ -191,6 +201,7 @@ int SdlPlatform::alt_menu(int key) const {
 // The menu drops down on the next frame; until then it counts as open already, so that keys
 // typed right behind Alt and the letter go to it.
 void SdlPlatform::open_menu_from_keyboard(int menu) {
+    menu_mode_title_ = -1;
     open_menu_request_ = menu;
     menu_cursor_ = menu_commands(menu).front();
     menu_open_ = true;
@@ -202,7 +213,49 @@ void SdlPlatform::close_menu() {
     menu_open_ = false;
     open_menu_request_ = -1;
     menu_cursor_ = 0;
+    menu_mode_title_ = -1;
     redraw_ = true;
+}
+
+void SdlPlatform::end_menu_mode() {
+    menu_mode_title_ = -1;
+    redraw_ = true;
+}
+
+// Menu mode, as desktop menus have it after Esc closed a menu: its title stays highlighted and
+// the keys stay the bar's. Left and Right move along the titles, Down, Up, Enter and Space
+// drop the highlighted one down, a title's letter (with Alt or without) drops that one down;
+// Esc or Alt ends menu mode, and every other key reaches nothing.
+void SdlPlatform::handle_menu_mode_key(int key) {
+    const int menus = int(menu_titles.size());
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_LALT:
+        case SDLK_RALT:
+            end_menu_mode();
+            break;
+        case SDLK_LEFT:
+        case SDLK_RIGHT: {
+            const int step = key == SDLK_RIGHT ? 1 : -1;
+            for (int m = (menu_mode_title_ + step + menus) % menus; m != menu_mode_title_; m = (m + step + menus) % menus)
+                if (!menu_.title_greyed[m]) {
+                    menu_mode_title_ = m;
+                    redraw_ = true;
+                    break;
+                }
+            break;
+        }
+        case SDLK_DOWN:
+        case SDLK_UP:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            open_menu_from_keyboard(menu_mode_title_);
+            break;
+        default:
+            if (const int menu = alt_menu(key); menu >= 0) open_menu_from_keyboard(menu);
+            break;
+    }
 }
 
 // The keys of a dropped-down menu, as desktop menus have them: Up and Down move through the
@@ -217,7 +270,9 @@ void SdlPlatform::handle_menu_key(int key) {
     const int count = int(commands.size());
     switch (key) {
         case SDLK_ESCAPE:
+            // The menu closes and its title stays highlighted: menu mode.
             close_menu();
+            menu_mode_title_ = open;
             break;
         case SDLK_DOWN:
             menu_cursor_ = commands[(index + 1) % count];

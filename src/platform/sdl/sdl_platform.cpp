@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 
 #include "platform/sdl/message_box_view.h"
 #include "platform/sdl/ui_font.h"
@@ -79,7 +80,7 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::open(std::string& error) {
     if (!session_.ok()) {
         error = std::string("SDL could not start (") + SDL_GetError() +
-                "): run with --headless, or under an X server such as xvfb-run";
+                "): run with --headless --input FILE, or under an X server such as xvfb-run";
         return false;
     }
     // Without a display SDL quietly picks a driver that shows nothing.
@@ -87,7 +88,7 @@ bool SdlPlatform::open(std::string& error) {
     if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
         error = std::string("no display to open the window on (SDL video driver \"") +
                 (driver ? driver : "none") +
-                "\"): run with --headless, or under an X server such as xvfb-run";
+                "\"): run with --headless --input FILE, or under an X server such as xvfb-run";
         return false;
     }
     SDL_StopTextInput();  // keys never start Japanese text input
@@ -156,9 +157,17 @@ void SdlPlatform::put_on_icon_and_cursor() {
 }
 
 int SdlPlatform::choose_scale() const {
-    if (options_.scale > 0) return options_.scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return options_.scale > 0 ? options_.scale : 1;
+    if (options_.scale > 0) {
+        // The scale asked for, unless the window with its bar would not fit on the desktop.
+        int fits = 1;
+        while (640 * (fits + 1) <= usable.w && 480 * (fits + 1) + bar_height_ <= usable.h) ++fits;
+        if (options_.scale <= fits) return options_.scale;
+        std::cerr << "mirune: --scale " << options_.scale << " makes a window larger than the desktop ("
+                  << usable.w << "x" << usable.h << "); the window takes scale " << fits << ", the largest that fits\n";
+        return fits;
+    }
     // Room for a window frame and a panel beside the picture and the bar.
     int scale = 1;
     while (640 * (scale + 1) + 16 <= usable.w && 480 * (scale + 1) + bar_height_ + 48 <= usable.h) ++scale;
@@ -256,9 +265,8 @@ void SdlPlatform::centre_window() {
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
     const int outer_w = 640 * scale_ + left + right;
     const int outer_h = 480 * scale_ + bar_height() + top + bottom;
-    // A window larger than the screen goes to the top-left corner, never beyond it.
-    const int x = std::max(0, (bounds.w - outer_w) / 2);
-    const int y = std::max(0, (bounds.h - outer_h) / 2);
+    const int x = centred_start(bounds.w, outer_w);
+    const int y = centred_start(bounds.h, outer_h);
     SDL_SetWindowPosition(window_, bounds.x + x + left, bounds.y + y + top);
 }
 
@@ -317,6 +325,7 @@ void SdlPlatform::menu_changed(const MenuModel& menu) {
     redraw_ = true;
     if (!menu_.attached) {
         menu_open_ = false;
+        menu_mode_title_ = -1;
         pointer_in_bar_ = false;
         menu_layout_ = MenuBarLayout{};
         if (ui_ && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);

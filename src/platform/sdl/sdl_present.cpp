@@ -125,8 +125,9 @@ void SdlPlatform::draw_ui() {
 
     if (menu_.attached) {
         const int shown_before = menu_layout_.open_menu;
-        const int command = draw_menu_bar(menu_, open_menu_request_, menu_cursor_, menu_layout_);
+        const int command = draw_menu_bar(menu_, open_menu_request_, menu_cursor_, menu_mode_title_, menu_layout_);
         menu_open_ = menu_layout_.open_menu >= 0;
+        if (menu_open_) menu_mode_title_ = -1;  // a menu dropped down ends menu mode
         // A menu the pointer opened has no keyboard place until the pointer or a key gives
         // it one.
         if (open_menu_request_ < 0 && menu_layout_.open_menu != shown_before) menu_cursor_ = 0;
