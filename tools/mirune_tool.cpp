@@ -20,11 +20,21 @@ struct Command {
 };
 
 const Command commands[] = {
-    {"script", "script SOURCE.txt OUTDIR",
+    {"script", "script SOURCE.txt OUTDIR [--pictures DIR]",
      "Compiles a UTF-8 script into OUTDIR/scene00.bdt (Shift-JIS, CR LF line ends, masked) and\n"
      "OUTDIR/indexw.dat. A line \"*NAME\" (at most 7 ASCII characters) is a label: it is not\n"
      "written, it names the position of the next written byte. Every other line is written as it\n"
-     "stands, converted to Shift-JIS and ended with CR LF. Errors name their line.",
+     "stands, converted to Shift-JIS and ended with CR LF.\n\n"
+     "The script is read as the engine reads it. Errors, which write nothing: a jump, flag jump or\n"
+     "\"QX\" to a label that is not defined; a missing label of the program (\"101-10\", \"101-11\",\n"
+     "\"111-10\", \"211-10\", \"310-10\", \"999-00\" to \"999-16\"); a flag outside 0 to 160; a speaker\n"
+     "name over 8 bytes, a choice text over 54, a picture name over 15; a question set, choice list\n"
+     "or \"QX\" whose counts disagree, an answer section a choice cannot find; a command with too\n"
+     "many or too few arguments; a label over 7 characters, defined twice, or more than 800 of them;\n"
+     "a script over 600,000 bytes; text without a Shift-JIS form, a CR or zero byte inside a line.\n"
+     "Warnings: a message over its four lines (two for large type) or cutting a character at a line\n"
+     "end, text that is no command, and with --pictures DIR each picture the game folder DIR does\n"
+     "not hold. Each names its line.",
      script_command},
     {"unscript", "unscript scene00.bdt indexw.dat",
      "Prints a compiled script back in UTF-8, with its label lines.", unscript_command},

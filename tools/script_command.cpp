@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/label_index.h"
+#include "formats/script_checks.h"
 #include "formats/script_source.h"
 #include "formats/scramble.h"
 #include "formats/sjis.h"
@@ -17,13 +19,55 @@
 
 namespace mirune::tool {
 
-int script_command(const Arguments& args) {
-    if (!has_arguments(args, 2, "script SOURCE.txt OUTDIR")) return exit_usage;
+namespace {
+
+constexpr const char* script_usage = "script SOURCE.txt OUTDIR [--pictures DIR]";
+
+// Warns of each picture the script names that `dir` does not hold in a form the loader reads:
+// ".zbm" or ".BBM" on every display, ".bmp" only on 24-bit ones.
+void check_pictures(const std::string& source, const ScriptCheck& check, const std::filesystem::path& dir) {
+    std::set<std::string> told;
+    for (const PictureUse& use : check.pictures) {
+        if (!told.insert(use.name).second) continue;
+        auto held = [&](const char* extension) { return std::filesystem::exists(dir / (use.name + extension)); };
+        const std::string where = "warning: " + source + ": line " + std::to_string(use.line) + ": picture \"" +
+                                  use.name + "\" ";
+        if (!held(".zbm") && !held(".BBM"))
+            report(where + (held(".bmp") ? "is in " + dir.string() + " only as a \".bmp\", which 16-bit displays do not read"
+                                         : "is not in " + dir.string()));
+    }
+}
+
+}  // namespace
+
+int script_command(const Arguments& all_args) {
+    Arguments args;
+    std::optional<std::filesystem::path> pictures;
+    for (std::size_t i = 0; i < all_args.size(); ++i) {
+        if (all_args[i] == "--pictures") {
+            if (i + 1 == all_args.size()) {
+                report("script: \"--pictures\" needs the game folder after it");
+                return exit_usage;
+            }
+            pictures = all_args[++i];
+        } else if (all_args[i].starts_with("--")) {
+            report("script: unknown option \"" + all_args[i] + "\"");
+            return exit_usage;
+        } else {
+            args.push_back(all_args[i]);
+        }
+    }
+    if (!has_arguments(args, 2, script_usage)) return exit_usage;
     const auto source = read_file(args[0]);
     if (!source) return exit_failure;
     ScriptSource script = compile_script(as_chars(*source), SourceText::utf8);
     for (const std::string& e : script.errors) report(args[0] + ": " + e);
-    if (!script.errors.empty()) return exit_failure;
+    const ScriptCheck check = check_script(script);
+    for (const ScriptFinding& f : check.findings)
+        report((f.error ? "" : "warning: ") + args[0] + ": " + (f.line ? "line " + std::to_string(f.line) + ": " : "") +
+               f.message);
+    if (pictures) check_pictures(args[0], check, *pictures);
+    if (!script.errors.empty() || check.has_errors()) return exit_failure;
 
     const Result<ScriptFiles> compiled = script_files(script);
     if (!compiled.ok()) {

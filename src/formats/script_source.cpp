@@ -1,5 +1,6 @@
 #include "formats/script_source.h"
 
+#include <algorithm>
 #include <set>
 
 #include "formats/scramble.h"
@@ -64,6 +65,7 @@ ScriptSource compile_script(std::string_view source, SourceText text) {
             }
             continue;
         }
+        out.lines.push_back({out.sjis.size(), i + 1});
         if (text == SourceText::utf8) {
             const auto encoded = utf8_to_sjis(line);
             if (!encoded.ok()) out.errors.push_back(where + encoded.error);
@@ -78,6 +80,12 @@ ScriptSource compile_script(std::string_view source, SourceText text) {
                              " bytes, more than the " + std::to_string(script_source_max_bytes) +
                              " the engine holds");
     return out;
+}
+
+std::size_t source_line_at(const ScriptSource& script, std::size_t offset) {
+    const auto after = std::upper_bound(script.lines.begin(), script.lines.end(), offset,
+                                        [](std::size_t at, const ScriptLine& line) { return at < line.offset; });
+    return after == script.lines.begin() ? 0 : std::prev(after)->source_line;
 }
 
 Result<ScriptFiles> script_files(const ScriptSource& script) {

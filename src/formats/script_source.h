@@ -19,13 +19,24 @@ enum class SourceText {
     shift_jis,  // taken byte for byte
 };
 
+// Where a line of the script starts, and the source line it was written on.
+struct ScriptLine {
+    std::size_t offset = 0;
+    std::size_t source_line = 0;  // from 1
+};
+
 struct ScriptSource {
     std::string sjis;                 // the script as the engine reads it, before masking
     std::vector<Label> labels;
+    std::vector<ScriptLine> lines;    // in script order
     std::vector<std::string> errors;  // "line N: ..." for each problem found
 };
 
 ScriptSource compile_script(std::string_view source, SourceText text);
+
+// The source line of the script byte at `offset` (the last line for an offset past the end),
+// or 0 for a script without lines.
+std::size_t source_line_at(const ScriptSource& script, std::size_t offset);
 
 // The two game files of a compiled script: "scene00.bdt" (masked) and "indexw.dat". A script
 // that compiled without errors always gives both; labels the index cannot hold give an error.

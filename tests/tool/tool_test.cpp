@@ -1,7 +1,5 @@
 // mirune-tool, run as a program on files in a temporary folder.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,38 +12,12 @@
 #include "formats/save_records.h"
 #include "formats/scramble.h"
 #include "support/temp_dir.h"
+#include "tool/tool_run.h"
 
 namespace mirune {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-using test::TempDir;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string text_of(const Bytes& b) { return std::string(b.begin(), b.end()); }
-Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
-
-// Runs the tool in `dir` with the arguments (file names relative to `dir`).
-ToolRun run_tool(const TempDir& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.path().string() + "' && '" MIRUNE_TOOL "' " + args +
-                                " > tool.out 2> tool.err";
-    const int raw = std::system(command.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = text_of(dir.read("tool.out"));
-    run.err = text_of(dir.read("tool.err"));
-    return run;
-}
-
-Bytes unscrambled(Bytes b) {
-    scramble(b);
-    return b;
-}
+using namespace test;
 
 TEST(ToolScript, CompilesToMaskedShiftJisWithCrLfAndALabelIndex) {
     TempDir dir;
@@ -57,6 +29,7 @@ TEST(ToolScript, CompilesToMaskedShiftJisWithCrLfAndALabelIndex) {
                                     "*999-00\n"
                                     "G101-10\n"
                                     "\n"
+                                    "*101-11\n*211-10\n*310-10\n"
                                     "*end"));
     const ToolRun run = run_tool(dir, "script story.txt game");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -73,8 +46,11 @@ TEST(ToolScript, CompilesToMaskedShiftJisWithCrLfAndALabelIndex) {
               (std::vector<Label>{{"101-10", 0},
                                   {"111-10", after_message},
                                   {"999-00", after_message},
+                                  {"101-11", static_cast<std::uint32_t>(expected.size())},
+                                  {"211-10", static_cast<std::uint32_t>(expected.size())},
+                                  {"310-10", static_cast<std::uint32_t>(expected.size())},
                                   {"end", static_cast<std::uint32_t>(expected.size())}}));
-    EXPECT_EQ(dir.read("game/indexw.dat").size(), 4u * 16u);
+    EXPECT_EQ(dir.read("game/indexw.dat").size(), 7u * 16u);
 }
 
 TEST(ToolScript, ReportsErrorsWithTheirLineAndWritesNothing) {
@@ -108,8 +84,8 @@ TEST(ToolScript, ReportsErrorsWithTheirLineAndWritesNothing) {
     }
     // Exactly 800 labels and exactly 600,000 bytes still fit.
     TempDir dir;
-    std::string fits;
-    for (int i = 0; i < 800; ++i) fits += "*L" + std::to_string(i) + "\n";
+    std::string fits(program_labels);
+    for (int i = 5; i < 800; ++i) fits += "*L" + std::to_string(i) + "\n";
     for (int i = 0; i < 598; ++i) fits += long_line + "\n";
     fits += std::string(600000 - 598 * 1002 - 2, 'y') + "\n";
     dir.write("fits.txt", bytes_of(fits));
@@ -121,7 +97,7 @@ TEST(ToolScript, ReportsErrorsWithTheirLineAndWritesNothing) {
 
 TEST(ToolScript, UnscriptGivesTheSourceBack) {
     TempDir dir;
-    const std::string source = "*101-10\n$ start\n\"ソ表①～\\\n*a\nQS1,2\n*z\n";
+    const std::string source = "*101-10\n$ start\n\"ソ表①～\\\n*a\nQS1,2\n*z\n*101-11\n*111-10\n*211-10\n*310-10\n";
     dir.write("story.txt", bytes_of(source));
     ASSERT_EQ(run_tool(dir, "script story.txt .").status, 0);
     const ToolRun run = run_tool(dir, "unscript scene00.bdt indexw.dat");

@@ -1,0 +1,596 @@
+#include "formats/script_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "formats/sjis.h"
+
+namespace mirune {
+
+namespace {
+
+constexpr char cr = '\r';
+// The engine's reader takes at most this many bytes of an argument.
+constexpr std::size_t token_max = 200;
+constexpr long long flag_max = 160;  // story and seen flags 0 to 160
+constexpr int choice_max = 4;
+constexpr std::size_t choice_text_max = 54;
+// What the window shows of a speaker name at once, and what a save keeps of it.
+constexpr std::size_t speaker_name_max = 8;
+// A layer keeps a picture name in 16 bytes with its terminator.
+constexpr std::size_t layer_name_max = 15;
+constexpr std::size_t message_lines = 4;
+constexpr std::size_t message_line_bytes = 42;
+constexpr std::size_t large_lines = 2;
+constexpr std::size_t large_line_bytes = 20;
+constexpr std::string_view black_background = "BLACK";
+
+// The command bytes of the interpreter: every other byte is skipped.
+constexpr std::string_view command_bytes = "$(\"!@[?FZGXCE{}MQRSTW";
+
+bool is_command_byte(char b) { return command_bytes.find(b) != std::string_view::npos; }
+bool is_blank(char b) { return b == ' ' || b == '\t' || b == cr || b == '\n'; }
+
+// 、。）」 never begin a message line: the layout keeps them at the end of the line before.
+bool is_closing_mark(std::string_view text, std::size_t at) {
+    if (at + 1 >= text.size() || static_cast<std::uint8_t>(text[at]) != 0x81) return false;
+    const auto trail = static_cast<std::uint8_t>(text[at + 1]);
+    return trail == 0x41 || trail == 0x42 || trail == 0x6A || trail == 0x76;
+}
+
+// Where each character of a Shift-JIS text begins.
+std::vector<bool> character_starts(std::string_view text) {
+    std::vector<bool> starts(text.size() + 1, false);
+    for (std::size_t i = 0; i < text.size(); i += is_sjis_lead_byte(static_cast<std::uint8_t>(text[i])) ? 2 : 1)
+        starts[i] = true;
+    starts[text.size()] = true;
+    return starts;
+}
+
+// A script text as its author wrote it, in quotes.
+std::string shown(std::string_view sjis) { return "\"" + sjis_to_utf8(sjis) + "\""; }
+
+// The start of a long text, cut between characters.
+std::string shown_start(std::string_view sjis) {
+    constexpr std::size_t most = 40;
+    if (sjis.size() <= most) return shown(sjis);
+    const std::vector<bool> starts = character_starts(sjis);
+    std::size_t cut = most;
+    while (!starts[cut]) --cut;
+    return "\"" + sjis_to_utf8(sjis.substr(0, cut)) + "...\"";
+}
+
+// The number `atoi` makes of a token, or nothing when it has no digits.
+std::optional<long long> number_of(std::string_view token) {
+    std::size_t i = 0;
+    while (i < token.size() && (token[i] == ' ' || (token[i] >= '\t' && token[i] <= cr))) ++i;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+    if (i >= token.size() || token[i] < '0' || token[i] > '9') return std::nullopt;
+    long long value = 0;
+    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+        value = std::min(value * 10 + (token[i] - '0'), 1LL << 40);
+    return negative ? -value : value;
+}
+
+std::vector<std::string_view> split(std::string_view text, char at) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t end = text.find(at);
+        parts.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) return parts;
+        text.remove_prefix(end + 1);
+    }
+}
+
+// An argument as the engine's reader takes it: the bytes up to the delimiter, at most 200.
+struct Token {
+    std::string_view text;
+    bool delimited = false;  // ended by its delimiter, not by 200 bytes or the script's end
+};
+
+Token read_token(std::string_view script, std::size_t& pos, char delimiter) {
+    const std::size_t start = pos;
+    while (pos < script.size() && pos - start < token_max) {
+        if (script[pos] == delimiter) return {script.substr(start, pos++ - start), true};
+        ++pos;
+    }
+    return {script.substr(start, pos - start), false};
+}
+
+// The labels the program itself always jumps to, with what it jumps there for.
+struct ProgramLabel {
+    const char* name;
+    const char* use;
+};
+
+constexpr ProgramLabel program_labels[] = {
+    {"101-10", "the story begins there at start-up and after a restart command"},
+    {"101-11", "a return to the title or to the recollection menu parks the story there"},
+    {"111-10", "the new-game screen starts the first subject there"},
+    {"211-10", "the new-game screen starts the second subject there"},
+    {"310-10", "the new-game screen starts the third subject there"},
+};
+
+// Seen flag 140 + i makes recollection scene i available; it plays from label "999-%02d".
+constexpr long long first_scene_flag = 140;
+constexpr int recollection_scenes = 17;
+
+std::string ordinal(long long n) {
+    const char* suffix = n % 100 >= 11 && n % 100 <= 13 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    return std::to_string(n) + suffix;
+}
+
+class Checker {
+public:
+    explicit Checker(const ScriptSource& script) : script_(script), s_(script.sjis) {
+        for (const Label& label : script.labels) labels_.insert(label.name);
+    }
+
+    ScriptCheck run() {
+        check_lines();
+        while (pos_ < s_.size()) {
+            line_ = source_line_at(script_, pos_);
+            if (!run_command()) skip_byte();
+        }
+        if (pending_choices_) missing_answer_marker();
+        line_ = 0;
+        for (const ProgramLabel& label : program_labels)
+            if (!labels_.contains(label.name)) error(std::string("no label \"") + label.name + "\": " + label.use);
+        for (int scene = 0; scene < recollection_scenes; ++scene) {
+            const auto set = seen_flag_lines_.find(first_scene_flag + scene);
+            char name[16];
+            std::snprintf(name, sizeof name, "999-%02d", scene);
+            if (set == seen_flag_lines_.end() || labels_.contains(name)) continue;
+            line_ = set->second;
+            error("seen flag " + std::to_string(set->first) + " makes recollection scene " + std::to_string(scene) +
+                  " available, but no label \"" + name + "\" starts it");
+        }
+        std::stable_sort(out_.findings.begin(), out_.findings.end(),
+                         [](const ScriptFinding& a, const ScriptFinding& b) { return a.line < b.line; });
+        return std::move(out_);
+    }
+
+private:
+    struct ChoiceList {
+        std::size_t line = 0;
+        std::array<long long, choice_max> limits{};
+        int choices = 0;
+    };
+
+    const ScriptSource& script_;
+    std::string_view s_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 0;          // source line of the command being read
+    std::size_t skipped_line_ = 0;  // the last line whose skipped text was reported
+    std::set<std::string, std::less<>> labels_;
+    ScriptCheck out_;
+    // The question set read last, and a choice list still waiting for its answer markers.
+    std::optional<std::size_t> question_line_;
+    std::array<long long, choice_max> limits_{};
+    std::optional<ChoiceList> pending_choices_;
+    std::map<long long, std::size_t> seen_flag_lines_;  // each seen flag set, with its first line
+
+    void error(std::string message) { out_.findings.push_back({true, line_, std::move(message)}); }
+    void warn(std::string message) { out_.findings.push_back({false, line_, std::move(message)}); }
+
+    // A CR inside a line ends an argument there; a zero byte stops the story for good.
+    void check_lines() {
+        for (std::size_t i = 0; i < script_.lines.size(); ++i) {
+            const std::size_t start = script_.lines[i].offset;
+            const std::size_t end = (i + 1 < script_.lines.size() ? script_.lines[i + 1].offset : s_.size()) - 2;
+            const std::string_view text = s_.substr(start, end - start);
+            line_ = script_.lines[i].source_line;
+            if (text.find(cr) != std::string_view::npos)
+                error("a carriage return inside the line ends the command's text there");
+            if (text.find('\0') != std::string_view::npos) error("a zero byte: the story stops there for good");
+        }
+    }
+
+    // --- Reading arguments ------------------------------------------------------------------
+
+    // The rest of the line, consumed with its CR.
+    std::string_view take_line() {
+        const std::size_t end = std::min(s_.find(cr, pos_), s_.size());
+        const std::string_view line = s_.substr(pos_, end - pos_);
+        pos_ = std::min(end + 1, s_.size());
+        return line;
+    }
+
+    // The arguments of a command of `names.size()` arguments, each read up to "," and the last
+    // up to CR; nothing when there are more or fewer.
+    std::optional<std::vector<std::string_view>> take_arguments(std::string_view command,
+                                                                std::initializer_list<const char*> names) {
+        std::vector<std::string_view> fields = split(take_line(), ',');
+        if (fields.size() == names.size()) return fields;
+        std::string wanted;
+        for (const char* name : names) wanted += std::string(wanted.empty() ? "" : ", ") + name;
+        error("\"" + std::string(command) + "\" takes " + std::to_string(names.size()) + " argument" +
+              (names.size() == 1 ? "" : "s") + " (" + wanted + "), this line gives " + std::to_string(fields.size()) +
+              (fields.size() < names.size() ? ": the engine reads on into the next line" : ""));
+        return std::nullopt;
+    }
+
+    // --- What the arguments must be -----------------------------------------------------------
+
+    void check_flag(std::string_view command, std::string_view token) {
+        const auto n = number_of(token);
+        if (!n)
+            error("\"" + std::string(command) + "\": the flag number " + shown(token) + " is not a number");
+        else if (*n < 0 || *n > flag_max)
+            error("\"" + std::string(command) + "\": flag " + std::to_string(*n) + " is outside 0 to 160");
+        else if (command == "Z")
+            seen_flag_lines_.emplace(*n, line_);
+    }
+
+    void check_label(std::string_view command, std::string_view name) {
+        if (labels_.contains(name)) return;
+        const std::string why = name.size() > label_name_max ? ", longer than the 7 characters a label has"
+                                                             : ", which the script does not define";
+        error("\"" + std::string(command) + "\" names the label " + shown(name) + why +
+              " (the engine would go on at the start of the script)");
+    }
+
+    void check_speaker_name(std::string_view name) {
+        if (name.size() > speaker_name_max)
+            error("the speaker name " + shown(name) + " has " + std::to_string(name.size()) +
+                  " bytes, more than the 8 that the window shows and a save keeps");
+    }
+
+    void use_picture(std::string_view command, std::string_view name) {
+        if (name.size() > layer_name_max)
+            error("\"" + std::string(command) + "\": the picture name " + shown(name) + " has " +
+                  std::to_string(name.size()) + " bytes, more than the 15 a layer keeps");
+        out_.pictures.push_back({line_, std::string(name)});
+    }
+
+    // A message as the engine lays it out: `lines` lines of `width` bytes, each taking a
+    // closing mark that would begin the next.
+    void check_layout(std::string_view text, std::size_t lines, std::size_t width) {
+        const std::vector<bool> starts = character_starts(text);
+        std::size_t p = 0;
+        bool split_reported = false;
+        for (std::size_t i = 0; i < lines && p < text.size(); ++i) {
+            p += width;
+            if (p >= text.size()) break;
+            if (!starts[p] && !split_reported) {
+                warn("message line " + std::to_string(i + 1) + " is over its width of " + std::to_string(width) +
+                     " bytes: " + shown(text.substr(p - 1, 2)) + " is cut in two");
+                split_reported = true;
+            }
+            if (is_closing_mark(text, p)) p += 2;
+        }
+        if (p < text.size())
+            warn("the message is over " + std::to_string(lines) + " lines of " + std::to_string(width) +
+                 " bytes: " + shown_start(text.substr(p)) + " is dropped");
+    }
+
+    void read_message_text(std::size_t lines, std::size_t width) {
+        const Token text = read_token(s_, pos_, cr);
+        if (!text.delimited && pos_ < s_.size())
+            warn("the text is over 200 bytes: the engine reads the rest of the line as script");
+        check_layout(text.text, lines, width);
+    }
+
+    // A speaker name up to `delimiter`, which must come before the line ends.
+    bool read_speaker_name(char delimiter) {
+        const std::size_t start = pos_;
+        const Token name = read_token(s_, pos_, delimiter);
+        const std::size_t line_end = name.text.find(cr);
+        if (!name.delimited || line_end != std::string_view::npos) {
+            error(std::string("no \"") + delimiter + "\" after the speaker name on this line");
+            pos_ = start;
+            take_line();
+            return false;
+        }
+        // "@" can be the second byte of a double-byte character, which the name then loses.
+        const std::size_t n = name.text.size();
+        if (n > 0 && character_starts(name.text)[n - 1] && is_sjis_lead_byte(static_cast<std::uint8_t>(name.text[n - 1]))) {
+            error("the speaker name ends inside " + shown(s_.substr(pos_ - 2, 2)) + ", whose second byte is \"" +
+                  delimiter + "\"");
+            take_line();
+            return false;
+        }
+        check_speaker_name(name.text);
+        return true;
+    }
+
+    // --- The commands -------------------------------------------------------------------------
+
+    // Reads the command at `pos_`; false when the byte there is no command and is skipped.
+    bool run_command() {
+        const char b = s_[pos_];
+        const char second = pos_ + 1 < s_.size() ? s_[pos_ + 1] : '\0';
+        switch (b) {
+            case '$': {
+                ++pos_;
+                const Token text = read_token(s_, pos_, cr);
+                if (!text.delimited && pos_ < s_.size())
+                    warn("the comment is over 200 bytes: the engine reads the rest of the line as script");
+                return true;
+            }
+            case '(': {
+                ++pos_;
+                const Token text = read_token(s_, pos_, ')');
+                if (!text.delimited)
+                    warn(pos_ < s_.size() ? "the comment is over 200 bytes before its \")\": the engine reads the rest as script"
+                                          : "no \")\" ends the comment");
+                return true;
+            }
+            case '"': ++pos_; read_message_text(message_lines, message_line_bytes); return true;
+            case '!':
+                ++pos_;
+                if (read_speaker_name('"')) read_message_text(message_lines, message_line_bytes);
+                return true;
+            case '@': ++pos_; read_message_text(large_lines, large_line_bytes); return true;
+            case '[':
+                ++pos_;
+                if (read_speaker_name('@')) read_message_text(large_lines, large_line_bytes);
+                return true;
+            case '?':
+                ++pos_;
+                if (const auto a = take_arguments("?", {"flag", "label"})) {
+                    check_flag("?", (*a)[0]);
+                    check_label("?", (*a)[1]);
+                }
+                return true;
+            case 'F':
+                if (second != 'S' && second != 'C') return false;
+                pos_ += 2;
+                if (const auto a = take_arguments(second == 'S' ? "FS" : "FC", {"flag"}))
+                    check_flag(second == 'S' ? "FS" : "FC", (*a)[0]);
+                return true;
+            case 'Z':
+                ++pos_;
+                if (const auto a = take_arguments("Z", {"flag"})) check_flag("Z", (*a)[0]);
+                return true;
+            case 'G':
+            case 'X':
+                ++pos_;
+                check_label(std::string(1, b), take_line());
+                return true;
+            case 'C': return run_picture_command(second);
+            case 'E':
+                if (second == 'F') {
+                    pos_ += 2;
+                    (void)take_arguments("EF", {"effect"});
+                    return true;
+                }
+                if (second != cr) return false;
+                pos_ += 2;
+                return true;
+            case '{':
+            case '}':
+                if (second != cr)
+                    warn(std::string("\"") + b + "\" takes the byte after it along: it belongs on a line of its own");
+                pos_ += 2;
+                return true;
+            case 'M':
+                if (second == 'P' || second == 'N') {
+                    pos_ += 2;
+                    (void)take_arguments(second == 'P' ? "MP" : "MN", {"track"});
+                    return true;
+                }
+                if (second != 'S' && second != 'W') return false;
+                pos_ += 2;
+                return true;
+            case 'Q': return run_question_command(second);
+            case 'R':
+                ++pos_;
+                (void)take_arguments("R", {"kind"});
+                return true;
+            case 'S': return run_s_command(second);
+            case 'T': ++pos_; return true;
+            case 'W': {
+                if (second != 'K') return false;
+                pos_ += 2;
+                if (const auto a = take_arguments("WK", {"seconds"})) {
+                    const auto n = number_of((*a)[0]);
+                    if (!n || *n < 1) error("\"WK\" waits 1 second or more: a wait of " + shown((*a)[0]) + " never ends");
+                }
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+    bool run_picture_command(char second) {
+        if (second >= '0' && second <= '9') {  // restart
+            pos_ += 2;
+            return true;
+        }
+        if (second == 'F') {
+            pos_ += 2;
+            if (const auto a = take_arguments("CF", {"effect", "picture"}); a && (*a)[1] != black_background)
+                use_picture("CF", (*a)[1]);
+            return true;
+        }
+        if (second == 'C') {
+            pos_ += 2;
+            (void)take_arguments("CC", {"effect", "layer"});
+            return true;
+        }
+        if (second == 'M') {
+            pos_ += 2;
+            if (const auto a = take_arguments("CM", {"x", "y", "effect", "layer", "picture"})) use_picture("CM", (*a)[4]);
+            return true;
+        }
+        return false;
+    }
+
+    bool run_s_command(char second) {
+        if (second == 'R') {
+            pos_ += 2;
+            if (const auto a = take_arguments("SR", {"unused", "ending"})) {
+                const auto n = number_of((*a)[1]).value_or(0);
+                if (n == 6 || n == 7 || (n >= 10 && n <= 14)) {
+                    char name[16];
+                    std::snprintf(name, sizeof name, "PE_%02lld", n);
+                    use_picture("SR", name);
+                }
+            }
+            return true;
+        }
+        if (second == 'T') {
+            pos_ += 2;
+            take_line();
+            return true;
+        }
+        const std::size_t end = std::min({s_.find(cr, pos_), pos_ + 3, s_.size()});
+        warn(shown(s_.substr(pos_, end - pos_)) +
+             " is no command: the engine opens a batch there, as \"{\" does, taking three bytes");
+        pos_ += 3;
+        return true;
+    }
+
+    // How many choices the question set in force shows: the first, and each next one whose
+    // limit is not 0.
+    int choices() const {
+        int n = 1;
+        while (n < choice_max && limits_[static_cast<std::size_t>(n)] != 0) ++n;
+        return n;
+    }
+
+    std::string question_set_named() const {
+        return "the question set at line " + std::to_string(question_line_.value_or(0));
+    }
+
+    bool run_question_command(char second) {
+        switch (second) {
+            case 'S': pos_ += 2; read_question_set(); return true;
+            case 'P': pos_ += 2; read_choice_list(); return true;
+            case 'A':
+                if (pending_choices_) find_answer_markers(pos_);
+                ++pos_;  // the marker line is read without its "Q"
+                take_line();
+                return true;
+            case 'E': pos_ += 2; return true;
+            case 'X': {
+                pos_ += 2;
+                const std::vector<std::string_view> fields = split(take_line(), ',');
+                if (fields.size() < 2) {
+                    error("\"QX\" takes a label and a requirement for each choice");
+                    return true;
+                }
+                check_label("QX", fields[0]);
+                const int given = static_cast<int>(fields.size()) - 1;
+                if (question_line_ && given != choices())
+                    error("\"QX\" gives " + std::to_string(given) + " requirements, but " + question_set_named() +
+                          " defines " + std::to_string(choices()) + " choices");
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+    void read_question_set() {
+        question_line_ = line_;
+        limits_ = {};
+        const std::vector<std::string_view> fields = split(take_line(), ',');
+        const auto n = number_of(fields[0]);
+        if (!n || *n < 1 || *n > choice_max) {
+            error("a question set has 1 to 4 choices, not " + shown(fields[0]));
+            return;
+        }
+        const std::size_t given = fields.size() - 1;
+        if (given != static_cast<std::size_t>(*n))
+            error("\"QS\" names " + std::to_string(*n) + " choices but gives " + std::to_string(given) + " limits");
+        for (std::size_t c = 0; c < std::min<std::size_t>(given, static_cast<std::size_t>(*n)); ++c) {
+            limits_[c] = number_of(fields[c + 1]).value_or(0);
+            if (limits_[c] < 1) error("\"QS\": the limit of choice " + std::to_string(c + 1) + " must be 1 or more");
+        }
+    }
+
+    void read_choice_list() {
+        if (pending_choices_) missing_answer_marker();
+        const std::vector<std::string_view> texts = split(take_line(), ',');
+        if (!question_line_) {
+            error("a choice list without a question set before it");
+            return;
+        }
+        const int wanted = choices();
+        if (static_cast<int>(texts.size()) != wanted)
+            error("the choice list has " + std::to_string(texts.size()) + " texts, but " + question_set_named() +
+                  " defines " + std::to_string(wanted) + " choices");
+        for (std::size_t c = 0; c < texts.size(); ++c)
+            if (texts[c].size() > choice_text_max)
+                error("choice " + std::to_string(c + 1) + " " + shown(texts[c]) + " has " +
+                      std::to_string(texts[c].size()) + " bytes, more than the 54 a choice holds");
+        pending_choices_ = ChoiceList{line_, limits_, wanted};
+    }
+
+    void missing_answer_marker() {
+        const std::size_t at = line_;
+        line_ = pending_choices_->line;
+        error("no answer marker \"QA\" follows the choice list");
+        line_ = at;
+        pending_choices_.reset();
+    }
+
+    // The answer marker command at `q` looks for the marker of the choice taken: from its own
+    // marker line on, it reads each line from a "Q" up to CR, skipping up to the next "Q" (at
+    // most 200 bytes at a time) between them. Every marker that search passes can be found.
+    void find_answer_markers(std::size_t q) {
+        std::set<std::string_view> passed;
+        std::size_t p = q + 1;
+        while (p < s_.size()) {
+            passed.insert(read_token(s_, p, cr).text);
+            if (p >= s_.size()) break;
+            (void)read_token(s_, p, 'Q');
+        }
+        const ChoiceList list = *pending_choices_;
+        pending_choices_.reset();
+        const std::size_t at = line_;
+        line_ = list.line;
+        for (int c = 1; c <= list.choices; ++c) {
+            const long long limit = list.limits[static_cast<std::size_t>(c - 1)];
+            for (long long k = 1; k <= limit; ++k) {
+                const std::string marker = "A" + std::to_string(c) + "-" + std::to_string(k);
+                if (passed.contains(marker)) continue;
+                error("no answer section \"Q" + marker + "\" can be found after the choice list: the story stands still "
+                      "when choice " + std::to_string(c) + " is taken the " + ordinal(k) + " time");
+                break;
+            }
+        }
+        line_ = at;
+    }
+
+    // A byte the interpreter skips. Text outside a command never shows, and the second byte of a
+    // double-byte character is read as a command of its own when it is one.
+    void skip_byte() {
+        const char b = s_[pos_];
+        if (is_blank(b) || b == '\0') {
+            ++pos_;
+            return;
+        }
+        if (skipped_line_ != line_) {
+            skipped_line_ = line_;
+            const std::size_t end = std::min(s_.find(cr, pos_), s_.size());
+            warn(shown_start(s_.substr(pos_, end - pos_)) + " is no command: the engine skips it");
+        }
+        if (is_sjis_lead_byte(static_cast<std::uint8_t>(b)) && pos_ + 1 < s_.size()) {
+            if (is_command_byte(s_[pos_ + 1]))
+                error("the second byte of " + shown(s_.substr(pos_, 2)) + " outside a text is read as the command \"" +
+                      std::string(1, s_[pos_ + 1]) + "\"");
+            pos_ += 2;
+            return;
+        }
+        ++pos_;
+    }
+};
+
+}  // namespace
+
+bool ScriptCheck::has_errors() const {
+    return std::any_of(findings.begin(), findings.end(), [](const ScriptFinding& f) { return f.error; });
+}
+
+ScriptCheck check_script(const ScriptSource& script) { return Checker(script).run(); }
+
+}  // namespace mirune
