@@ -31,6 +31,8 @@ void grey_menus(Engine& e, bool greyed) {
 void update_menu_bar(Engine& e) {
     Platform& p = e.platform;
     if (p.screen_width() > 640) return;  // a window on a larger desktop keeps its bar
+    // A menu in use holds the program in the desktop's menu loop, where this poll does not run.
+    if (p.menu_in_use()) return;
     const Point pointer = p.pointer();
     if (e.menu_hidden == 1 && pointer.y < 8) {
         e.menu_hidden = 0;

@@ -44,7 +44,8 @@ struct FrameView {
     int bits_per_pixel = 24;
 };
 
-enum class Key { escape, end, f5, f12, other };
+// alt_enter: Alt and Enter together, the desktop's way to toggle the full display.
+enum class Key { escape, end, f5, f12, alt_enter, other };
 
 enum class MessageType {
     paint,               // the window needs repainting
@@ -175,6 +176,9 @@ public:
                                Icon icon) = 0;
     // The engine's menu model changed (check marks, greyed titles, label, attachment).
     virtual void menu_changed(const MenuModel& menu) = 0;
+    // A menu of the bar is in use: dropped down, or its title highlighted after Esc. The
+    // reader is busy with the bar, which must stay while this holds.
+    virtual bool menu_in_use() { return false; }
 
     // --- What the reader was shown --------------------------------------------------------
     // One line of UTF-8 for each message, large message and choice list drawn, and for each

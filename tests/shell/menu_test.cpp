@@ -293,6 +293,27 @@ TEST(MenuBarAtTheTop, ShowsWithin300msInTheFullDisplay) {
     EXPECT_EQ(e.menu_hidden, 1);
 }
 
+// The desktop's menu loop holds the program while a menu of the bar is in use: the pointer
+// moving down into the open menu leaves the bar, which goes only once the menu is done.
+TEST(MenuBarAtTheTop, StaysWhileAMenuOfTheBarIsInUse) {
+    auto h = started(640);
+    Engine& e = h->e();
+    h->platform.push_move(320, 3);
+    h->drain();
+    h->run_for(301);
+    ASSERT_TRUE(h->platform.menu.attached);
+    h->platform.menu_open = true;
+    h->platform.push_move(320, 200);
+    h->drain();
+    h->run_for(1000);
+    EXPECT_TRUE(h->platform.menu.attached);
+    EXPECT_EQ(e.menu_hidden, 0);
+    h->platform.menu_open = false;
+    h->run_for(301);
+    EXPECT_FALSE(h->platform.menu.attached);
+    EXPECT_EQ(e.menu_hidden, 1);
+}
+
 TEST(MenuBarAtTheTop, TitlesGreyedWhileTheSubScreensAreOpen) {
     for (std::int32_t game_mode :
          {mode::story, mode::click_wait, mode::title, mode::load_screen, mode::save_screen,

@@ -65,6 +65,7 @@ public:
     std::vector<std::string> transcript_lines;  // what the reader was shown, in order
     MenuModel menu;                          // the menu model as last given
     int menu_updates = 0;
+    bool menu_open = false;                  // a test's reader holds a menu of the bar open
     Arrangement arrangement = Arrangement::captioned;
     bool window_shown = false;
     bool display_switched = false;           // the display is at 640 by 480
@@ -96,6 +97,7 @@ public:
     Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
                        Icon icon) override;
     void menu_changed(const MenuModel& model) override;
+    bool menu_in_use() override { return menu_open; }
     void transcript(std::string_view line) override;
     CdDevice& cd_device() override { return cd; }
     void play_wave(std::span<const std::uint8_t> wave) override { cd.play_wave(wave); }
