@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/engine.h"
+#include "resources/icons.h"
 
 namespace mirune {
 
@@ -29,5 +30,9 @@ void copy_pixel(Engine& e, int x, int y);
 // Writes the rectangle of the work surface onto the screen surface at `level` per cent of its
 // brightness (0 black, 100 unchanged, 200 white), computed on 5-bit channels in both depths.
 void set_brightness(Engine& e, int x, int y, int w, int h, int level);
+
+// Puts the icon's opaque pixels onto `target` with their top-left corner at (x, y), in the
+// surface's depth; the transparent ones leave the picture beneath. Clipped to the surface.
+void draw_icon(Surface& target, int x, int y, const IconImage& icon);
 
 }  // namespace mirune

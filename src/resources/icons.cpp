@@ -37,28 +37,4 @@ bool load_cursor(int id, IconImage& image) {
     return true;
 }
 
-void draw_icon(Surface& target, int x, int y, const IconImage& icon) {
-    for (int row = 0; row < IconImage::size; ++row) {
-        const int sy = y + row;
-        if (sy < 0 || sy >= screen_h) continue;
-        for (int col = 0; col < IconImage::size; ++col) {
-            const int sx = x + col;
-            if (sx < 0 || sx >= screen_w) continue;
-            const std::uint32_t argb = icon.argb[std::size_t(row) * IconImage::size + std::size_t(col)];
-            if ((argb >> 24) == 0) continue;
-            const unsigned r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-            std::uint8_t* p = target.at(sx, sy);
-            if (target.bits_per_pixel == 24) {
-                p[0] = static_cast<std::uint8_t>(b);
-                p[1] = static_cast<std::uint8_t>(g);
-                p[2] = static_cast<std::uint8_t>(r);
-            } else {
-                const unsigned packed = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-                p[0] = static_cast<std::uint8_t>(packed);
-                p[1] = static_cast<std::uint8_t>(packed >> 8);
-            }
-        }
-    }
-}
-
 }  // namespace mirune

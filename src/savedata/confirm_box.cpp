@@ -1,5 +1,6 @@
 #include "savedata/confirm_box.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -132,6 +133,13 @@ Progress poll_box(Engine& e) {
 }
 
 }  // namespace
+
+void set_confirm_text(Engine& e, std::string_view utf8) {
+    const std::string question = sjis(utf8);
+    e.confirm_text.fill(0);
+    const std::size_t n = std::min(question.size(), e.confirm_text.size() - 1);
+    std::copy_n(question.begin(), n, e.confirm_text.begin());
+}
 
 Progress run_confirm_box(Engine& e) {
     if (e.mode_step == 0) {

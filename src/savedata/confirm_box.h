@@ -4,10 +4,15 @@
 // returning to the recollection menu. Whoever opens it sets `confirm_text`, `confirm_kind`
 // (1 to 5, in that order), for the first two also `chosen_slot`, then mode 11 at step 0.
 
+#include <string_view>
+
 #include "engine/engine.h"
 #include "engine/progress.h"
 
 namespace mirune {
+
+// The question of the box, given in UTF-8, kept in Shift-JIS like every text the screens draw.
+void set_confirm_text(Engine& e, std::string_view utf8);
 
 // One step of the box each time the mode machine calls it.
 Progress run_confirm_box(Engine& e);

@@ -8,6 +8,7 @@
 #include "graphics/blits.h"
 #include "graphics/screen_parts.h"
 #include "graphics/text.h"
+#include "savedata/confirm_box.h"
 #include "savedata/confirm_kinds.h"
 #include "savedata/save_operations.h"
 #include "engine/game_modes.h"
@@ -87,9 +88,7 @@ void close_screen(Engine& e, SlotScreen screen) {
 }
 
 void ask(Engine& e, std::string_view question, int kind, int slot) {
-    const std::string text = sjis(question);
-    e.confirm_text.fill(0);
-    std::memcpy(e.confirm_text.data(), text.data(), std::min(text.size(), e.confirm_text.size() - 1));
+    set_confirm_text(e, question);
     e.confirm_kind = kind;
     e.chosen_slot = slot;
     // `previous_mode` stays, so that the box can return past the screen.

@@ -12,6 +12,7 @@
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
 #include "resources/menu_resource.h"
+#include "savedata/confirm_box.h"
 #include "savedata/confirm_kinds.h"
 #include "savedata/save_operations.h"
 #include "scenario/message_window.h"
@@ -73,6 +74,8 @@ void on_display_change(Engine& e) {
 
 void post_close(Engine& e) { e.platform.post_message(Message{.type = MessageType::close}); }
 
+void on_command(Engine& e, int command);
+
 void on_key_down(Engine& e, Key key) {
     switch (key) {
         case Key::escape:
@@ -83,6 +86,10 @@ void on_key_down(Engine& e, Key key) {
         case Key::f5:
             // Only the display goes back; the window, the menu and the setting stay as they are.
             e.platform.restore_display_mode();
+            break;
+        case Key::alt_enter:
+            // As the Config menu's display items, refused where they are.
+            on_command(e, e.full_screen == 1 ? menu_command::normal_display : menu_command::full_display);
             break;
         case Key::other:
             break;
@@ -180,14 +187,6 @@ void on_mouse_move(Engine& e) {
 }
 
 // --- Menu commands ------------------------------------------------------------------------------
-
-// The question of the confirmation box, kept in Shift-JIS like every text the screens draw.
-void set_confirm_text(Engine& e, std::string_view utf8) {
-    const std::string question = screen_parts::sjis(utf8);
-    e.confirm_text.fill(0);
-    const std::size_t n = std::min(question.size(), e.confirm_text.size() - 1);
-    std::copy_n(question.begin(), n, e.confirm_text.begin());
-}
 
 void open_confirm_box(Engine& e, std::string_view question, int kind) {
     set_confirm_text(e, question);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "resources/icon_art.h"
+#include "graphics/blits.h"
 #include "resources/icons.h"
 
 namespace mirune {
