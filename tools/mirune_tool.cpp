@@ -38,12 +38,22 @@ const Command commands[] = {
      script_command},
     {"unscript", "unscript scene00.bdt indexw.dat",
      "Prints a compiled script back in UTF-8, with its label lines.", unscript_command},
-    {"picture", "picture IN.png OUT",
+    {"picture", "picture IN.png OUT | picture info FILE",
      "Converts a PNG into a picture file; the extension of OUT picks the form: \".bmp\" (24-bit),\n"
-     "\".BBM\" (16-bit, masked head) or \".zbm\" (16-bit, SZDD-compressed).",
+     "\".BBM\" (16-bit, masked head) or \".zbm\" (16-bit, SZDD-compressed).\n\n"
+     "\"picture info FILE\" tells what a picture file holds, from its bytes: its form, size and\n"
+     "depth, and whether it is compressed; a file whose bytes are of another form than its name\n"
+     "says, or that the game would read wrongly, is a warning.",
      picture_command},
     {"topng", "topng IN OUT.png", "Converts a picture file of any of the three forms into a PNG.", topng_command},
-    {"save", "save mirune.sav", "Prints the slots and settings of a save file.", save_command},
+    {"save", "save [--json] mirune.sav",
+     "Prints the slots and settings of a save file; with --json as one JSON object (flags as\n"
+     "objects from flag number to value, for the flags that are not 0).",
+     save_command},
+    {"lz", "lz pack IN OUT | lz unpack IN OUT",
+     "Compresses a file into SZDD, the form of the \".zbm\" pictures, or expands one; the files\n"
+     "are those of the Windows COMPRESS and EXPAND programs, and of mscompress and msexpand.",
+     lz_command},
 };
 
 void print_usage(std::FILE* to) {

@@ -1,10 +1,12 @@
 // save: prints the ten slots and the settings of a save file.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "formats/save_records.h"
 #include "formats/sjis.h"
+#include "save_json.h"
 #include "tool_commands.h"
 #include "tool_files.h"
 
@@ -81,11 +83,15 @@ void print_system(const SystemRecord& s) {
 
 }  // namespace
 
-int save_command(const Arguments& args) {
-    if (!has_arguments(args, 1, "save mirune.sav")) return exit_usage;
+int save_command(const Arguments& all_args) {
+    Arguments args = all_args;
+    const auto json_option = std::find(args.begin(), args.end(), "--json");
+    const bool json = json_option != args.end();
+    if (json) args.erase(json_option);
+    if (!has_arguments(args, 1, "save [--json] mirune.sav")) return exit_usage;
     const auto bytes = read_file(args[0]);
     if (!bytes) return exit_failure;
-    std::printf("%s: %zu bytes\n", args[0].c_str(), bytes->size());
+    if (!json) std::printf("%s: %zu bytes\n", args[0].c_str(), bytes->size());
     if (bytes->size() < save_file_bytes)
         report("warning: " + args[0] + " has " + std::to_string(bytes->size()) + " bytes, fewer than the " +
                std::to_string(save_file_bytes) + " of a save file: it is read as far as it goes, the rest as 0");
@@ -93,6 +99,10 @@ int save_command(const Arguments& args) {
         report("warning: " + args[0] + " has " + std::to_string(bytes->size()) + " bytes, more than the " +
                std::to_string(save_file_bytes) + " of a save file: the bytes beyond them are ignored");
     const SaveFile file = decode_save_file(*bytes);
+    if (json) {
+        std::fputs(save_file_json(args[0], bytes->size(), file).c_str(), stdout);
+        return exit_ok;
+    }
     for (int k = 0; k < save_slot_count; ++k) print_slot(k, file.slots[k]);
     print_system(file.system);
     return exit_ok;
