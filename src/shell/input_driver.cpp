@@ -1,11 +1,5 @@
 #include "shell/input_driver.h"
 
-#include <charconv>
-#include <fstream>
-#include <map>
-#include <ostream>
-#include <sstream>
-
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
 
@@ -13,219 +7,33 @@ namespace mirune {
 
 namespace {
 
-// Arguments each instruction takes.
-const std::map<std::string, int>& instruction_arity() {
-    static const std::map<std::string, int> arity = {
-        {"wait", 1}, {"move", 2},  {"click", 2}, {"rclick", 2}, {"down", 2},   {"up", 2},
-        {"rdown", 2}, {"rup", 2},  {"key", 1},   {"menu", 1},   {"close", 0},  {"answer", 1},
-        {"shot", 1}};
-    return arity;
-}
-
-bool parse_int(const std::string& text, int& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-bool parse_key(const std::string& name, Key& key) {
-    static const std::map<std::string, Key> keys = {
-        {"Esc", Key::escape}, {"Escape", Key::escape}, {"End", Key::end},
-        {"F5", Key::f5},      {"F12", Key::f12},       {"Other", Key::other}};
-    auto it = keys.find(name);
-    if (it == keys.end()) return false;
-    key = it->second;
-    return true;
-}
-
-bool parse_answer(const std::string& name, Answer& answer) {
-    static const std::map<std::string, Answer> answers = {
-        {"ok", Answer::ok}, {"cancel", Answer::cancel}, {"yes", Answer::yes}, {"no", Answer::no}};
-    auto it = answers.find(name);
-    if (it == answers.end()) return false;
-    answer = it->second;
-    return true;
-}
-
-const char* answer_name(Answer answer) {
-    switch (answer) {
-        case Answer::ok: return "ok";
-        case Answer::cancel: return "cancel";
-        case Answer::yes: return "yes";
-        case Answer::no: return "no";
-    }
-    return "?";
-}
-
-std::string escape_breaks(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else out += c;
-    }
-    return out;
-}
-
-// Checks the arguments of a line whose verb and count are known.
-std::string check_arguments(const InputLine& line) {
-    const std::string& v = line.verb;
-    if (v == "wait" || v == "menu") {
-        int n = 0;
-        if (!parse_int(line.args[0], n) || n < 0) return "expected a number, got '" + line.args[0] + "'";
-    } else if (v == "key") {
-        Key key;
-        if (!parse_key(line.args[0], key)) return "unknown key '" + line.args[0] + "'";
-    } else if (v == "answer") {
-        Answer answer;
-        if (!parse_answer(line.args[0], answer)) return "unknown answer '" + line.args[0] + "'";
-    } else if (v == "shot") {
-        const std::string& name = line.args[0];
-        if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-            return "a screenshot name is a plain file name";
-    } else if (line.args.size() == 2) {
-        int x = 0, y = 0;
-        if (!parse_int(line.args[0], x) || !parse_int(line.args[1], y))
-            return "expected two numbers";
-    }
-    return {};
-}
-
-class Runner {
+class EngineGame final : public HeadlessGame {
 public:
-    Runner(Engine& e, HeadlessPlatform& p, const std::filesystem::path& shots, std::ostream& out)
-        : e_(e), p_(p), shots_(shots), out_(out) {}
-
-    void execute(const InputLine& line) {
-        const std::string& v = line.verb;
-        int a = 0, b = 0;
-        if (line.args.size() >= 1) parse_int(line.args[0], a);
-        if (line.args.size() >= 2) parse_int(line.args[1], b);
-        if (v == "wait") {
-            run_until(p_.now_ms() + static_cast<std::uint32_t>(a));
-            return;
-        }
-        if (v == "answer") {
-            Answer answer = Answer::ok;
-            parse_answer(line.args[0], answer);
-            p_.queue_answer(answer);
-            return;
-        }
-        if (v == "shot") {
-            std::error_code ec;
-            std::filesystem::create_directories(shots_, ec);
-            if (!p_.write_screenshot(shots_ / line.args[0]))
-                out_ << "shot " << line.args[0] << " failed\n";
-            return;
-        }
-        if (v == "move") p_.push_move(a, b);
-        else if (v == "click") p_.push_click(a, b);
-        else if (v == "rclick") p_.push_right_click(a, b);
-        else if (v == "down") press(MessageType::left_down, a, b);
-        else if (v == "up") press(MessageType::left_up, a, b);
-        else if (v == "rdown") press(MessageType::right_down, a, b);
-        else if (v == "rup") press(MessageType::right_up, a, b);
-        else if (v == "menu") p_.push_command(a);
-        else if (v == "close") p_.push(Message{.type = MessageType::close});
-        else if (v == "key") {
-            Key key = Key::other;
-            parse_key(line.args[0], key);
-            p_.push_key(key);
-        }
-        drain();
-    }
+    explicit EngineGame(Engine& e) : e_(e) {}
+    bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
+    void run_pass() override { run_main_loop_pass(e_); }
+    bool quit() const override { return e_.quit; }
 
 private:
-    void press(MessageType type, int x, int y) {
-        p_.push_move(x, y);
-        p_.push(Message{.type = type, .x = x, .y = y});
-    }
-
-    void run_until(std::uint32_t limit) { run_headless_until(e_, p_, limit); }
-    void drain() { run_headless_messages(e_, p_); }
-
     Engine& e_;
-    HeadlessPlatform& p_;
-    std::filesystem::path shots_;
-    std::ostream& out_;
 };
 
 }  // namespace
 
 void run_headless_until(Engine& e, HeadlessPlatform& platform, std::uint32_t limit) {
-    platform.set_wait_limit(limit);
-    int passes_at_same_time = 0;
-    while (!e.quit && static_cast<std::int32_t>(limit - platform.now_ms()) > 0) {
-        const std::uint32_t before = platform.now_ms();
-        run_main_loop_pass(e);
-        if (platform.now_ms() != before) {
-            passes_at_same_time = 0;
-        } else if (++passes_at_same_time >= 20000) {
-            platform.advance(1);
-            passes_at_same_time = 0;
-        }
-    }
-    platform.set_wait_limit(std::nullopt);
+    EngineGame game(e);
+    run_headless_until(game, platform, limit);
 }
 
 void run_headless_messages(Engine& e, HeadlessPlatform& platform) {
-    platform.set_wait_limit(platform.now_ms());
-    while (!e.quit && platform.pending_messages() > 0) run_main_loop_pass(e);
-    platform.set_wait_limit(std::nullopt);
-}
-
-bool parse_input_file(const std::filesystem::path& path, std::vector<InputLine>& lines,
-                      std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path.string() + ": cannot be read";
-        return false;
-    }
-    std::string text;
-    int number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        std::istringstream words(text);
-        InputLine line{number, {}, {}};
-        if (!(words >> line.verb) || line.verb[0] == '#') continue;
-        for (std::string w; words >> w;) line.args.push_back(w);
-        auto it = instruction_arity().find(line.verb);
-        std::string problem;
-        if (it == instruction_arity().end()) {
-            problem = "unknown instruction '" + line.verb + "'";
-        } else if (static_cast<int>(line.args.size()) != it->second) {
-            problem = "'" + line.verb + "' takes " + std::to_string(it->second) + " argument(s)";
-        } else {
-            problem = check_arguments(line);
-        }
-        if (!problem.empty()) {
-            error = path.string() + ":" + std::to_string(number) + ": " + problem;
-            return false;
-        }
-        lines.push_back(std::move(line));
-    }
-    return true;
+    EngineGame game(e);
+    run_headless_messages(game, platform);
 }
 
 int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
                    const std::filesystem::path& shots_dir, std::ostream& out) {
-    platform.on_message_box = [&out](const HeadlessPlatform::BoxRecord& box) {
-        out << "box " << box.caption << " | " << escape_breaks(box.text) << " -> "
-            << answer_name(box.answer) << '\n';
-        out.flush();
-    };
-    platform.on_transcript = [&out](const std::string& line) {
-        out << line << '\n';
-        out.flush();
-    };
-    Runner runner(e, platform, shots_dir, out);
-    // Answers given before anything else are there for the boxes of start-up.
-    std::size_t i = 0;
-    for (; i < lines.size() && lines[i].verb == "answer"; ++i) runner.execute(lines[i]);
-    // After a failed start-up the lines still run: their passes take the window down.
-    const StartUp started = start_up(e);
-    for (; i < lines.size() && !e.quit; ++i) runner.execute(lines[i]);
-    return started == StartUp::ready ? 0 : 1;
+    EngineGame game(e);
+    return run_input_file(game, platform, lines, shots_dir, out);
 }
 
 }  // namespace mirune

@@ -1,0 +1,67 @@
+#pragma once
+// Whole runs on the headless backend, driven by an input file: one instruction a line.
+//
+//   wait MS            let MS milliseconds of the virtual clock pass
+//   move X Y           the pointer moves to client point (X, Y)
+//   click X Y          move, left press and release;  rclick X Y: the same with the right button
+//   down X Y / up X Y  left press or release alone;   rdown X Y / rup X Y: the right button
+//   key Esc|End|F5|F12|AltEnter   a key is pressed (AltEnter: Alt and Enter together)
+//   menu N             menu command N is chosen
+//   close              the window's close button
+//   answer ok|cancel|yes|no   the answer to the next message box
+//   shot NAME.png      a screenshot of the window into the shots folder
+//   # ...              a comment; blank lines are ignored
+//
+// Every message box answered is printed as one line: `box CAPTION | TEXT -> ANSWER`, with the
+// line breaks of the text written as \n. So is everything the reader is shown, in UTF-8:
+//
+//   message [NAME] LINE1 | LINE2 ...     a message (up to its last line that holds text)
+//   large [NAME] LINE1 | LINE2           a message in large type
+//   choices 1 TEXT | 2 TEXT ...          a choice list, each choice with its number
+//   choice N TEXT                        the choice taken
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+
+namespace mirune {
+
+struct InputLine {
+    int number = 0;
+    std::string verb;
+    std::vector<std::string> args;
+};
+
+// The game the driver plays behind the headless backend.
+class HeadlessGame {
+public:
+    virtual ~HeadlessGame() = default;
+    // Starts the game; false when it cannot be played (its passes then take the window down).
+    virtual bool start_up() = 0;
+    // One pass of the game's main loop.
+    virtual void run_pass() = 0;
+    // True once the game has taken its quit message.
+    virtual bool quit() const = 0;
+};
+
+// Reads and checks the whole file; false with `error` set ("FILE:LINE: ...") on a bad line.
+bool parse_input_file(const std::filesystem::path& path, std::vector<InputLine>& lines,
+                      std::string& error);
+
+// Runs passes until the virtual clock reaches `limit`; idle passes jump ahead, and a loop that
+// never waits still sees the clock move, as a real pass takes time.
+void run_headless_until(HeadlessGame& game, HeadlessPlatform& platform, std::uint32_t limit);
+// Runs passes until every queued message has been handled, without letting time pass.
+void run_headless_messages(HeadlessGame& game, HeadlessPlatform& platform);
+
+// Starts the game and plays the lines; returns the program's exit code (1 when the game could
+// not start).
+int run_input_file(HeadlessGame& game, HeadlessPlatform& platform,
+                   const std::vector<InputLine>& lines, const std::filesystem::path& shots_dir,
+                   std::ostream& out);
+
+}  // namespace mirune
