@@ -537,27 +537,31 @@ private:
     // marker line on, it reads each line from a "Q" up to CR, skipping up to the next "Q" (at
     // most 200 bytes at a time) between them. Every marker that search passes can be found.
     void find_answer_markers(std::size_t q) {
-        std::set<std::string_view> passed;
+        const ChoiceList list = *pending_choices_;
+        pending_choices_.reset();
+        // Each choice needs a marker for every count up to its limit (checked up to a count no
+        // script reaches, so that a wild limit cannot make the list endless).
+        constexpr long long most_counted = 1000;
+        std::set<std::string, std::less<>> missing;
+        for (int c = 1; c <= list.choices; ++c)
+            for (long long k = 1; k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k)
+                missing.insert("A" + std::to_string(c) + "-" + std::to_string(k));
         std::size_t p = q + 1;
-        while (p < s_.size()) {
-            passed.insert(read_token(s_, p, cr).text);
+        while (p < s_.size() && !missing.empty()) {
+            if (const auto found = missing.find(read_token(s_, p, cr).text); found != missing.end()) missing.erase(found);
             if (p >= s_.size()) break;
             (void)read_token(s_, p, 'Q');
         }
-        const ChoiceList list = *pending_choices_;
-        pending_choices_.reset();
         const std::size_t at = line_;
         line_ = list.line;
-        for (int c = 1; c <= list.choices; ++c) {
-            const long long limit = list.limits[static_cast<std::size_t>(c - 1)];
-            for (long long k = 1; k <= limit; ++k) {
+        for (int c = 1; c <= list.choices; ++c)
+            for (long long k = 1; k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k) {
                 const std::string marker = "A" + std::to_string(c) + "-" + std::to_string(k);
-                if (passed.contains(marker)) continue;
+                if (!missing.contains(marker)) continue;
                 error("no answer section \"Q" + marker + "\" can be found after the choice list: the story stands still "
                       "when choice " + std::to_string(c) + " is taken the " + ordinal(k) + " time");
                 break;
             }
-        }
         line_ = at;
     }
 
