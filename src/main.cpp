@@ -25,6 +25,9 @@ constexpr const char* usage_text =
     "  --screen-width N   act as on a desktop N pixels wide (640: borderless, menu at the top)\n"
     "  --depth N          act as on a desktop of N bits per pixel (8, 16, 24 or 32)\n"
     "  --display-mode     full display switches to a real 640x480 mode where there is one\n"
+    "  --smooth           a resized or maximised window fills its space smoothly, not at the\n"
+    "                     largest whole scale that fits between black bars (Alt+Enter toggles\n"
+    "                     the full display)\n"
     "  --headless         run without a window (for tests and automation)\n"
     "  --input FILE       headless (and needed there): play the instructions of FILE, then end\n"
     "  --shots DIR        headless: folder for the screenshots of the input file\n"
@@ -40,6 +43,7 @@ struct Options {
     int screen_width = 0;
     int depth = 0;
     bool display_mode = false;
+    bool smooth = false;
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -81,6 +85,8 @@ Options parse_options(int argc, char** argv) {
             o.headless = true;
         } else if (arg == "--display-mode") {
             o.display_mode = true;
+        } else if (arg == "--smooth") {
+            o.smooth = true;
         } else if (arg == "--scale") {
             o.scale = number_argument(arg, next, 1, 16), ++i;
         } else if (arg == "--screen-width") {
@@ -155,6 +161,7 @@ int run_desktop(const Options& o) {
     so.screen_width = o.screen_width;
     so.depth = o.depth;
     so.display_mode = o.display_mode;
+    so.smooth = o.smooth;
     std::string error;
     auto platform = mirune::make_sdl_platform(so, error);
     if (!platform) {

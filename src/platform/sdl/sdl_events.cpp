@@ -92,9 +92,12 @@ Point SdlPlatform::to_picture(int window_x, int window_y) const {
     const PictureArea area = picture_area();
     Point p{int(std::floor((window_x - area.x) * 640 / area.w)),
             int(std::floor((window_y - area.y) * 480 / area.h))};
-    if (full_display_) {
-        // The picture is the whole client area of a full display: the black bands beside it
-        // count as its edge. Only the bar above it gives negative y.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const bool fitted = area.x == 0 && area.y == bar_height() && area.w == w && area.y + area.h == h;
+    if (full_display_ || !fitted) {
+        // The picture is the whole client area of a full display or of a resized window: the
+        // black bands around it count as its edge. Only the bar above it gives negative y.
         p.x = std::clamp(p.x, 0, 639);
         p.y = std::min(p.y, 479);
         if (!(menu_.attached && window_y < bar_height_)) p.y = std::max(p.y, 0);
@@ -183,8 +186,12 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
         return;
     }
     if (event.key.keysym.mod & KMOD_ALT) {
-        // Alt with a key is the system's, never the game's: Alt and a title's first letter
-        // drop that menu down.
+        // Alt with a key is the system's, never the game's: Alt and Enter toggles the full
+        // display as the menu's items do, Alt and a title's first letter drop that menu down.
+        if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+            if (!event.key.repeat) post_message(Message{.type = MessageType::key_down, .key = Key::alt_enter});
+            return;
+        }
         if (const int menu = alt_menu(key); menu >= 0) open_menu_from_keyboard(menu);
         return;
     }
@@ -322,11 +329,9 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             redraw_ = true;
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window_, &w, &h);
-            // The width of the client area in picture pixels: 640 while it fits.
-            const int width = full_display_ ? 640 : (w + scale_ - 1) / scale_;
-            post_message(Message{.type = MessageType::window_pos_changed, .width = width});
+            // The picture fills whatever size the window takes: its client area is always
+            // 640 picture pixels wide.
+            post_message(Message{.type = MessageType::window_pos_changed, .width = 640});
             break;
         }
         case SDL_WINDOWEVENT_CLOSE:

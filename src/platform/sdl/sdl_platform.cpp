@@ -105,7 +105,9 @@ bool SdlPlatform::open(std::string& error) {
     bar_height_ = int(ui_font_pixels + 2 * ImGui::GetStyle().FramePadding.y);
     scale_ = choose_scale();
 
-    window_ = SDL_CreateWindow(window_caption, 0, 0, 640 * scale_, 480 * scale_, SDL_WINDOW_HIDDEN);
+    // The reader may resize and maximise the window; the picture keeps its shape inside it.
+    window_ = SDL_CreateWindow(window_caption, 0, 0, 640 * scale_, 480 * scale_,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) {
         error = std::string("the window could not be created: ") + SDL_GetError();
         return false;
@@ -254,6 +256,8 @@ void SdlPlatform::set_arrangement(Arrangement arrangement) {
 int SdlPlatform::bar_height() const { return menu_.attached ? bar_height_ : 0; }
 
 void SdlPlatform::apply_window_size() {
+    // Never smaller than the picture at scale 1 and the bar.
+    SDL_SetWindowMinimumSize(window_, 640, 480 + bar_height());
     SDL_SetWindowSize(window_, 640 * scale_, 480 * scale_ + bar_height());
     redraw_ = true;
 }

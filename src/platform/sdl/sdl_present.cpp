@@ -31,8 +31,17 @@ void SdlPlatform::show(const FrameView& frame, const Rect& dirty) {
 }
 
 SdlPlatform::PictureArea SdlPlatform::picture_area() const {
-    if (!full_display_)
-        return PictureArea{0, float(bar_height()), 640.0f * scale_, 480.0f * scale_};
+    if (!full_display_) {
+        // Below the bar, centred: at the largest whole scale that fits (the window's own scale
+        // while it keeps its fitted size), or as large as fits with --smooth.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const int room_h = h - bar_height();
+        float fit = float(std::max(1, std::min(w / 640, room_h / 480)));
+        if (options_.smooth) fit = std::max(1.0f, std::min(w / 640.0f, room_h / 480.0f));
+        const float pw = 640 * fit, ph = 480 * fit;
+        return PictureArea{std::floor((w - pw) / 2), bar_height() + std::floor((room_h - ph) / 2), pw, ph};
+    }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     // Scaled to fit and centred; an attached bar pushes the picture below it.
@@ -88,11 +97,9 @@ void SdlPlatform::present() {
         stale_ = Rect{};
     }
     const PictureArea area = picture_area();
-    if (full_display_) {
-        // Whole multiples stay sharp; other sizes are smoothed.
-        const bool whole = area.w == std::floor(area.w / 640) * 640 && area.w >= 640;
-        SDL_SetTextureScaleMode(picture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    }
+    // Whole multiples stay sharp; other sizes are smoothed.
+    const bool whole = area.w == std::floor(area.w / 640) * 640 && area.w >= 640;
+    SDL_SetTextureScaleMode(picture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_FRect target{area.x, area.y, area.w, area.h};
