@@ -9,15 +9,15 @@
 #include <set>
 #include <string_view>
 
+#include "formats/script_text.h"
 #include "formats/sjis.h"
 
 namespace mirune {
 
 namespace {
 
-constexpr char cr = '\r';
-// The engine's reader takes at most this many bytes of an argument.
-constexpr std::size_t token_max = 200;
+using namespace script_text;
+
 constexpr long long flag_max = 160;  // story and seen flags 0 to 160
 constexpr int choice_max = 4;
 constexpr std::size_t choice_text_max = 54;
@@ -36,73 +36,6 @@ constexpr std::string_view command_bytes = "$(\"!@[?FZGXCE{}MQRSTW";
 
 bool is_command_byte(char b) { return command_bytes.find(b) != std::string_view::npos; }
 bool is_blank(char b) { return b == ' ' || b == '\t' || b == cr || b == '\n'; }
-
-// 、。）」 never begin a message line: the layout keeps them at the end of the line before.
-bool is_closing_mark(std::string_view text, std::size_t at) {
-    if (at + 1 >= text.size() || static_cast<std::uint8_t>(text[at]) != 0x81) return false;
-    const auto trail = static_cast<std::uint8_t>(text[at + 1]);
-    return trail == 0x41 || trail == 0x42 || trail == 0x6A || trail == 0x76;
-}
-
-// Where each character of a Shift-JIS text begins.
-std::vector<bool> character_starts(std::string_view text) {
-    std::vector<bool> starts(text.size() + 1, false);
-    for (std::size_t i = 0; i < text.size(); i += is_sjis_lead_byte(static_cast<std::uint8_t>(text[i])) ? 2 : 1)
-        starts[i] = true;
-    starts[text.size()] = true;
-    return starts;
-}
-
-// A script text as its author wrote it, in quotes.
-std::string shown(std::string_view sjis) { return "\"" + sjis_to_utf8(sjis) + "\""; }
-
-// The start of a long text, cut between characters.
-std::string shown_start(std::string_view sjis) {
-    constexpr std::size_t most = 40;
-    if (sjis.size() <= most) return shown(sjis);
-    const std::vector<bool> starts = character_starts(sjis);
-    std::size_t cut = most;
-    while (!starts[cut]) --cut;
-    return "\"" + sjis_to_utf8(sjis.substr(0, cut)) + "...\"";
-}
-
-// The number `atoi` makes of a token, or nothing when it has no digits.
-std::optional<long long> number_of(std::string_view token) {
-    std::size_t i = 0;
-    while (i < token.size() && (token[i] == ' ' || (token[i] >= '\t' && token[i] <= cr))) ++i;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
-    if (i >= token.size() || token[i] < '0' || token[i] > '9') return std::nullopt;
-    long long value = 0;
-    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
-        value = std::min(value * 10 + (token[i] - '0'), 1LL << 40);
-    return negative ? -value : value;
-}
-
-std::vector<std::string_view> split(std::string_view text, char at) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const std::size_t end = text.find(at);
-        parts.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) return parts;
-        text.remove_prefix(end + 1);
-    }
-}
-
-// An argument as the engine's reader takes it: the bytes up to the delimiter, at most 200.
-struct Token {
-    std::string_view text;
-    bool delimited = false;  // ended by its delimiter, not by 200 bytes or the script's end
-};
-
-Token read_token(std::string_view script, std::size_t& pos, char delimiter) {
-    const std::size_t start = pos;
-    while (pos < script.size() && pos - start < token_max) {
-        if (script[pos] == delimiter) return {script.substr(start, pos++ - start), true};
-        ++pos;
-    }
-    return {script.substr(start, pos - start), false};
-}
 
 // The labels the program itself always jumps to, with what it jumps there for.
 struct ProgramLabel {
@@ -231,10 +164,15 @@ private:
 
     void check_label(std::string_view command, std::string_view name) {
         if (labels_.contains(name)) return;
-        const std::string why = name.size() > label_name_max ? ", longer than the 7 characters a label has"
-                                                             : ", which the script does not define";
-        error("\"" + std::string(command) + "\" names the label " + shown(name) + why +
-              " (the engine would go on at the start of the script)");
+        const std::string named = "\"" + std::string(command) + "\" names the label " + shown(name);
+        if (name.size() <= label_name_max) {
+            error(named + ", which the script does not define (the engine would go on at the start of the script)");
+            return;
+        }
+        // The engine looks up the name's first 7 characters.
+        const std::string_view looked_up = name.substr(0, label_name_max);
+        error(named + ", longer than the 7 characters a label has: the engine goes on " +
+              (labels_.contains(looked_up) ? "at label " + shown(looked_up) : std::string("at the start of the script")));
     }
 
     void check_speaker_name(std::string_view name) {

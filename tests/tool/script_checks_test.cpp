@@ -30,7 +30,10 @@ TEST(ToolScriptChecks, WhatTheEngineWouldGetWrongIsAnErrorWithItsLine) {
     const Finding cases[] = {
         {"G112-10\n", "line 1: ", "\"G\" names the label \"112-10\", which the script does not define"},
         {"*here\n\"a\nXthere\n", "line 3: ", "\"X\" names the label \"there\""},
-        {"G101-10xy\n", "line 1: ", "\"G\" names the label \"101-10xy\", longer than the 7 characters"},
+        {"G101-10xy\n", "line 1: ", "\"G\" names the label \"101-10xy\", longer than the 7 characters a label has: the "
+                                   "engine goes on at the start of the script"},
+        {"*1234567\nG1234567x\n", "line 2: ", "\"G\" names the label \"1234567x\", longer than the 7 characters a "
+                                              "label has: the engine goes on at label \"1234567\""},
         {"FS1\n?1,nowhere\n", "line 2: ", "\"?\" names the label \"nowhere\""},
         {"QS1,1\nQPa\nQA1-1\nQXnowhere,1\n", "line 4: ", "\"QX\" names the label \"nowhere\""},
         {"$ scene 5 is seen\nZ145\n", "line 2: ", "seen flag 145 makes recollection scene 5 available, but no label \"999-05\""},
