@@ -33,8 +33,8 @@ const Command commands[] = {
      "many or too few arguments; a label over 7 characters, defined twice, or more than 800 of them;\n"
      "a script over 600,000 bytes; text without a Shift-JIS form, a CR or zero byte inside a line.\n"
      "Warnings: a message over its four lines (two for large type) or cutting a character at a line\n"
-     "end, text that is no command, and with --pictures DIR each picture the game folder DIR does\n"
-     "not hold. Each names its line.",
+     "end, text that is no command, letters that stand for the (empty) preset names, and with\n"
+     "--pictures DIR each picture the game folder DIR does not hold. Each names its line.",
      script_command},
     {"unscript", "unscript scene00.bdt indexw.dat",
      "Prints a compiled script back in UTF-8, with its label lines.", unscript_command},

@@ -236,6 +236,9 @@ private:
             return false;
         }
         check_speaker_name(name.text);
+        if (delimiter == '"' && !name.text.empty() && name.text[0] >= 'A' && name.text[0] <= 'E')
+            warn("the speaker name " + shown(name.text) + " begins with \"" + name.text[0] +
+                 "\", which stands for a preset name: it shows none");
         return true;
     }
 
@@ -456,10 +459,19 @@ private:
         if (static_cast<int>(texts.size()) != wanted)
             error("the choice list has " + std::to_string(texts.size()) + " texts, but " + question_set_named() +
                   " defines " + std::to_string(wanted) + " choices");
-        for (std::size_t c = 0; c < texts.size(); ++c)
+        for (std::size_t c = 0; c < texts.size(); ++c) {
             if (texts[c].size() > choice_text_max)
                 error("choice " + std::to_string(c + 1) + " " + shown(texts[c]) + " has " +
                       std::to_string(texts[c].size()) + " bytes, more than the 54 a choice holds");
+            // The letters A to I stand for preset names, which are empty.
+            const std::vector<bool> starts = character_starts(texts[c]);
+            for (std::size_t i = 0; i < texts[c].size(); ++i)
+                if (starts[i] && texts[c][i] >= 'A' && texts[c][i] <= 'I') {
+                    warn("choice " + std::to_string(c + 1) + " " + shown(texts[c]) +
+                         ": the letters A to I stand for preset names and do not show");
+                    break;
+                }
+        }
         pending_choices_ = ChoiceList{line_, limits_, wanted};
     }
 

@@ -102,6 +102,9 @@ TEST(ToolScriptChecks, WhatTheEngineShowsOtherwiseIsAWarningWithItsLine) {
         {"$" + std::string(210, 'c') + "\n", "line 1: ", "the comment is over 200 bytes"},
         {"{CF0,bg\n}\n", "line 1: ", "\"{\" takes the byte after it along"},
         {"Sato\n", "line 1: ", "\"Sat\" is no command: the engine opens a batch there"},
+        {"!Bob\"hello\n", "line 1: ", "the speaker name \"Bob\" begins with \"B\", which stands for a preset name"},
+        {"QS2,1,1\nQPyes,Go on\nQA1-1\nQE\nQA2-1\nQE\n", "line 2: ",
+         "choice 2 \"Go on\": the letters A to I stand for preset names and do not show"},
     };
     for (const Finding& c : cases) {
         SCOPED_TRACE(c.source);
