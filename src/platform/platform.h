@@ -180,6 +180,10 @@ public:
     // reader is busy with the bar, which must stay while this holds.
     virtual bool menu_in_use() { return false; }
 
+    // The desktop's skip key (Ctrl) is held down, with nothing of the desktop's own open (a
+    // menu, a box); the shell then skips as the skip button does.
+    virtual bool skip_key_held() { return false; }
+
     // --- What the reader was shown --------------------------------------------------------
     // One line of UTF-8 for each message, large message and choice list drawn, and for each
     // choice taken. The headless backend keeps a transcript of them; a desktop has no use for it.

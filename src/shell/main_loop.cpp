@@ -14,10 +14,12 @@
 
 namespace mirune {
 
-bool run_main_loop_pass(Engine& e) {
+namespace {
+
+// A pass after what the desktop did first (`progress`).
+bool run_pass(Engine& e, Progress progress) {
     Platform& p = e.platform;
     e.next_wake_set = false;
-    Progress progress = Progress::idle;
 
     // 1. The polls, while the game is not shutting down.
     if (e.game_mode != mode::shutting_down) {
@@ -73,8 +75,17 @@ bool run_main_loop_pass(Engine& e) {
     return true;
 }
 
+}  // namespace
+
+bool run_main_loop_pass(Engine& e) { return run_pass(e, Progress::idle); }
+
+bool run_main_loop_pass(Engine& e, HeldSkip& held_skip) {
+    return run_pass(e, run_held_skip(e, held_skip, e.platform.skip_key_held()));
+}
+
 int run_main_loop(Engine& e) {
-    while (run_main_loop_pass(e)) {
+    HeldSkip held_skip;
+    while (run_main_loop_pass(e, held_skip)) {
     }
     return e.exit_code;
 }

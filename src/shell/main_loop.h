@@ -3,6 +3,7 @@
 // and a pending transition each do one step, then handles at most one window message.
 
 #include "engine/engine.h"
+#include "shell/held_skip.h"
 
 namespace mirune {
 
@@ -10,8 +11,10 @@ namespace mirune {
 // A pass in which nothing happened waits for a message, but no longer than until the earliest
 // time that a timed step will be due.
 bool run_main_loop_pass(Engine& e);
+// The same pass on the desktop, which first looks at the held skip key.
+bool run_main_loop_pass(Engine& e, HeldSkip& held_skip);
 
-// Passes until the quit message; returns its value.
+// Desktop passes until the quit message; returns its value.
 int run_main_loop(Engine& e);
 
 }  // namespace mirune

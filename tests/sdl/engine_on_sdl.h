@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "sdl/sdl_harness.h"
+#include "shell/held_skip.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
 #include "support/engine_harness.h"
@@ -22,6 +23,7 @@ struct EngineOnSdl {
     TempDir dir;
     std::unique_ptr<SdlPlatform> platform;
     std::unique_ptr<Engine> engine;
+    HeldSkip held_skip;  // the desktop's main loop looks at the held skip key
 
     // Writes the game (the kept pictures and `script`), opens the window and starts the game;
     // false when something of that failed (the test has then failed already).
@@ -42,7 +44,7 @@ struct EngineOnSdl {
     // Main-loop passes for `ms` of the clock.
     void run_for(int ms) {
         const std::uint32_t end = platform->now_ms() + std::uint32_t(ms);
-        while (static_cast<std::int32_t>(end - platform->now_ms()) > 0) ASSERT_TRUE(run_main_loop_pass(*engine));
+        while (static_cast<std::int32_t>(end - platform->now_ms()) > 0) ASSERT_TRUE(run_main_loop_pass(*engine, held_skip));
     }
 
     // Passes until `done` holds, at most `timeout_ms`; whether it came to hold.
@@ -51,7 +53,7 @@ struct EngineOnSdl {
         const std::uint32_t end = platform->now_ms() + std::uint32_t(timeout_ms);
         while (!done()) {
             if (static_cast<std::int32_t>(end - platform->now_ms()) <= 0) return false;
-            if (!run_main_loop_pass(*engine)) return false;
+            if (!run_main_loop_pass(*engine, held_skip)) return false;
         }
         return true;
     }

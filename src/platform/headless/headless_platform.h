@@ -66,6 +66,7 @@ public:
     MenuModel menu;                          // the menu model as last given
     int menu_updates = 0;
     bool menu_open = false;                  // a test's reader holds a menu of the bar open
+    bool skip_key_down = false;              // a test's reader holds the desktop's skip key
     Arrangement arrangement = Arrangement::captioned;
     bool window_shown = false;
     bool display_switched = false;           // the display is at 640 by 480
@@ -98,6 +99,7 @@ public:
                        Icon icon) override;
     void menu_changed(const MenuModel& model) override;
     bool menu_in_use() override { return menu_open; }
+    bool skip_key_held() override { return skip_key_down; }
     void transcript(std::string_view line) override;
     CdDevice& cd_device() override { return cd; }
     void play_wave(std::span<const std::uint8_t> wave) override { cd.play_wave(wave); }

@@ -95,6 +95,7 @@ public:
                        Icon icon) override;
     void menu_changed(const MenuModel& menu) override;
     bool menu_in_use() override { return menu_open_ || menu_mode_title_ >= 0; }
+    bool skip_key_held() override;
     CdDevice& cd_device() override { return audio_; }
     void play_wave(std::span<const std::uint8_t> wave) override { audio_.play_wave(wave); }
     LocalTime local_time() override;

@@ -201,9 +201,10 @@ void SdlPlatform::wait_for_event(int timeout_ms) {
 
 void SdlPlatform::wait_for_message(std::uint32_t t, bool has_deadline) {
     pump_events();
+    const bool skip_key = skip_key_held();
     for (;;) {
         present_if_needed();
-        if (!queue_.empty()) return;
+        if (!queue_.empty() || skip_key_held() != skip_key) return;
         const std::uint32_t now = now_ms();
         int timeout = -1;
         if (has_deadline) {
