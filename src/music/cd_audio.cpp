@@ -47,7 +47,7 @@ void open_cd_audio(Engine& e) {
     CdDevice& cd = e.platform.cd_device();
     const std::uint32_t device = cd.open(drive);
     if (device == 0) {
-        e.platform.message_box(cd_open_failed_text, drive, Buttons::ok, Icon::none);
+        e.platform.message_box(cd_open_failed_text, cd.drive_name(drive), Buttons::ok, Icon::none);
         e.music_state = music_state::unavailable;
         return;
     }

@@ -13,7 +13,7 @@
 
 namespace mirune {
 
-// Shown (caption: the drive string) when the CD-audio device cannot be opened.
+// Shown (caption: the drive as the reader knows it) when the CD-audio device cannot be opened.
 inline constexpr std::string_view cd_open_failed_text =
     "音楽を再生できません。\n音楽なしで続けます。";
 

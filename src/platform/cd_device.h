@@ -23,6 +23,9 @@ public:
 
     // The drive string of the CD-audio drive ("D:"), or empty when there is none.
     virtual std::string find_drive() = 0;
+    // The drive as the reader knows it, for the messages about it: the drive string itself
+    // where the disc is in a drive.
+    virtual std::string drive_name(std::string_view drive) { return std::string(drive); }
     // Opens the device on the drive; 0 on failure, else a device identifier.
     virtual std::uint32_t open(std::string_view drive) = 0;
     virtual void set_time_format_tmsf(std::uint32_t device) = 0;

@@ -109,6 +109,19 @@ TEST_F(CdPlayer, DeviceThatDoesNotOpenIsReportedWithTheDriveAsCaption) {
     EXPECT_EQ(p.cd.command_texts(), (Strings{"open D:"}));
 }
 
+// A desktop's "drive" is the folder of its track files: the box names it as the reader knows it.
+TEST_F(CdPlayer, TheBoxOfADeviceThatDoesNotOpenNamesTheDriveAsTheReaderKnowsIt) {
+    p.cd.audio_output = false;
+    p.cd.known_as = "music";
+    start();
+    EXPECT_EQ(e.cd_drive, 3);
+    EXPECT_EQ(e.music_state, music_state::unavailable);
+    ASSERT_EQ(p.boxes.size(), 1u);
+    EXPECT_EQ(p.boxes[0].caption, "music");
+    EXPECT_EQ(p.boxes[0].text, cd_open_failed_text);
+    EXPECT_EQ(p.cd.command_texts(), (Strings{"open D:"}));
+}
+
 // One request against a device that plays track 3 (or nothing), then one poll.
 struct RequestCase {
     const char* name;

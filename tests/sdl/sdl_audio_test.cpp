@@ -230,5 +230,50 @@ TEST_F(SdlDisc, WithoutAudioOutputTheDeviceDoesNotOpenAndSoundsAreIgnored) {
     EXPECT_FALSE(audio.take_notification());
 }
 
+// The reader knows the drive by the folder of its track files; without a sound output the
+// device says why, once, on standard error.
+TEST_F(SdlDisc, WithoutAudioOutputItSaysWhyOnceAndTheDriveIsNamedAfterItsFolder) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    put_file(dir / "track02.wav", track_wav(0.3));
+    {
+        SdlAudio beside_the_game(dir.path());
+        EXPECT_EQ(beside_the_game.drive_name("D:"), dir.path().filename().string());
+    }
+    fs::remove(dir / "track02.wav");
+    put_file(dir / "music" / "track03.wav", track_wav(0.3));
+    SdlAudio audio(dir.path());
+    EXPECT_EQ(audio.drive_name("D:"), "music");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.open("D:"), 0u);
+    audio.play_wave(wave_resource(110));
+    EXPECT_EQ(audio.open("D:"), 0u);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told,
+              "mirune: no sound output (Audio target 'no-such-driver' not available); music and sounds stay silent\n");
+}
+
+// Without a driver named, the sound servers come before ALSA, which prints its own complaints
+// on a desktop whose server it is not set up for. Seen on a machine without sound output only.
+TEST_F(SdlDisc, WithoutADriverNamedTheSoundServersAreTriedBeforeAlsa) {
+    unsetenv("SDL_AUDIODRIVER");
+    put_file(dir / "track02.wav", track_wav(0.3));
+    SdlAudio audio(dir.path());
+    testing::internal::CaptureStderr();
+    const std::uint32_t id = audio.open("D:");
+    const std::string told = testing::internal::GetCapturedStderr();
+    if (id != 0) GTEST_SKIP() << "this machine has a sound output";
+    const std::size_t line = told.find("mirune: no sound output (");
+    ASSERT_NE(line, std::string::npos) << told;
+    const std::string reasons = told.substr(line);
+    const std::size_t pulse = reasons.find("pulseaudio: "), alsa = reasons.find("alsa: ");
+    ASSERT_NE(pulse, std::string::npos) << reasons;
+    ASSERT_NE(alsa, std::string::npos) << reasons;
+    EXPECT_LT(pulse, alsa);
+    if (const std::size_t pipewire = reasons.find("pipewire: "); pipewire != std::string::npos) {
+        EXPECT_LT(pipewire, alsa);
+    }
+}
+
 }  // namespace
 }  // namespace mirune

@@ -45,6 +45,7 @@ public:
     std::array<std::uint32_t, last_track + 1> track_lengths{};
     void set_track_seconds(int track, double seconds);
     bool has_drive = true;       // false: find_cd_drive finds none
+    std::string known_as;        // the drive's name for the reader; empty: its drive string
     bool audio_output = true;    // false: no sound device: opening fails, sounds are dropped
     bool queries_fail = false;   // true: status queries fail (the caller keeps its old value)
 
@@ -58,6 +59,9 @@ public:
 
     // --- CdDevice -----------------------------------------------------------------------------
     std::string find_drive() override;
+    std::string drive_name(std::string_view drive) override {
+        return known_as.empty() ? std::string(drive) : known_as;
+    }
     std::uint32_t open(std::string_view drive) override;
     void set_time_format_tmsf(std::uint32_t device) override;
     std::uint32_t track_length(std::uint32_t device, int track) override;

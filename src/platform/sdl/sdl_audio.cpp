@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -18,6 +21,17 @@ namespace {
 constexpr int sound_channel = 0;        // reserved: music requests never take it
 constexpr std::uint32_t device_id = 1;  // the one device this backend opens
 constexpr const char* drive_string = "D:";
+
+// SDL's audio drivers in the order tried when the environment names none (SDL_AUDIODRIVER):
+// both sound servers before ALSA, which, on a desktop whose server it is not told of, finds no
+// card of its own and says so at length.
+constexpr std::array<const char*, 5> audio_drivers = {"pulseaudio", "pipewire", "alsa", "sndio", "dsp"};
+
+bool has_audio_driver(std::string_view name) {
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        if (name == SDL_GetAudioDriver(i)) return true;
+    return false;
+}
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -80,14 +94,41 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// Opens the output through the driver SDL's hint names; the reason when that fails.
+std::string SdlAudio::open_output_with_hint() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3);  // a missing decoder only loses its format
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string reason = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return reason;
+    }
+    return {};
+}
+
 bool SdlAudio::open_output() {
     if (output_tried_) return output_open_;
     output_tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3);  // a missing decoder only loses its format
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::string reasons;
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    if (asked && *asked) {
+        reasons = open_output_with_hint();
+    } else {
+        for (const char* driver : audio_drivers) {
+            if (!has_audio_driver(driver)) continue;
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+            const std::string reason = open_output_with_hint();
+            if (reason.empty()) {
+                reasons.clear();
+                break;
+            }
+            reasons += (reasons.empty() ? "" : "; ") + std::string(driver) + ": " + reason;
+        }
+    }
+    if (!reasons.empty() || !SDL_WasInit(SDL_INIT_AUDIO)) {
+        std::cerr << "mirune: no sound output (" << (reasons.empty() ? "no audio driver" : reasons)
+                  << "); music and sounds stay silent\n";
         return false;
     }
     Mix_ReserveChannels(sound_channel + 1);
@@ -104,6 +145,18 @@ std::string SdlAudio::find_drive() {
     for (int t = first_track; t <= last_track; ++t)
         if (!track_file(t).empty()) return drive_string;
     return {};
+}
+
+std::string SdlAudio::drive_name(std::string_view drive) {
+    for (int t = first_track; t <= last_track; ++t) {
+        const std::filesystem::path file = track_file(t);
+        if (file.empty()) continue;
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::absolute(file, ec).lexically_normal().parent_path();
+        const std::string name = folder.filename().string();
+        return name.empty() ? folder.string() : name;
+    }
+    return std::string(drive);
 }
 
 bool SdlAudio::device_ok(std::uint32_t device) const {

@@ -4,8 +4,9 @@
 // Nobody has a CD drive any more: the disc's audio tracks are files in the game directory.
 // Track t (2 to 19) is the first file found of "music/trackNN" and "trackNN" (NN = t in two
 // digits) with the extension .ogg, .flac, .mp3 or .wav, names compared case-insensitively.
-// A drive ("D:") exists when at least one such file does. Opening the device opens the audio
-// output; without a sound device it fails and everything here stays silent.
+// A drive ("D:") exists when at least one such file does; the reader knows it by the name of
+// the tracks' folder ("music"). Opening the device opens the audio output; without a sound
+// device it fails, says why on standard error once, and everything here stays silent.
 //
 // It is the platform's CdDevice itself, and plays the platform's sounds. Everything runs on
 // the caller's thread; SDL2_mixer mixes on its own.
@@ -37,6 +38,8 @@ public:
     // --- CdDevice -----------------------------------------------------------------------------
     // "D:" when the game directory holds at least one track file, else empty.
     std::string find_drive() override;
+    // The name of the folder that holds the track files.
+    std::string drive_name(std::string_view drive) override;
     // Opens the audio output (once) and the device; 0 when no audio output can be opened.
     std::uint32_t open(std::string_view drive) override;
     void set_time_format_tmsf(std::uint32_t device) override;
@@ -71,6 +74,7 @@ public:
 
 private:
     bool open_output();
+    std::string open_output_with_hint();
     void halt_music();
     void stop_at_end_position();
     bool device_ok(std::uint32_t device) const;
