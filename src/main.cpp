@@ -14,6 +14,7 @@
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
+#include "shell/user_folders.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr const char* usage_text =
     "  --smooth           a resized or maximised window fills its space smoothly, not at the\n"
     "                     largest whole scale that fits between black bars (Alt+Enter toggles\n"
     "                     the full display)\n"
+    "  --screenshots DIR  Print Screen (or F11) writes the picture as a PNG into DIR (default:\n"
+    "                     $XDG_PICTURES_DIR/mirune, else ~/Pictures/mirune)\n"
     "  --headless         run without a window (for tests and automation)\n"
     "  --input FILE       headless (and needed there): play the instructions of FILE, then end\n"
     "  --shots DIR        headless: folder for the screenshots of the input file\n"
@@ -44,6 +47,7 @@ struct Options {
     int depth = 0;
     bool display_mode = false;
     bool smooth = false;
+    std::filesystem::path screenshots;
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -95,6 +99,10 @@ Options parse_options(int argc, char** argv) {
             o.depth = number_argument(arg, next, 1, 32), ++i;
             if (o.depth != 8 && o.depth != 16 && o.depth != 24 && o.depth != 32)
                 usage_error("--depth takes 8, 16, 24 or 32");
+        } else if (arg == "--screenshots") {
+            if (!next) usage_error(arg + " needs a value");
+            o.screenshots = next;
+            ++i;
         } else if (arg == "--input" || arg == "--shots") {
             if (!next) usage_error(arg + " needs a value");
             (arg == "--input" ? o.input : o.shots) = next;
@@ -162,6 +170,7 @@ int run_desktop(const Options& o) {
     so.depth = o.depth;
     so.display_mode = o.display_mode;
     so.smooth = o.smooth;
+    so.screenshots_dir = o.screenshots.empty() ? mirune::default_screenshots_folder() : o.screenshots;
     std::string error;
     auto platform = mirune::make_sdl_platform(so, error);
     if (!platform) {

@@ -133,6 +133,13 @@ private:
     // Milliseconds until the UI's next frame is due, or -1 when it needs none.
     int ui_frame_timeout() const;
 
+    // sdl_comforts.cpp: what the desktop adds for the reader, outside the game.
+    // Takes the keys that are the desktop's own (Print Screen and F11); true when it took it.
+    bool handle_comfort_key(const SDL_Event& event);
+    // The picture the window shows, as a PNG named with the date and time in the screenshots
+    // folder; says where (or why not) on standard error.
+    void write_screenshot();
+
     // sdl_platform.cpp: the window's size and place.
     int bar_height() const;
     void apply_window_size();

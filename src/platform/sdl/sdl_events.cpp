@@ -160,6 +160,7 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
 void SdlPlatform::handle_key(const SDL_Event& event) {
     const SDL_Keycode key = event.key.keysym.sym;
     const bool down = event.type == SDL_KEYDOWN;
+    if (handle_comfort_key(event)) return;
     if (box_) {
         // Enter takes the first button (OK or Yes), Esc the way out; only a fresh press
         // answers, not the repeats of a key held since before the box.
