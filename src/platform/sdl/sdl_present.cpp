@@ -53,9 +53,10 @@ SdlPlatform::PictureArea SdlPlatform::picture_area() const {
 
 int SdlPlatform::ui_frame_timeout() const {
     const std::uint32_t now = static_cast<std::uint32_t>(SDL_GetTicks64());
-    // An open menu, or input to the bar or a box a moment ago: frames keep coming, about 60
-    // a second. A box that waits untouched needs none.
-    const bool ui_active = menu_open_ || static_cast<std::int32_t>(ui_busy_until_ - now) > 0;
+    // Input to the bar, an open menu or a box a moment ago: frames keep coming, about 60 a
+    // second, while the UI settles. A menu or a box that waits untouched needs none; a change
+    // of the picture or of the menu draws it again.
+    const bool ui_active = static_cast<std::int32_t>(ui_busy_until_ - now) > 0;
     if (!window_shown_ || !ui_active) return -1;
     return std::max(0, static_cast<int>(static_cast<std::int32_t>(last_present_ + ui_frame_ms - now)));
 }
