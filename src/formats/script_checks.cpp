@@ -74,8 +74,17 @@ public:
         }
         if (pending_choices_) missing_answer_marker();
         line_ = 0;
-        for (const ProgramLabel& label : program_labels)
-            if (!labels_.contains(label.name)) error(std::string("no label \"") + label.name + "\": " + label.use);
+        // Without "101-10" the game cannot start; a script without the others still plays (a
+        // script made for a test mostly has no title), so their absence is a warning.
+        for (const ProgramLabel& label : program_labels) {
+            if (labels_.contains(label.name)) continue;
+            const std::string message = std::string("no label \"") + label.name + "\": " + label.use;
+            if (label.name == std::string_view("101-10")) {
+                error(message);
+            } else {
+                warn(message);
+            }
+        }
         for (int scene = 0; scene < recollection_scenes; ++scene) {
             const auto set = seen_flag_lines_.find(first_scene_flag + scene);
             char name[16];

@@ -77,7 +77,8 @@ TEST(ToolScriptChecks, WhatTheEngineWouldGetWrongIsAnErrorWithItsLine) {
     }
 }
 
-TEST(ToolScriptChecks, TheProgramsOwnLabelsMustAllBeDefined) {
+TEST(ToolScriptChecks, TheProgramsOwnLabelsAreNamedWhenMissing) {
+    // The first label is needed to start; the title's and the subjects' only to reach them.
     const std::string labels(program_labels);
     for (const char* name : {"101-10", "101-11", "111-10", "211-10", "310-10"}) {
         SCOPED_TRACE(name);
@@ -86,9 +87,11 @@ TEST(ToolScriptChecks, TheProgramsOwnLabelsMustAllBeDefined) {
         TempDir dir;
         dir.write("story.txt", bytes_of(source));
         const ToolRun run = run_tool(dir, "script story.txt game");
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find(std::string("mirune-tool: story.txt: no label \"") + name + "\": "), std::string::npos)
-            << run.err;
+        const bool needed = std::string_view(name) == "101-10";
+        EXPECT_EQ(run.status, needed ? 1 : 0);
+        const std::string said = std::string("mirune-tool: ") + (needed ? "" : "warning: ") +
+                                 "story.txt: no label \"" + name + "\": ";
+        EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
     }
 }
 
