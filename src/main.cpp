@@ -34,6 +34,7 @@ constexpr const char* usage_text =
     "  --headless         run without a window (for tests and automation)\n"
     "  --input FILE       headless (and needed there): play the instructions of FILE, then end\n"
     "  --shots DIR        headless: folder for the screenshots of the input file\n"
+    "  --no-music         headless: start without a disc, as a desktop without track files\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n";
 
@@ -42,6 +43,7 @@ struct Options {
     bool headless = false;
     std::filesystem::path input;
     std::filesystem::path shots = ".";
+    bool no_music = false;
     int scale = 0;
     int screen_width = 0;
     int depth = 0;
@@ -87,6 +89,8 @@ Options parse_options(int argc, char** argv) {
             std::exit(0);
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--no-music") {
+            o.no_music = true;
         } else if (arg == "--display-mode") {
             o.display_mode = true;
         } else if (arg == "--smooth") {
@@ -122,6 +126,7 @@ Options parse_options(int argc, char** argv) {
         usage_error("no such game directory: " + o.game_dir.string());
     if (!o.input.empty() && !o.headless) usage_error("--input needs --headless");
     if (have_shots && !o.headless) usage_error("--shots needs --headless");
+    if (o.no_music && !o.headless) usage_error("--no-music needs --headless");
     // Nothing but an input file ever ends a headless run.
     if (o.headless && o.input.empty()) usage_error("--headless needs --input FILE");
     if (holds_no_game(o.game_dir)) {
@@ -147,6 +152,7 @@ int run_headless(const Options& o) {
     if (o.depth) ho.desktop_depth = o.depth;
     if (o.screen_width) ho.screen_width = o.screen_width;
     mirune::HeadlessPlatform platform(ho);
+    platform.cd.has_drive = !o.no_music;
     auto engine = std::make_unique<mirune::Engine>(platform, o.game_dir);
     std::vector<mirune::InputLine> lines;
     std::string error;
