@@ -186,7 +186,7 @@ public:
 
     // --- What the reader was shown --------------------------------------------------------
     // One line of UTF-8 for each message, large message and choice list drawn, and for each
-    // choice taken. The headless backend keeps a transcript of them; a desktop has no use for it.
+    // choice taken. The headless backend keeps a transcript of them, the desktop its backlog.
     virtual void transcript(std::string_view line) { (void)line; }
 
     // --- CD audio -----------------------------------------------------------------------------

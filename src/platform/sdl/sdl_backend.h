@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/backlog.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_platform.h"
@@ -42,6 +43,8 @@ struct SdlWindowFacts {
     int presents = 0;            // frames presented so far
     std::vector<Rect> box_buttons;  // the buttons of the message box on screen
     int box_unshown_characters = 0; // characters of the box's texts its font cannot draw
+    bool backlog_open = false;
+    std::vector<std::string> backlog_shown;  // the backlog's entries on screen, oldest first
 };
 
 // Where a window `window` pixels long starts on a screen `screen` pixels long to be centred; a
@@ -73,6 +76,9 @@ public:
     // Called after every frame presented with a message box, once its buttons are placed
     // (tests answer the box from here).
     std::function<void(const SdlWindowFacts&)> on_message_box_frame;
+    // Called after every frame presented with the backlog open (tests act from here, as the
+    // game does not run meanwhile).
+    std::function<void(const SdlWindowFacts&)> on_backlog_frame;
 
     // --- Platform -------------------------------------------------------------------------
     std::uint32_t now_ms() override;
@@ -96,6 +102,7 @@ public:
     void menu_changed(const MenuModel& menu) override;
     bool menu_in_use() override { return menu_open_ || menu_mode_title_ >= 0; }
     bool skip_key_held() override;
+    void transcript(std::string_view line) override { backlog_.add(line); }
     CdDevice& cd_device() override { return audio_; }
     void play_wave(std::span<const std::uint8_t> wave) override { audio_.play_wave(wave); }
     LocalTime local_time() override;
@@ -134,8 +141,16 @@ private:
     int ui_frame_timeout() const;
 
     // sdl_comforts.cpp: what the desktop adds for the reader, outside the game.
-    // Takes the keys that are the desktop's own (Print Screen and F11); true when it took it.
+    // Takes the keys that are the desktop's own (Print Screen and F11, Page Up for the
+    // backlog, every key while it is open); true when it took it.
     bool handle_comfort_key(const SDL_Event& event);
+    // The same for the mouse: the wheel up opens the backlog, which takes the mouse while open.
+    bool handle_comfort_mouse(const SDL_Event& event);
+    // Shows the backlog asked for, until it closes; the game waits meanwhile, as in a modal
+    // loop. Called where the main loop takes or awaits its messages.
+    void run_backlog_if_asked();
+    void scroll_backlog(float pixels);  // past the end downwards, it closes
+    void draw_backlog_if_open();         // inside the UI's frame
     // The picture the window shows, as a PNG named with the date and time in the screenshots
     // folder; says where (or why not) on standard error.
     void write_screenshot();
@@ -197,6 +212,12 @@ private:
     std::unique_ptr<MessageBoxLayout> box_layout_;
     std::optional<Answer> box_answer_;
     int box_unshown_characters_ = 0;
+
+    // The backlog.
+    Backlog backlog_;
+    BacklogView backlog_view_;
+    bool backlog_asked_ = false;
+    bool backlog_open_ = false;
 };
 
 }  // namespace mirune

@@ -1,9 +1,11 @@
-// What the desktop backend adds around the game for the reader's comfort: the held skip key
-// and screenshots.
+// What the desktop backend adds around the game for the reader's comfort: the held skip key,
+// screenshots and the backlog.
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +18,10 @@
 namespace mirune {
 
 namespace {
+
+// How long the UI keeps drawing frames after the backlog's input, for the scrolling to settle.
+constexpr std::uint32_t backlog_settle_ms = 250;
+constexpr int wheel_lines = 3;  // lines scrolled by one step of the wheel
 
 // "mirune-20260501-134501.png", or with "-2", "-3" ... when that name is taken.
 std::filesystem::path free_screenshot_name(const std::filesystem::path& folder, const LocalTime& t) {
@@ -39,10 +45,121 @@ bool SdlPlatform::skip_key_held() {
 
 bool SdlPlatform::handle_comfort_key(const SDL_Event& event) {
     const SDL_Keycode key = event.key.keysym.sym;
+    const bool down = event.type == SDL_KEYDOWN;
     // F11 for the desktops that keep Print Screen for themselves.
-    if (key != SDLK_PRINTSCREEN && key != SDLK_F11) return false;
-    if (event.type == SDL_KEYDOWN && !event.key.repeat) write_screenshot();
+    if (key == SDLK_PRINTSCREEN || key == SDLK_F11) {
+        if (down && !event.key.repeat) write_screenshot();
+        return true;
+    }
+    if (backlog_open_) {
+        // Esc closes; the paging keys scroll, Page Down past the end closes too.
+        if (!down) return true;
+        switch (key) {
+            case SDLK_ESCAPE:
+                backlog_open_ = false;
+                break;
+            case SDLK_PAGEUP:
+                scroll_backlog(-backlog_view_.page);
+                break;
+            case SDLK_PAGEDOWN:
+                scroll_backlog(backlog_view_.page);
+                break;
+            case SDLK_UP:
+                scroll_backlog(-backlog_view_.line);
+                break;
+            case SDLK_DOWN:
+                scroll_backlog(backlog_view_.line);
+                break;
+            case SDLK_HOME:
+                backlog_view_.to_top = true;
+                scroll_backlog(0);
+                break;
+            case SDLK_END:
+                backlog_view_.frames_to_bottom = 1;
+                scroll_backlog(0);
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+    if (key == SDLK_PAGEUP && down && !box_ && !menu_in_use()) {
+        backlog_asked_ = !backlog_.empty();
+        return true;
+    }
+    return false;
+}
+
+bool SdlPlatform::handle_comfort_mouse(const SDL_Event& event) {
+    int wheel = 0;  // steps up (away from the reader)
+    if (event.type == SDL_MOUSEWHEEL)
+        wheel = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+    if (!backlog_open_) {
+        // The wheel up over the picture opens the backlog (over the bar it is the bar's).
+        if (wheel <= 0 || box_ || menu_in_use() || pointer_in_bar_) return false;
+        backlog_asked_ = !backlog_.empty();
+        return true;
+    }
+    if (event.type == SDL_MOUSEWHEEL) {
+        scroll_backlog(-float(wheel * wheel_lines) * backlog_view_.line);
+        return true;
+    }
+    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return true;  // moves are nobody's
+    const int slot = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // No press reaches the game; the right button closes.
+            if (slot == 1) backlog_open_ = false;
+            ui_holds_button_[slot] = true;
+            break;
+        default:
+            ui_holds_button_[slot] = false;
+            // A button the game saw pressed before the backlog opened is released for it too.
+            if (slot < 2 && game_holds_button_[slot]) {
+                game_holds_button_[slot] = false;
+                const Point p = to_picture(event.button.x, event.button.y);
+                post_message(Message{.type = slot == 0 ? MessageType::left_up : MessageType::right_up,
+                                     .x = p.x, .y = p.y});
+            }
+            break;
+    }
     return true;
+}
+
+void SdlPlatform::scroll_backlog(float pixels) {
+    if (pixels > 0 && backlog_view_.at_bottom) {
+        backlog_open_ = false;
+        return;
+    }
+    backlog_view_.scroll_by += pixels;
+    redraw_ = true;
+    ui_busy_until_ = now_ms() + backlog_settle_ms;
+}
+
+void SdlPlatform::run_backlog_if_asked() {
+    if (!backlog_asked_) return;
+    backlog_asked_ = false;
+    if (box_ || backlog_open_ || backlog_.empty()) return;
+    ensure_font_has(backlog_.all_text());
+    backlog_view_ = BacklogView{};
+    backlog_open_ = true;
+    redraw_ = true;
+    ui_busy_until_ = now_ms() + backlog_settle_ms;
+    // The game waits here, as the desktop's modal loops make it wait.
+    while (backlog_open_) {
+        present_if_needed();
+        if (!backlog_open_) break;
+        wait_for_event(ui_frame_timeout());
+    }
+    backlog_view_.shown.clear();
+    redraw_ = true;
+    present_if_needed();
+}
+
+void SdlPlatform::draw_backlog_if_open() {
+    if (!backlog_open_) return;
+    const PictureArea area = picture_area();
+    draw_backlog(backlog_, area.x, area.y, area.w, area.h, std::max(1.0f, std::floor(area.w / 640)), backlog_view_);
 }
 
 void SdlPlatform::write_screenshot() {

@@ -106,6 +106,7 @@ Point SdlPlatform::to_picture(int window_x, int window_y) const {
 }
 
 void SdlPlatform::handle_mouse(const SDL_Event& event) {
+    if (handle_comfort_mouse(event)) return;
     if (event.type == SDL_MOUSEWHEEL) {
         if (box_ || menu_open_ || pointer_in_bar_) feed_ui(event);
         return;
@@ -336,6 +337,7 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT_CLOSE:
+            backlog_open_ = false;  // the quit question comes at once
             if (!box_) post_message(Message{.type = MessageType::close});
             break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -356,6 +358,7 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
 
 bool SdlPlatform::peek_message(Message& message) {
     pump_events();
+    run_backlog_if_asked();
     // A busy main loop takes messages all the time: present at most about 60 times a second
     // from here; the waits present whatever is left.
     if (static_cast<std::int32_t>(now_ms() - last_present_) >= 15) present_if_needed();

@@ -203,6 +203,7 @@ void SdlPlatform::wait_for_message(std::uint32_t t, bool has_deadline) {
     pump_events();
     const bool skip_key = skip_key_held();
     for (;;) {
+        run_backlog_if_asked();
         present_if_needed();
         if (!queue_.empty() || skip_key_held() != skip_key) return;
         const std::uint32_t now = now_ms();
@@ -362,6 +363,8 @@ SdlWindowFacts SdlPlatform::facts() const {
     facts.shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
     facts.box_buttons = box_layout_->buttons;
     facts.box_unshown_characters = box_unshown_characters_;
+    facts.backlog_open = backlog_open_;
+    facts.backlog_shown = backlog_view_.shown;
     return facts;
 }
 

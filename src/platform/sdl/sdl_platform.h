@@ -17,7 +17,7 @@ struct SdlOptions {
     int depth = 0;               // non-zero: act as on a desktop of this depth (8, 16, 24, 32)
     bool display_mode = false;   // full display switches to a real 640 by 480 mode if one exists
     bool smooth = false;         // a resized window fills its space smoothly, not at whole scales
-    std::filesystem::path screenshots_dir;  // where Print Screen and F11 write; empty: nowhere
+    std::filesystem::path screenshots_dir{};  // where Print Screen and F11 write; empty: nowhere
 };
 
 // Opens the window (not yet shown). On failure returns null and sets `error`.

@@ -111,10 +111,11 @@ void SdlPlatform::present() {
     redraw_ = false;
     ++presents_;
     if (box_ && !box_layout_->buttons.empty() && on_message_box_frame) on_message_box_frame(facts());
+    if (backlog_open_ && on_backlog_frame) on_backlog_frame(facts());
 }
 
 void SdlPlatform::draw_ui() {
-    if (!menu_.attached && !box_) {
+    if (!menu_.attached && !box_ && !backlog_open_) {
         menu_open_ = false;
         return;
     }
@@ -147,6 +148,7 @@ void SdlPlatform::draw_ui() {
         menu_open_ = false;
         menu_layout_ = MenuBarLayout{};
     }
+    draw_backlog_if_open();
     if (box_) {
         const PictureArea area = picture_area();
         const ImVec2 centre(area.x + area.w / 2, area.y + area.h / 2);
