@@ -9,6 +9,8 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include "music_voices.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,212 +24,17 @@
 
 namespace {
 
-constexpr int rate = 32000;
-constexpr double pi = 3.14159265358979323846;
-
-// --- Numbers that are the same on every machine ----------------------------------------------
-
-struct Dice {
-    std::uint32_t state;
-    double next() {  // 0 <= value < 1
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-    int below(int n) { return std::min(n - 1, int(next() * n)); }
-    double noise() { return 2.0 * next() - 1.0; }
-};
-
-double hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
-
-// --- Instruments ---------------------------------------------------------------------------------
-
-enum class Voice { piano, epiano, bell, music_box, pluck, pad, strings, flute, square, bass, kick, snare, hat };
-
-// A note of the score: when, how long it is held, its pitch (MIDI number), loudness and place
-// between the left (-1) and the right (+1) speaker.
-struct Note {
-    double start, length, pitch, loudness, pan;
-    Voice voice;
-};
-
-// How long a voice goes on sounding after the note is released.
-double release_of(Voice v) {
-    switch (v) {
-        case Voice::piano: case Voice::epiano: return 1.2;
-        case Voice::bell: case Voice::music_box: return 1.5;
-        case Voice::pluck: return 0.8;
-        case Voice::pad: case Voice::strings: return 0.6;
-        case Voice::flute: case Voice::square: return 0.12;
-        case Voice::bass: return 0.15;
-        case Voice::kick: case Voice::snare: return 0.3;
-        case Voice::hat: return 0.08;
-    }
-    return 0.2;
-}
-
-// One cycle of a waveform, looked up by phase (in cycles): a sine, a soft saw for the pad and
-// the strings (seven harmonics falling off), and a hollow square (odd harmonics).
-struct Wave {
-    static constexpr int size = 4096;
-    std::array<float, size + 1> table{};
-    template <class F>
-    explicit Wave(F shape) {
-        for (int i = 0; i <= size; ++i) table[std::size_t(i)] = float(shape(2 * pi * i / size));
-    }
-    float operator()(double phase) const {
-        const double x = (phase - std::floor(phase)) * size;
-        const int i = int(x);
-        const double t = x - i;
-        return float(table[std::size_t(i)] * (1 - t) + table[std::size_t(i) + 1] * t);
-    }
-};
-
-const Wave sine([](double a) { return std::sin(a); });
-const Wave soft_saw([](double a) {
-    double v = 0;
-    for (int k = 1; k <= 7; ++k) v += std::sin(k * a) / std::pow(k, 1.5);
-    return v;
-});
-const Wave hollow([](double a) {
-    double v = 0;
-    for (int k = 1; k <= 9; k += 2) v += std::sin(k * a) / k;
-    return v;
-});
-
-// A note rendered into its own buffer (mono), from its start to the end of its release.
-std::vector<float> render_note(const Note& n, Dice& dice) {
-    const double total = n.length + release_of(n.voice);
-    const int count = int(total * rate);
-    std::vector<float> out(std::size_t(count), 0.0f);
-    const double f = hz(n.pitch);
-    const double step = f / rate;  // cycles a sample
-    // The release: a smooth fade from the moment the note is let go.
-    auto released = [&](double t) {
-        if (t < n.length) return 1.0;
-        const double r = (t - n.length) / release_of(n.voice);
-        return r >= 1.0 ? 0.0 : (1 - r) * (1 - r);
-    };
-    auto decay = [](double per_second) { return std::exp(-per_second / rate); };
-    if (n.voice == Voice::pluck) {
-        // A plucked string: a burst of noise circulating through a delay line that loses its
-        // highs each round.
-        const int period = std::max(2, int(rate / f + 0.5));
-        std::vector<double> line(static_cast<std::size_t>(period));
-        for (double& v : line) v = dice.noise();
-        double last = 0;
-        for (int i = 0; i < count; ++i) {
-            const std::size_t k = std::size_t(i % period);
-            const double v = line[k];
-            line[k] = 0.996 * 0.5 * (v + last);
-            last = v;
-            out[std::size_t(i)] = float(0.6 * v * released(i / double(rate)));
-        }
-        return out;
-    }
-    // Phases and envelopes, advanced sample by sample.
-    std::array<double, 4> phase{}, level{}, fall{};
-    for (std::size_t k = 0; k < 4; ++k) {
-        level[k] = 1.0 / std::pow(double(k + 1), 1.6);
-        fall[k] = decay(1.2 + 0.9 * double(k + 1));
-    }
-    double env = 1.0, index = 1.0, env_fall = 1.0, index_fall = 1.0, filtered = 0, sweep_phase = 0;
-    switch (n.voice) {
-        case Voice::epiano: env_fall = decay(1.6), index = 1.6, index_fall = decay(3.0); break;
-        case Voice::bell: env_fall = decay(2.2), index = 2.4, index_fall = decay(4.0); break;
-        case Voice::music_box: env_fall = decay(2.8), index = 0.35, index_fall = decay(8.0); break;
-        case Voice::bass: env_fall = decay(5.0); break;
-        case Voice::kick: env_fall = decay(9.0), index = 90, index_fall = decay(30.0); break;
-        case Voice::snare: env_fall = decay(20.0); break;
-        case Voice::hat: env_fall = decay(70.0); break;
-        default: break;
-    }
-    const std::array<double, 3> detunes = {-0.004, 0.0, 0.0045};
-    for (int i = 0; i < count; ++i) {
-        const double t = i / double(rate);
-        const double attack = std::min(1.0, t / 0.005);
-        double v = 0;
-        switch (n.voice) {
-            case Voice::piano:
-                for (std::size_t k = 0; k < 4; ++k) {
-                    v += sine(phase[k]) * level[k];
-                    phase[k] += step * double(k + 1) * (1 + 0.0004 * double(k + 1));
-                    level[k] *= fall[k];
-                }
-                v *= attack;
-                break;
-            case Voice::epiano:
-            case Voice::bell: {
-                const double ratio = n.voice == Voice::bell ? 3.5 : 1.0;
-                v = sine(phase[0] + index / (2 * pi) * sine(phase[1])) * env * attack;
-                phase[0] += step;
-                phase[1] += step * ratio;
-                break;
-            }
-            case Voice::music_box:
-                v = (sine(phase[0]) + index * sine(phase[1])) * env * attack;
-                phase[0] += step;
-                phase[1] += 4 * step;
-                break;
-            case Voice::pad:
-            case Voice::strings: {
-                const double rise = std::min(1.0, t / (n.voice == Voice::pad ? 0.35 : 0.12));
-                const double vibrato = n.voice == Voice::strings ? 1 + 0.003 * sine(5.2 * t) * std::min(1.0, t / 0.4) : 1;
-                for (std::size_t k = 0; k < 3; ++k) {
-                    v += soft_saw(phase[k] + 0.3 * double(k));
-                    phase[k] += step * (1 + detunes[k]) * vibrato;
-                }
-                v *= 0.28 * rise;
-                break;
-            }
-            case Voice::flute: {
-                const double vibrato = 1 + 0.004 * sine(5.0 * t) * std::min(1.0, t / 0.3);
-                const double rise = std::min(1.0, t / 0.05);
-                v = (sine(phase[0]) + 0.22 * sine(2 * phase[0]) + 0.08 * sine(3 * phase[0]) + 0.03 * dice.noise()) * rise;
-                phase[0] += step * vibrato;
-                break;
-            }
-            case Voice::square:
-                v = 0.8 * hollow(phase[0]) * std::min(1.0, t / 0.01) * (0.7 + 0.3 * env);
-                phase[0] += step;
-                env *= decay(6.0);
-                break;
-            case Voice::bass:
-                v = (sine(phase[0]) + 0.35 * sine(2 * phase[0]) + 0.1 * sine(3 * phase[0])) * (0.55 + 0.45 * env) *
-                    std::min(1.0, t / 0.008);
-                phase[0] += step;
-                break;
-            case Voice::kick:
-                v = sine(sweep_phase) * env;
-                sweep_phase += (45 + index) / rate;  // the pitch falls quickly
-                break;
-            case Voice::snare:
-                v = 0.7 * dice.noise() * env + 0.5 * sine(phase[0]) * env;
-                phase[0] += 190.0 / rate;
-                break;
-            case Voice::hat: {
-                const double white = dice.noise();
-                v = (white - filtered) * env;  // the difference keeps only the highs
-                filtered = white;
-                break;
-            }
-            default: break;
-        }
-        if (n.voice != Voice::square) env *= env_fall;
-        index *= index_fall;
-        out[std::size_t(i)] = float(v * released(t));
-    }
-    return out;
-}
+using namespace demo::music;
 
 // --- A piece -----------------------------------------------------------------------------------
 
 enum class Figure {
-    arpeggio8,    // broken chord in eighths
-    arpeggio16,   // broken chord in sixteenths
-    blocks,       // the chord on every beat
-    waltz,        // bass on one, chord on two and three
-    offbeat,      // the chord between the beats
-    sustained,    // the chord held through the bar
+    arpeggio8,   // broken chord in eighths
+    arpeggio16,  // broken chord in sixteenths
+    blocks,      // the chord on every beat
+    waltz,       // bass on one, chord on two and three
+    offbeat,     // the chord between the beats
+    sustained,   // the chord held through the bar
 };
 
 struct Piece {
@@ -240,11 +47,12 @@ struct Piece {
     Voice lead, accompaniment;
     Figure figure;
     bool drums;
-    bool pad;           // a sustained pad under everything
+    bool pad;  // a sustained pad under everything
     std::uint32_t seed;
 };
 
 // The pieces by track, from track 2.
+// clang-format off
 const std::vector<Piece>& pieces() {
     static const std::vector<Piece> list = {
         {"opening: the wind of a first day", 132, 4, 62, false, {1, 5, 6, 4, 1, 5, 4, 5}, Voice::bell, Voice::piano, Figure::arpeggio16, true, true, 2},
@@ -269,6 +77,7 @@ const std::vector<Piece>& pieces() {
     return list;
 }
 
+// clang-format on
 constexpr std::array<int, 7> major_scale = {0, 2, 4, 5, 7, 9, 11};
 constexpr std::array<int, 7> minor_scale = {0, 2, 3, 5, 7, 8, 10};
 
@@ -281,7 +90,9 @@ int scale_pitch(const Piece& p, int step) {
 }
 
 // The three steps of the chord on `degree`.
-std::array<int, 3> chord_steps(int degree) { return {degree - 1, degree + 1, degree + 3}; }
+std::array<int, 3> chord_steps(int degree) {
+    return {degree - 1, degree + 1, degree + 3};
+}
 
 bool in_chord(int step, int degree) {
     const int s = ((step % 7) + 7) % 7;
@@ -299,14 +110,18 @@ struct MelodyNote {
 std::vector<MelodyNote> make_phrase(const Piece& p, const std::vector<int>& degrees, Dice& dice) {
     // Rhythms of one bar in eighths; the set depends on the metre.
     static const std::vector<std::vector<int>> four = {
-        {2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 2, 2}, {4, 2, 2}, {1, 1, 2, 2, 2}, {2, 2, 4}, {3, 1, 4}};
-    static const std::vector<std::vector<int>> three = {{2, 2, 2}, {4, 2}, {3, 1, 2}, {2, 1, 1, 2}, {6}};
+        {2, 2, 2, 2},    {3, 1, 2, 2}, {2, 1, 1, 2, 2}, {4, 2, 2},
+        {1, 1, 2, 2, 2}, {2, 2, 4},    {3, 1, 4}};
+    static const std::vector<std::vector<int>> three = {
+        {2, 2, 2}, {4, 2}, {3, 1, 2}, {2, 1, 1, 2}, {6}};
     const auto& rhythms = p.beats == 3 ? three : four;
     std::vector<MelodyNote> out;
-    int step = 7 + chord_steps(degrees[0])[std::size_t(dice.below(3))] % 7;  // start in the upper octave
+    int step =
+        7 + chord_steps(degrees[0])[std::size_t(dice.below(3))] % 7;  // start in the upper octave
     for (std::size_t bar = 0; bar < degrees.size(); ++bar) {
         const bool last = bar + 1 == degrees.size();
-        std::vector<int> rhythm = last ? std::vector<int>{p.beats * 2} : rhythms[std::size_t(dice.below(int(rhythms.size())))];
+        std::vector<int> rhythm = last ? std::vector<int>{p.beats * 2}
+                                       : rhythms[std::size_t(dice.below(int(rhythms.size())))];
         if (last && dice.next() < 0.5 && p.beats == 4) rhythm = {2, 2, 4};
         double at = double(bar) * p.beats;
         for (std::size_t i = 0; i < rhythm.size(); ++i) {
@@ -316,20 +131,28 @@ std::vector<MelodyNote> make_phrase(const Piece& p, const std::vector<int>& degr
                 // The phrase comes to rest on the nearest note of its chord.
                 int best = step;
                 for (int d = 0; d < 4; ++d) {
-                    if (in_chord(step - d, degree)) { best = step - d; break; }
-                    if (in_chord(step + d, degree)) { best = step + d; break; }
+                    if (in_chord(step - d, degree)) {
+                        best = step - d;
+                        break;
+                    }
+                    if (in_chord(step + d, degree)) {
+                        best = step + d;
+                        break;
+                    }
                 }
                 step = best;
             } else if (strong) {
                 int best = step, distance = 99;
                 for (int s = step - 3; s <= step + 3; ++s)
-                    if (in_chord(s, degree) && std::abs(s - step) < distance && s != step + (dice.next() < 0.3 ? 0 : 100)) {
+                    if (in_chord(s, degree) && std::abs(s - step) < distance &&
+                        s != step + (dice.next() < 0.3 ? 0 : 100)) {
                         best = s;
                         distance = std::abs(s - step);
                     }
                 step = best;
             } else {
-                const int move = dice.next() < 0.7 ? (dice.next() < 0.5 ? 1 : -1) : (dice.next() < 0.5 ? 2 : -2);
+                const int move =
+                    dice.next() < 0.7 ? (dice.next() < 0.5 ? 1 : -1) : (dice.next() < 0.5 ? 2 : -2);
                 step += move;
             }
             step = std::clamp(step, 4, 14);  // keep the tune in its own range
@@ -361,7 +184,8 @@ Score compose(const Piece& p) {
     const char order[] = "AaBA";
     auto phrase_of_bar = [&](int b) { return order[(b / 4) % 4]; };
     auto degree_of = [&](int b) {
-        return p.chords[(std::size_t(phrase_of_bar(b) == 'B' ? 4 : 0) + std::size_t(b % 4)) % p.chords.size()];
+        return p.chords[(std::size_t(phrase_of_bar(b) == 'B' ? 4 : 0) + std::size_t(b % 4)) %
+                        p.chords.size()];
     };
     std::vector<std::vector<MelodyNote>> phrases(3);
     for (int k : {0, 2}) {
@@ -382,7 +206,8 @@ Score compose(const Piece& p) {
         const double start = phrase * 4 * bar;
         for (const MelodyNote& m : phrases[std::size_t(which)]) {
             const double length = m.length * beat * (p.lead == Voice::square ? 0.8 : 0.95);
-            score.notes.push_back({start + m.at * beat, length, double(scale_pitch(p, m.step)), 0.42, 0.15, p.lead});
+            score.notes.push_back(
+                {start + m.at * beat, length, double(scale_pitch(p, m.step)), 0.42, 0.15, p.lead});
         }
     }
 
@@ -396,7 +221,8 @@ Score compose(const Piece& p) {
         const double root = scale_pitch(p, degree - 1) - 24 + (degree > 5 ? -12 : 0);
         score.notes.push_back({t0, beat * (p.beats == 3 ? 2.8 : 1.8), root, 0.5, 0, Voice::bass});
         if (p.beats == 4)
-            score.notes.push_back({t0 + 2 * beat, beat * 1.8, root + (b % 2 ? 7 : 0), 0.45, 0, Voice::bass});
+            score.notes.push_back(
+                {t0 + 2 * beat, beat * 1.8, root + (b % 2 ? 7 : 0), 0.45, 0, Voice::bass});
         const Voice acc = p.accompaniment;
         const double soft = acc == Voice::pad || acc == Voice::strings ? 0.16 : 0.22;
         switch (p.figure) {
@@ -407,42 +233,54 @@ Score compose(const Piece& p) {
                 for (int i = 0; i < p.beats * per_beat; ++i) {
                     const int tone = order8[i % 8];
                     const double pitch = chord[std::size_t(tone)] - 12 + (i % 8 == 5 ? 12 : 0);
-                    score.notes.push_back({t0 + i * beat / per_beat, beat / per_beat * 1.5, pitch, soft * (i % per_beat ? 0.8 : 1.0), (tone - 1) * 0.4, acc});
+                    score.notes.push_back({t0 + i * beat / per_beat, beat / per_beat * 1.5, pitch,
+                                           soft * (i % per_beat ? 0.8 : 1.0), (tone - 1) * 0.4,
+                                           acc});
                 }
                 break;
             }
             case Figure::blocks:
                 for (int i = 0; i < p.beats; ++i)
                     for (std::size_t k = 0; k < 3; ++k)
-                        score.notes.push_back({t0 + i * beat, beat * 0.5, double(chord[k] - 12), soft * 0.7, (int(k) - 1) * 0.4, acc});
+                        score.notes.push_back({t0 + i * beat, beat * 0.5, double(chord[k] - 12),
+                                               soft * 0.7, (int(k) - 1) * 0.4, acc});
                 break;
             case Figure::waltz:
                 for (int i = 1; i < 3; ++i)
                     for (std::size_t k = 0; k < 3; ++k)
-                        score.notes.push_back({t0 + i * beat, beat * 0.7, double(chord[k] - 12), soft * 0.7, (int(k) - 1) * 0.4, acc});
+                        score.notes.push_back({t0 + i * beat, beat * 0.7, double(chord[k] - 12),
+                                               soft * 0.7, (int(k) - 1) * 0.4, acc});
                 break;
             case Figure::offbeat:
                 for (int i = 0; i < p.beats; ++i)
                     for (std::size_t k = 0; k < 3; ++k)
-                        score.notes.push_back({t0 + (i + 0.5) * beat, beat * 0.35, double(chord[k] - 12), soft * 0.7, (int(k) - 1) * 0.4, acc});
+                        score.notes.push_back({t0 + (i + 0.5) * beat, beat * 0.35,
+                                               double(chord[k] - 12), soft * 0.7,
+                                               (int(k) - 1) * 0.4, acc});
                 break;
             case Figure::sustained:
                 for (std::size_t k = 0; k < 3; ++k)
-                    score.notes.push_back({t0, bar * 0.98, double(chord[k] - 12), soft, (int(k) - 1) * 0.5, acc});
+                    score.notes.push_back(
+                        {t0, bar * 0.98, double(chord[k] - 12), soft, (int(k) - 1) * 0.5, acc});
                 break;
         }
         if (p.pad)
             for (std::size_t k = 0; k < 3; ++k)
-                score.notes.push_back({t0, bar, double(chord[k] - 12), 0.08, (int(k) - 1) * 0.6, Voice::pad});
+                score.notes.push_back(
+                    {t0, bar, double(chord[k] - 12), 0.08, (int(k) - 1) * 0.6, Voice::pad});
         if (p.drums) {
             for (int i = 0; i < p.beats; ++i) {
-                if (i % 2 == 0) score.notes.push_back({t0 + i * beat, 0.1, 36, 0.7, 0, Voice::kick});
-                else score.notes.push_back({t0 + i * beat, 0.1, 38, 0.35, 0.1, Voice::snare});
+                if (i % 2 == 0)
+                    score.notes.push_back({t0 + i * beat, 0.1, 36, 0.7, 0, Voice::kick});
+                else
+                    score.notes.push_back({t0 + i * beat, 0.1, 38, 0.35, 0.1, Voice::snare});
                 for (int h = 0; h < 2; ++h)
-                    score.notes.push_back({t0 + (i + 0.5 * h) * beat, 0.03, 90, h ? 0.12 : 0.18, -0.3, Voice::hat});
+                    score.notes.push_back(
+                        {t0 + (i + 0.5 * h) * beat, 0.03, 90, h ? 0.12 : 0.18, -0.3, Voice::hat});
             }
             if (b % 4 == 3)  // a small fill at the end of every phrase
-                score.notes.push_back({t0 + (p.beats - 0.5) * beat, 0.1, 38, 0.3, 0.1, Voice::snare});
+                score.notes.push_back(
+                    {t0 + (p.beats - 0.5) * beat, 0.1, 38, 0.3, 0.1, Voice::snare});
         }
     }
     return score;
@@ -455,10 +293,12 @@ std::vector<float> perform(const Score& score, std::uint32_t seed) {
     Dice dice{seed};
     for (const Note& n : score.notes) {
         const std::vector<float> sound = render_note(n, dice);
-        const double l = n.loudness * std::sqrt(0.5 * (1 - n.pan)), r = n.loudness * std::sqrt(0.5 * (1 + n.pan));
+        const double l = n.loudness * std::sqrt(0.5 * (1 - n.pan)),
+                     r = n.loudness * std::sqrt(0.5 * (1 + n.pan));
         const std::size_t first = std::size_t(n.start * rate);
         for (std::size_t i = 0; i < sound.size(); ++i) {
-            const std::size_t at = (first + i) % frames;  // what sounds past the end joins the start
+            const std::size_t at =
+                (first + i) % frames;  // what sounds past the end joins the start
             left[at] += float(sound[i] * l);
             right[at] += float(sound[i] * r);
         }
@@ -496,7 +336,8 @@ std::vector<float> perform(const Score& score, std::uint32_t seed) {
 
 // --- Ogg Vorbis --------------------------------------------------------------------------------
 
-bool write_ogg(const std::filesystem::path& path, const std::vector<float>& stereo, const std::string& title) {
+bool write_ogg(const std::filesystem::path& path, const std::vector<float>& stereo,
+               const std::string& title) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     vorbis_info info;
@@ -575,7 +416,8 @@ int main(int argc, char** argv) {
         workers.emplace_back([&, i] {
             char name[32];
             std::snprintf(name, sizeof name, "track%02d.ogg", int(i) + 2);
-            written[i] = write_ogg(music / name, perform(compose(list[i]), list[i].seed), list[i].title);
+            written[i] =
+                write_ogg(music / name, perform(compose(list[i]), list[i].seed), list[i].title);
         });
     for (std::thread& w : workers) w.join();
     const bool ok = std::all_of(written.begin(), written.end(), [](char w) { return w != 0; });

@@ -1,7 +1,9 @@
-// Draws the demo game's pictures and writes them into a game directory in the compressed
-// 16-bit form (which every desktop depth reads) and, for the backgrounds, also the 24-bit form.
+// Draws the demo game's pictures and writes them into a game directory: most in the
+// compressed 16-bit form (which every desktop depth reads), the backgrounds and the button
+// sheet also in the 24-bit form, the story's sprites in the plain 16-bit form. With a SCRIPT
+// (the story's source) it also draws every background and sprite that the script names.
 //
-//   mirune-demo-pictures GAME_DIR
+//   mirune-demo-pictures GAME_DIR [SCRIPT]
 
 #include <algorithm>
 #include <cmath>
@@ -132,14 +134,15 @@ RgbImage character(const RgbImage& scene, int half, Colour dress) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mirune-demo-pictures GAME_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: mirune-demo-pictures GAME_DIR [SCRIPT]\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
     bool ok = save(dir, "p_meswin", message_frame(), false);
-    ok = save(dir, "pmeswinl", button_images(), false) && ok;
+    ok = save(dir, "pmeswinl", button_images(), true) && ok;
+    // Simple pictures that the whole-run tests compose their own small scripts from.
     const RgbImage scene = room();
     ok = save(dir, "bg_room", scene, true) && ok;
     ok = save(dir, "bg_sky", sky(), true) && ok;
@@ -149,6 +152,7 @@ int main(int argc, char** argv) {
     ok = make_new_game_recollection_pictures(dir) && ok;
     ok = make_gallery_pictures(dir) && ok;
     ok = make_staff_roll_pictures(dir) && ok;
+    if (argc == 3 && !make_story_pictures(dir, argv[2])) ok = false;
     if (!ok) {
         std::fprintf(stderr, "mirune-demo-pictures: cannot write into %s\n", dir.c_str());
         return 1;

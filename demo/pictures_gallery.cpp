@@ -491,7 +491,8 @@ bool make_gallery_pictures(const std::filesystem::path& dir) {
                 put_ending_cell(sheet, slot, std::stoi(name.substr(3)));
                 continue;
             }
-            const RgbImage full = story_picture(name);
+            RgbImage full;
+            if (!draw_story_moment(name, full)) full = story_picture(name);  // the story's own moments first
             put_small_picture(sheet, slot, full);
             ok = save(dir, name, full, false) && ok;
         }

@@ -4,6 +4,9 @@
 // written.
 
 #include <filesystem>
+#include <string_view>
+
+#include "picture_kit.h"
 
 namespace demo {
 
@@ -11,5 +14,12 @@ bool make_opening_title_pictures(const std::filesystem::path& dir);
 bool make_new_game_recollection_pictures(const std::filesystem::path& dir);
 bool make_gallery_pictures(const std::filesystem::path& dir);
 bool make_staff_roll_pictures(const std::filesystem::path& dir);
+
+// The story's backgrounds and sprites, as many as the script's "CF" and "CM" lines name
+// (demo/pictures_story.cpp); false also when a "CM" line names or places a sprite wrongly.
+bool make_story_pictures(const std::filesystem::path& dir, const std::filesystem::path& script);
+// The moment of the story that a picture of the gallery shows, drawn into `out`; false for a
+// name that is no such moment.
+bool draw_story_moment(std::string_view name, RgbImage& out);
 
 }  // namespace demo
