@@ -31,6 +31,9 @@ constexpr const char* usage_text =
     "                     the full display)\n"
     "  --screenshots DIR  Print Screen (or F11) writes the picture as a PNG into DIR (default:\n"
     "                     $XDG_PICTURES_DIR/mirune, else ~/Pictures/mirune)\n"
+    "  --save-dir DIR     keep the save file mirune.sav in DIR (default: the game's folder, or\n"
+    "                     $XDG_DATA_HOME/mirune/NAME, else ~/.local/share/mirune/NAME, when\n"
+    "                     that cannot be written)\n"
     "  --headless         run without a window (for tests and automation)\n"
     "  --input FILE       headless (and needed there): play the instructions of FILE, then end\n"
     "  --shots DIR        headless: folder for the screenshots of the input file\n"
@@ -50,6 +53,7 @@ struct Options {
     bool display_mode = false;
     bool smooth = false;
     std::filesystem::path screenshots;
+    std::filesystem::path save_dir;
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -103,9 +107,9 @@ Options parse_options(int argc, char** argv) {
             o.depth = number_argument(arg, next, 1, 32), ++i;
             if (o.depth != 8 && o.depth != 16 && o.depth != 24 && o.depth != 32)
                 usage_error("--depth takes 8, 16, 24 or 32");
-        } else if (arg == "--screenshots") {
+        } else if (arg == "--screenshots" || arg == "--save-dir") {
             if (!next) usage_error(arg + " needs a value");
-            o.screenshots = next;
+            (arg == "--screenshots" ? o.screenshots : o.save_dir) = next;
             ++i;
         } else if (arg == "--input" || arg == "--shots") {
             if (!next) usage_error(arg + " needs a value");
@@ -138,6 +142,13 @@ Options parse_options(int argc, char** argv) {
     return o;
 }
 
+// Where the save file is kept; the terminal hears of it once when that is not the game's folder.
+std::filesystem::path save_folder(const Options& o) {
+    const mirune::SaveFolderChoice choice = mirune::choose_save_folder(o.game_dir, o.save_dir);
+    if (!choice.note.empty()) std::cerr << choice.note << "\n";
+    return choice.folder;
+}
+
 // Starts the game and runs it to its end. A start-up that failed has told the reader why and
 // posted the window's destruction; the main loop then takes the window down as at every end,
 // and the program reports the failure in its exit status.
@@ -160,6 +171,7 @@ int run_headless(const Options& o) {
         std::cerr << "mirune: " << error << "\n";
         return 2;
     }
+    engine->save_dir = save_folder(o);
     return mirune::run_input_file(*engine, platform, lines, o.shots, std::cout);
 }
 
@@ -184,6 +196,7 @@ int run_desktop(const Options& o) {
         return 1;
     }
     auto engine = std::make_unique<mirune::Engine>(*platform, o.game_dir);
+    engine->save_dir = save_folder(o);
     return play(*engine);
 }
 

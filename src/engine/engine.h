@@ -44,12 +44,15 @@ constexpr int track_count = 20;
 
 struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPlayerState {
     explicit Engine(Platform& platform, std::filesystem::path game_dir = ".")
-        : platform(platform), game_dir(std::move(game_dir)) {}
+        : platform(platform), game_dir(std::move(game_dir)), save_dir(this->game_dir) {}
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     Platform& platform;
-    std::filesystem::path game_dir;  // where every data file of the game is read and written
+    std::filesystem::path game_dir;  // where every data file of the game is read
+    // Where the save file "mirune.sav" is kept: the game's folder, unless the program chose
+    // another for a game folder it cannot write to (or was told one).
+    std::filesystem::path save_dir;
 
     // --- Modes, waits and input ----------------------------------------------------------
     std::int32_t game_mode = 0;

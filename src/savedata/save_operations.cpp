@@ -189,14 +189,14 @@ bool slot_used(const Engine& e, int k) { return e.save_image[slot_record_offset(
 bool read_save_file(Engine& e) {
     for (;;) {
         OpenSaveFile file;
-        if (file.open(e.game_dir, SaveFileAccess::read)) {
+        if (file.open(e.save_dir, SaveFileAccess::read)) {
             if (file.read(e.save_image) == 0) tell(e, unreadable_at_start, file);
             break;
         }
         // No file is the first run; a file that cannot be read is a failure of its own.
         if (!file.missing()) file.report_problem();
         // The first run: a file of the copy in memory, with no picture seen, then read back.
-        if (!file.open(e.game_dir, SaveFileAccess::create)) {
+        if (!file.open(e.save_dir, SaveFileAccess::create)) {
             tell(e, cannot_create, file);
             return false;
         }
@@ -221,13 +221,13 @@ bool read_save_file(Engine& e) {
 bool write_slot(Engine& e, int k, const SaveStamp& stamp) {
     if (!valid_slot(k)) return false;
     OpenSaveFile file;
-    if (!file.open(e.game_dir, SaveFileAccess::update)) {
+    if (!file.open(e.save_dir, SaveFileAccess::update)) {
         if (tell(e, missing_when_saving, file) != Answer::ok) {
             tell(e, saving_cancelled);
             return false;
         }
         // A new file from the copy in memory: every slot as this run knows it.
-        if (!file.open(e.game_dir, SaveFileAccess::create)) {
+        if (!file.open(e.save_dir, SaveFileAccess::create)) {
             tell(e, cannot_create, file);
             return false;
         }
@@ -236,7 +236,7 @@ bool write_slot(Engine& e, int k, const SaveStamp& stamp) {
             return false;
         }
         // A failure to open it again shows in the write below.
-        static_cast<void>(file.open(e.game_dir, SaveFileAccess::update));
+        static_cast<void>(file.open(e.save_dir, SaveFileAccess::update));
     }
 
     SlotRecord slot = decode_slot_record(slot_bytes(e, k));
@@ -275,7 +275,7 @@ bool write_slot(Engine& e, int k, const SaveStamp& stamp) {
 void write_system_record(Engine& e, bool with_settings) {
     OpenSaveFile file;
     // A failure shows no box, only its reason on the terminal.
-    if (!file.open(e.game_dir, SaveFileAccess::update)) {
+    if (!file.open(e.save_dir, SaveFileAccess::update)) {
         file.report_problem();
         return;
     }
@@ -295,7 +295,7 @@ void write_system_record(Engine& e, bool with_settings) {
 bool reread_save_file(Engine& e, int k) {
     if (!valid_slot(k) || !slot_used(e, k)) return false;
     OpenSaveFile file;
-    if (!file.open(e.game_dir, SaveFileAccess::read)) {
+    if (!file.open(e.save_dir, SaveFileAccess::read)) {
         tell(e, missing_when_loading, file);
         return false;
     }

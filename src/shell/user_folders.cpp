@@ -1,27 +1,90 @@
 #include "shell/user_folders.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
+#include <system_error>
+
+#include "savedata/save_file_access.h"
 
 namespace mirune {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // An environment variable's folder; empty unless it names an absolute path, as the XDG
 // conventions ask of them.
-std::filesystem::path folder_variable(const char* name) {
+fs::path folder_variable(const char* name) {
     const char* value = std::getenv(name);
     if (!value || *value == 0) return {};
-    std::filesystem::path folder(value);
-    return folder.is_absolute() ? folder : std::filesystem::path{};
+    fs::path folder(value);
+    return folder.is_absolute() ? folder : fs::path{};
+}
+
+fs::path data_home() {
+    if (const auto data = folder_variable("XDG_DATA_HOME"); !data.empty()) return data;
+    if (const auto home = folder_variable("HOME"); !home.empty()) return home / ".local" / "share";
+    return {};
+}
+
+// This process may write to the path (a file), or make files in it (a folder); with the
+// effective rights, as opening will have them.
+bool writable(const fs::path& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
+// The name of the game's folder, "." and "dir/" included.
+fs::path folder_name(const fs::path& game_dir) {
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(fs::absolute(game_dir, ec), ec);
+    if (ec) full = game_dir.lexically_normal();
+    fs::path name = full.filename();
+    if (name.empty() || name == "." || name == "..") name = "game";
+    return name;
 }
 
 }  // namespace
 
-std::filesystem::path default_screenshots_folder() {
+fs::path default_screenshots_folder() {
     if (const auto pictures = folder_variable("XDG_PICTURES_DIR"); !pictures.empty()) return pictures / "mirune";
     if (const auto home = folder_variable("HOME"); !home.empty()) return home / "Pictures" / "mirune";
     return {};
+}
+
+SaveFolderChoice choose_save_folder(const fs::path& game_dir, const fs::path& asked) {
+    std::error_code ec;
+    if (!asked.empty()) {
+        fs::create_directories(asked, ec);
+        if (ec) return {asked, "mirune: " + asked.string() + ": cannot make the save folder: " + ec.message()};
+        return {asked, ""};
+    }
+    // A writable save file is used where it lies, even in a folder that takes no new file; a
+    // folder that takes new files keeps its save file, whatever it is, as it always did.
+    const fs::path own_file = game_dir / save_file_name;
+    const bool has_file = fs::exists(own_file, ec);
+    if ((has_file && writable(own_file)) || writable(game_dir)) return {game_dir, ""};
+
+    const fs::path base = data_home();
+    if (base.empty()) return {game_dir, ""};
+    const fs::path folder = base / "mirune" / folder_name(game_dir);
+    const std::string cannot = "mirune: the game folder " + game_dir.string() + " cannot be written";
+    fs::create_directories(folder, ec);
+    if (ec) return {game_dir, cannot + ", nor " + folder.string() + " made: " + ec.message()};
+    std::string note = cannot + "; the save file is kept in " + folder.string();
+    if (has_file && !fs::exists(folder / save_file_name, ec)) {
+        // The game folder's read-only file is where the reader's data so far lies.
+        fs::copy_file(own_file, folder / save_file_name, ec);
+        if (!ec)
+            fs::permissions(folder / save_file_name, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::add, ec);
+        if (ec)
+            note += " (the game folder's " + std::string(save_file_name) + " could not be copied there: " +
+                    ec.message() + ")";
+        else
+            note += ", where the game folder's " + std::string(save_file_name) + " was copied first";
+    }
+    return {folder, note};
 }
 
 }  // namespace mirune

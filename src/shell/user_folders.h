@@ -3,8 +3,20 @@
 // conventions have them (the XDG base and user directories).
 
 #include <filesystem>
+#include <string>
 
 namespace mirune {
+
+struct SaveFolderChoice {
+    std::filesystem::path folder;  // where "mirune.sav" is kept
+    std::string note;              // what the program says of it on standard error; empty: nothing
+};
+
+// Where the save file of the game in `game_dir` is kept. `asked` (--save-dir, made when
+// missing) wins. Otherwise the game's folder, where a writable save file lies or where a new
+// one can be made; else $XDG_DATA_HOME/mirune/NAME (or ~/.local/share/mirune/NAME), NAME the
+// game folder's name, into which a read-only "mirune.sav" of the game's folder is copied first.
+SaveFolderChoice choose_save_folder(const std::filesystem::path& game_dir, const std::filesystem::path& asked);
 
 // Where screenshots go: $XDG_PICTURES_DIR/mirune, else ~/Pictures/mirune. Empty when neither
 // variable names a folder.

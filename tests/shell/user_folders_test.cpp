@@ -1,12 +1,21 @@
-// The reader's folders that the desktop program writes to: the screenshots folder.
+// The reader's folders that the program writes to: the screenshots folder, and the save
+// folder where the game's folder cannot be written.
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "shell/user_folders.h"
+#include "support/temp_dir.h"
 
 namespace mirune {
 namespace {
@@ -53,6 +62,134 @@ TEST(UserFolders, ScreenshotsGoToThePicturesFolderElseUnderHome) {
         ScopedVariable home("HOME", c.home);
         EXPECT_EQ(default_screenshots_folder().string(), c.folder);
     }
+}
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// Runs `run` in a child process without the capabilities that let root past file permissions,
+// so that a folder without write permission holds it back as it holds back everyone else.
+// Gives what `run` wrote, or "(child failed)".
+std::string as_an_ordinary_user(const std::function<std::string()>& run) {
+    int out[2];
+    if (pipe(out) != 0) return "(child failed)";
+    const pid_t child = fork();
+    if (child < 0) return "(child failed)";
+    if (child == 0) {
+        close(out[0]);
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        if (syscall(SYS_capget, &header, caps) != 0) _exit(1);
+        caps[0].effective = caps[1].effective = 0;
+        if (syscall(SYS_capset, &header, caps) != 0) _exit(1);
+        const std::string said = run();
+        const bool written = write(out[1], said.data(), said.size()) == ssize_t(said.size());
+        _exit(written ? 0 : 1);
+    }
+    close(out[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(child failed)";
+    return said;
+}
+
+// A game folder of its own name inside a test's folder, with or without a save file, and with
+// or without the write permission of it and of its file.
+struct GameFolder {
+    GameFolder(const TempDir& dir, bool with_file, bool folder_writable, bool file_writable)
+        : path(dir / "The Game") {
+        fs::create_directory(path);
+        if (with_file) {
+            dir.write("The Game/mirune.sav", {1, 2, 3, 4});
+            if (!file_writable) fs::permissions(path / "mirune.sav", fs::perms::owner_read, fs::perm_options::replace);
+        }
+        if (!folder_writable) fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    }
+    ~GameFolder() { fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace); }
+    fs::path path;
+};
+
+// The choice as "FOLDER|NOTE", made without root's rights.
+std::string choice_of(const fs::path& game, const fs::path& asked = {}) {
+    return as_an_ordinary_user([&] {
+        const SaveFolderChoice choice = choose_save_folder(game, asked);
+        return choice.folder.string() + "|" + choice.note;
+    });
+}
+
+TEST(SaveFolderChoice, TheGamesFolderWhereverItsSaveFileCanBeWrittenOrMade) {
+    struct Case {
+        const char* what;
+        bool with_file, folder_writable, file_writable;
+    };
+    const Case cases[] = {
+        {"writable folder without a file", false, true, true},
+        {"writable folder with its file", true, true, true},
+        {"read-only folder with a writable file: the file is written where it lies", true, false, true},
+        {"writable folder with a read-only file: as always", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ScopedVariable data("XDG_DATA_HOME", (dir / "data").string());
+        GameFolder game(dir, c.with_file, c.folder_writable, c.file_writable);
+        EXPECT_EQ(choice_of(game.path), game.path.string() + "|");
+        EXPECT_FALSE(fs::exists(dir / "data"));
+    }
+}
+
+TEST(SaveFolderChoice, AReadOnlyFolderWithoutAFileSendsItToTheDataHomeAndSaysSo) {
+    for (const bool xdg : {true, false}) {
+        SCOPED_TRACE(xdg);
+        TempDir dir;
+        ScopedVariable data("XDG_DATA_HOME", xdg ? std::optional<std::string>((dir / "data").string()) : std::nullopt);
+        ScopedVariable home("HOME", (dir / "home").string());
+        GameFolder game(dir, false, false, false);
+        const fs::path kept = xdg ? dir / "data" / "mirune" / "The Game" : dir / "home" / ".local" / "share" / "mirune" / "The Game";
+        EXPECT_EQ(choice_of(game.path), kept.string() + "|mirune: the game folder " + game.path.string() +
+                                            " cannot be written; the save file is kept in " + kept.string());
+        EXPECT_TRUE(fs::is_directory(kept));
+        EXPECT_FALSE(fs::exists(kept / "mirune.sav"));  // the game makes it as on a first run
+    }
+}
+
+TEST(SaveFolderChoice, AReadOnlyFileOfAReadOnlyFolderIsCopiedThereFirstAndOnlyOnce) {
+    TempDir dir;
+    ScopedVariable data("XDG_DATA_HOME", (dir / "data").string());
+    GameFolder game(dir, true, false, false);
+    const fs::path kept = dir / "data" / "mirune" / "The Game";
+    const std::string cannot =
+        kept.string() + "|mirune: the game folder " + game.path.string() + " cannot be written; the save file is kept in " + kept.string();
+    EXPECT_EQ(choice_of(game.path), cannot + ", where the game folder's mirune.sav was copied first");
+    EXPECT_EQ(dir.read("data/mirune/The Game/mirune.sav"), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(fs::status(kept / "mirune.sav").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+
+    // The next run finds its own file there, written since, and keeps it.
+    dir.write("data/mirune/The Game/mirune.sav", {9, 9});
+    EXPECT_EQ(choice_of(game.path), cannot);
+    EXPECT_EQ(dir.read("data/mirune/The Game/mirune.sav"), (std::vector<std::uint8_t>{9, 9}));
+}
+
+TEST(SaveFolderChoice, SaveDirIsUsedAsGivenAndMadeWhenMissing) {
+    TempDir dir;
+    ScopedVariable data("XDG_DATA_HOME", (dir / "data").string());
+    for (const bool folder_writable : {true, false}) {
+        SCOPED_TRACE(folder_writable);
+        GameFolder game(dir, true, folder_writable, folder_writable);
+        EXPECT_EQ(choice_of(game.path, dir / "saves" / "mine"), (dir / "saves" / "mine").string() + "|");
+        EXPECT_TRUE(fs::is_directory(dir / "saves" / "mine"));
+        EXPECT_FALSE(fs::exists(dir / "saves" / "mine" / "mirune.sav"));  // nothing copied
+        EXPECT_FALSE(fs::exists(dir / "data"));
+    }
+    // A file where the folder would go: said, and the save operations then tell their own failures.
+    dir.write("taken", {1});
+    const std::string said = choice_of(dir.path(), dir / "taken" / "saves");
+    EXPECT_TRUE(said.starts_with((dir / "taken" / "saves").string() + "|mirune: " + (dir / "taken" / "saves").string() +
+                                 ": cannot make the save folder: "))
+        << said;
 }
 
 }  // namespace
