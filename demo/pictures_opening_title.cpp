@@ -1,9 +1,9 @@
 // The opening's and the title's pictures: the two sprite sheets of the opening's little scene
 // ("chr_anm1", a girl in twelve poses on black, and "chr_anm2", a cat, its rolling ball, a
 // balloon, sparkles, hearts and a rainbow streak, keyed), the "logo", the title menu "ptopmenu"
-// with its five items in their bands, and the six character pictures of the idle picture show
-// ("s_sato" to "s_nami"). The show's six scene pictures are story pictures that the gallery's
-// generator draws.
+// with its five items in their bands; the six character pictures of the idle picture show
+// ("s_sato" to "s_nami") come from the story's generator, which draws the girls, and the show's
+// six scene pictures are story pictures that the gallery's generator keeps.
 
 #include <array>
 #include <cmath>
@@ -332,50 +332,6 @@ RgbImage top_menu() {
     return im;
 }
 
-struct ShowCharacter {
-    const char* picture;
-    const char* name;
-    Colour backdrop, hair, dress;
-};
-
-constexpr std::array<ShowCharacter, 6> show_characters{{
-    {"s_sato", "SATO", {250, 210, 190}, {60, 40, 40}, {220, 90, 90}},
-    {"s_yui", "YUI", {200, 230, 250}, {140, 90, 50}, {90, 140, 230}},
-    {"s_aya", "AYA", {220, 245, 210}, {40, 40, 60}, {90, 180, 110}},
-    {"s_riho", "RIHO", {250, 240, 200}, {200, 140, 70}, {240, 170, 60}},
-    {"s_yuki", "YUKI", {230, 225, 250}, {220, 220, 235}, {140, 120, 220}},
-    {"s_nami", "NAMI", {200, 240, 240}, {30, 60, 110}, {60, 170, 190}},
-}};
-
-RgbImage show_character(const ShowCharacter& c) {
-    const Colour skin{255, 224, 200};
-    RgbImage im(640, 480);
-    fill(im, [&](int x, int y) {
-        const double ring = std::sin(std::hypot(x - 320, y - 200) / 30.0) * 0.5 + 0.5;
-        return mix(c.backdrop, Colour{255, 255, 255}, 0.25 * ring + 0.2 * y / 480.0);
-    });
-    ellipse(im, 320, 230, 132, 150, c.hair);  // the hair behind, falling to the shoulders
-    rect(im, 188, 230, 264, 170, c.hair);
-    ellipse(im, 320, 540, 200, 170, c.dress);  // shoulders
-    rect(im, 298, 290, 44, 80, skin);          // neck
-    ellipse(im, 320, 228, 94, 102, skin);
-    for (int y = 90; y < 200; ++y)  // the fringe, its lower edge in locks
-        for (int x = 210; x < 430; ++x) {
-            const double dx = (x - 320) / 112.0, dy = (y - 200) / 112.0;
-            const double edge = 158 + 14 * std::abs(std::sin((x - 320) / 16.0));
-            if (dx * dx + dy * dy <= 1.0 && y < edge) put(im, x, y, c.hair);
-        }
-    for (int s : {-1, 1}) {
-        ellipse(im, 320 + s * 38, 236, 15, 21, Colour{60, 50, 100});
-        ellipse(im, 320 + s * 38, 242, 9, 12, Colour{100, 80, 160});
-        ellipse(im, 320 + s * 43, 227, 5, 6, Colour{255, 255, 255});
-        ellipse(im, 320 + s * 60, 272, 14, 7, Colour{255, 180, 180});
-    }
-    for (int x = -12; x <= 12; ++x) rect(im, 320 + x, 296 - x * x / 24, 1, 2, Colour{200, 90, 100});
-    draw_text(im, c.name, 540, 420, 4, Colour{255, 255, 255});
-    return im;
-}
-
 }  // namespace
 
 bool make_opening_title_pictures(const std::filesystem::path& dir) {
@@ -383,7 +339,7 @@ bool make_opening_title_pictures(const std::filesystem::path& dir) {
     ok = save(dir, "chr_anm2", keyed_sheet(), false) && ok;
     ok = save(dir, "logo", logo(), true) && ok;
     ok = save(dir, "ptopmenu", top_menu(), true) && ok;
-    for (const ShowCharacter& c : show_characters) ok = save(dir, c.picture, show_character(c), true) && ok;
+    ok = make_show_portraits(dir) && ok;  // the story's own girls (demo/pictures_story.cpp)
     return ok;
 }
 

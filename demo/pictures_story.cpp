@@ -7,14 +7,17 @@
 // carries the part of its background behind the girl; the script's "CM" lines must put them
 // there, which the generator checks.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "screen_pictures.h"
@@ -466,8 +469,33 @@ std::uint32_t name_seed(std::string_view name) {
     return h;
 }
 
-RgbImage draw_moment(const Moment& m) {
-    RgbImage im = place(m.place, m.time);
+// Runs work(0) ... work(count - 1) spread over the machine's threads.
+void in_parallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 16);
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (std::size_t i = t; i < count; i += threads) work(i);
+        });
+    for (std::thread& w : workers) w.join();
+}
+
+using PlaceKey = std::pair<std::string, TimeOfDay>;
+
+// The places asked for, each drawn once.
+std::map<PlaceKey, RgbImage> draw_places(const std::vector<PlaceKey>& keys) {
+    std::map<PlaceKey, RgbImage> drawn;
+    for (const PlaceKey& k : keys) drawn[k];
+    std::vector<std::pair<const PlaceKey, RgbImage>*> slots;
+    for (auto& entry : drawn) slots.push_back(&entry);
+    in_parallel(slots.size(), [&](std::size_t i) {
+        slots[i]->second = place(slots[i]->first.first, slots[i]->first.second);
+    });
+    return drawn;
+}
+
+RgbImage draw_moment(const Moment& m, const RgbImage& background) {
+    RgbImage im = background;
     if (m.zoom != 1.0) im = zoomed(im, m.zoom, 320, 250);
     const bool prop_behind = m.prop == Prop::canvas || m.prop == Prop::canvases;
     if (prop_behind) draw_prop(im, m.prop, m.prop_x, m.prop_y, m.prop_size, name_seed(m.name));
@@ -549,15 +577,68 @@ bool save_plain_16_bit(const std::filesystem::path& dir, const std::string& name
     return static_cast<bool>(out);
 }
 
+// The title's picture of a girl: her upper half large before her own place, seen close and
+// washed in her colours, her name in the corner.
+struct Portrait {
+    const char* who;
+    const char* name;
+    const char* place;
+    TimeOfDay time;
+    Face face;
+    Colour wash;
+};
+
+constexpr std::array<Portrait, 6> portraits{{
+    {"sato", "SATO", "field", TimeOfDay::day, Face::happy, {250, 200, 190}},
+    {"yui", "YUI", "class", TimeOfDay::day, Face::shy, {200, 225, 250}},
+    {"aya", "AYA", "gym", TimeOfDay::day, Face::calm, {215, 245, 215}},
+    {"riho", "RIHO", "art", TimeOfDay::evening, Face::happy, {250, 235, 195}},
+    {"yuki", "YUKI", "lab", TimeOfDay::day, Face::calm, {230, 220, 250}},
+    {"nami", "NAMI", "sea", TimeOfDay::day, Face::happy, {200, 240, 240}},
+}};
+
+RgbImage portrait(const Portrait& p) {
+    RgbImage im = zoomed(place(p.place, p.time), 1.6, 320, 240);
+    for (int y = 0; y < im.height; ++y)
+        for (int x = 0; x < im.width; ++x) {
+            std::uint8_t* px = im.pixel(x, y);
+            put(im, x, y, blend(Colour{px[0], px[1], px[2]}, p.wash, 0.45 + 0.25 * x / 640.0));
+        }
+    draw_person(im, p.who, p.face, outfit_for(p.who, p.place), 250, 210, 2.3);
+    draw_text(im, p.name, 540, 416, 4, Colour{255, 255, 255});
+    return im;
+}
+
 }  // namespace
 
+bool make_show_portraits(const std::filesystem::path& dir) {
+    std::vector<char> written(portraits.size(), 0);
+    in_parallel(portraits.size(), [&](std::size_t i) {
+        written[i] = save(dir, std::string("s_") + portraits[i].who, portrait(portraits[i]), true);
+    });
+    return std::all_of(written.begin(), written.end(), [](char w) { return w != 0; });
+}
+
 bool draw_story_moment(std::string_view name, RgbImage& out) {
-    for (const Moment& m : moments())
-        if (name == m.name) {
-            out = draw_moment(m);
-            return true;
-        }
-    return false;
+    // All the moments are drawn at the first question, side by side on the machine's threads.
+    static const std::map<std::string, RgbImage, std::less<>> drawn = [] {
+        std::vector<PlaceKey> keys;
+        for (const Moment& m : moments()) keys.emplace_back(m.place, m.time);
+        const std::map<PlaceKey, RgbImage> places = draw_places(keys);
+        std::vector<RgbImage> pictures(moments().size());
+        in_parallel(pictures.size(), [&](std::size_t i) {
+            const Moment& m = moments()[i];
+            pictures[i] = draw_moment(m, places.at({m.place, m.time}));
+        });
+        std::map<std::string, RgbImage, std::less<>> by_name;
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            by_name[moments()[i].name] = std::move(pictures[i]);
+        return by_name;
+    }();
+    const auto it = drawn.find(name);
+    if (it == drawn.end()) return false;
+    out = it->second;
+    return true;
 }
 
 bool make_story_pictures(const std::filesystem::path& dir, const std::filesystem::path& script) {
@@ -565,22 +646,30 @@ bool make_story_pictures(const std::filesystem::path& dir, const std::filesystem
     for (const std::string& e : named.errors)
         std::fprintf(stderr, "mirune-demo-pictures: %s\n", e.c_str());
     if (!named.errors.empty()) return false;
-    bool ok = true;
-    std::map<std::string, RgbImage> drawn;
+    std::vector<PlaceKey> keys;
+    std::map<std::string, PlaceKey> key_of;
     for (const auto& [name, line] : named.backgrounds) {
-        std::string key;
-        TimeOfDay time;
-        parse_background_name(name, key, time);
-        drawn[name] = place(key, time);
-        // Backgrounds come in the compressed form and the 24-bit one.
-        ok = save(dir, name, drawn[name], true) && ok;
+        PlaceKey k;
+        parse_background_name(name, k.first, k.second);
+        keys.push_back(k);
+        key_of[name] = k;
     }
-    // Sprites come as plain 16-bit pictures.
-    for (const auto& [name, at] : named.sprites) {
-        const SpriteName s = *parse_sprite_name(name);
-        ok = save_plain_16_bit(dir, name, sprite(s, drawn[s.background])) && ok;
-    }
-    return ok;
+    const std::map<PlaceKey, RgbImage> places = draw_places(keys);
+    // Backgrounds come in the compressed form and the 24-bit one, sprites as plain 16-bit
+    // pictures.
+    std::vector<std::string> names;
+    for (const auto& [name, line] : named.backgrounds) names.push_back(name);
+    for (const auto& [name, at] : named.sprites) names.push_back(name);
+    std::vector<char> written(names.size(), 0);
+    in_parallel(names.size(), [&](std::size_t i) {
+        const std::string& name = names[i];
+        if (const auto s = parse_sprite_name(name))
+            written[i] =
+                save_plain_16_bit(dir, name, sprite(*s, places.at(key_of.at(s->background))));
+        else
+            written[i] = save(dir, name, places.at(key_of.at(name)), true);
+    });
+    return std::all_of(written.begin(), written.end(), [](char w) { return w != 0; });
 }
 
 }  // namespace demo

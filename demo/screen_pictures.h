@@ -18,6 +18,9 @@ bool make_staff_roll_pictures(const std::filesystem::path& dir);
 // The story's backgrounds and sprites, as many as the script's "CF" and "CM" lines name
 // (demo/pictures_story.cpp); false also when a "CM" line names or places a sprite wrongly.
 bool make_story_pictures(const std::filesystem::path& dir, const std::filesystem::path& script);
+// The six girls' pictures of the title's picture show, "s_sato" to "s_nami", drawn as the
+// story draws them.
+bool make_show_portraits(const std::filesystem::path& dir);
 // The moment of the story that a picture of the gallery shows, drawn into `out`; false for a
 // name that is no such moment.
 bool draw_story_moment(std::string_view name, RgbImage& out);

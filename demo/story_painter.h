@@ -34,7 +34,7 @@ inline double dot(Vec a, Vec b) {
     return a.x * b.x + a.y * b.y;
 }
 inline double length(Vec a) {
-    return std::hypot(a.x, a.y);
+    return std::sqrt(a.x * a.x + a.y * a.y);  // std::hypot is careful, and slow
 }
 inline Vec lerp(Vec a, Vec b, double t) {
     return a + (b - a) * t;
@@ -116,8 +116,8 @@ inline Shape circle(Vec c, double r) {
 inline Shape oval(Vec c, double rx, double ry) {
     return {c.x - rx, c.y - ry, c.x + rx, c.y + ry, [=](Vec p) {
                 const Vec q = p - c;
-                const double k0 = std::hypot(q.x / rx, q.y / ry);
-                const double k1 = std::hypot(q.x / (rx * rx), q.y / (ry * ry));
+                const double k0 = length({q.x / rx, q.y / ry});
+                const double k1 = length({q.x / (rx * rx), q.y / (ry * ry)});
                 return k1 < 1e-9 ? -std::min(rx, ry) : k0 * (k0 - 1) / k1;
             }};
 }
@@ -128,7 +128,7 @@ inline Shape box(double x0, double y0, double x1, double y1, double r = 0) {
     const Vec half{(x1 - x0) / 2 - r, (y1 - y0) / 2 - r};
     return {x0, y0, x1, y1, [=](Vec p) {
                 const double qx = std::abs(p.x - c.x) - half.x, qy = std::abs(p.y - c.y) - half.y;
-                const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+                const double outside = length({std::max(qx, 0.0), std::max(qy, 0.0)});
                 return outside + std::min(std::max(qx, qy), 0.0) - r;
             }};
 }
