@@ -192,7 +192,9 @@ bool make_staff_roll_pictures(const std::filesystem::path& dir) {
     for (const Ending& end : endings) {
         char name[8];
         std::snprintf(name, sizeof name, "PE_%02d", end.number);
-        ok = save(dir, name, ending_picture(end), true) && ok;
+        RgbImage picture = ending_picture(end);
+        draw_ending_people(end.number, picture);  // the story's girls (demo/pictures_story.cpp)
+        ok = save(dir, name, picture, true) && ok;
     }
     for (int page = 0; page < 16; ++page)
         ok = save(dir, std::string("pstaff") + char('a' + page), staff_page(page), false) && ok;

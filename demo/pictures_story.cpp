@@ -611,6 +611,30 @@ RgbImage portrait(const Portrait& p) {
 
 }  // namespace
 
+void draw_ending_people(int ending, RgbImage& im) {
+    // The girl (or the two) whom the ending is with, standing before its hills; ending 14 is
+    // the three of them, of whom two are seen.
+    struct Standing {
+        int ending;
+        const char* who;
+        Face face;
+        double x;
+    };
+    constexpr std::array<Standing, 8> standing{{{6, "sato", Face::happy, 170},
+                                                {7, "yui", Face::shy, 170},
+                                                {10, "riho", Face::shy, 170},
+                                                {11, "aya", Face::happy, 170},
+                                                {12, "yuki", Face::shy, 170},
+                                                {13, "nami", Face::happy, 170},
+                                                {14, "yuki", Face::happy, 110},
+                                                {14, "nami", Face::happy, 220}}};
+    for (const Standing& s : standing)
+        if (s.ending == ending) {
+            const double size = ending == 14 ? 0.55 : 0.62;
+            draw_person(im, s.who, s.face, Outfit::uniform, s.x, 436 - 512 * size, size);
+        }
+}
+
 bool make_show_portraits(const std::filesystem::path& dir) {
     std::vector<char> written(portraits.size(), 0);
     in_parallel(portraits.size(), [&](std::size_t i) {

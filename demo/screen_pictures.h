@@ -21,6 +21,8 @@ bool make_story_pictures(const std::filesystem::path& dir, const std::filesystem
 // The six girls' pictures of the title's picture show, "s_sato" to "s_nami", drawn as the
 // story draws them.
 bool make_show_portraits(const std::filesystem::path& dir);
+// The girls whom an ending's picture "PE_NN" shows (ending 6, 7 or 10 to 14), drawn over it.
+void draw_ending_people(int ending, RgbImage& im);
 // The moment of the story that a picture of the gallery shows, drawn into `out`; false for a
 // name that is no such moment.
 bool draw_story_moment(std::string_view name, RgbImage& out);
