@@ -31,6 +31,9 @@ constexpr const char* usage_text =
     "                     the full display)\n"
     "  --screenshots DIR  Print Screen (or F11) writes the picture as a PNG into DIR (default:\n"
     "                     $XDG_PICTURES_DIR/mirune, else ~/Pictures/mirune)\n"
+    "  --keep-sound-unfocused\n"
+    "                     music and sounds go on while another window has the focus (else\n"
+    "                     they fall silent until the focus comes back)\n"
     "  --save-dir DIR     keep the save file mirune.sav in DIR (default: the game's folder, or\n"
     "                     $XDG_DATA_HOME/mirune/NAME, else ~/.local/share/mirune/NAME, when\n"
     "                     that cannot be written)\n"
@@ -54,6 +57,7 @@ struct Options {
     bool smooth = false;
     std::filesystem::path screenshots;
     std::filesystem::path save_dir;
+    bool keep_sound_unfocused = false;
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -99,6 +103,8 @@ Options parse_options(int argc, char** argv) {
             o.display_mode = true;
         } else if (arg == "--smooth") {
             o.smooth = true;
+        } else if (arg == "--keep-sound-unfocused") {
+            o.keep_sound_unfocused = true;
         } else if (arg == "--scale") {
             o.scale = number_argument(arg, next, 1, 16), ++i;
         } else if (arg == "--screen-width") {
@@ -188,6 +194,7 @@ int run_desktop(const Options& o) {
     so.depth = o.depth;
     so.display_mode = o.display_mode;
     so.smooth = o.smooth;
+    so.keep_sound_unfocused = o.keep_sound_unfocused;
     so.screenshots_dir = o.screenshots.empty() ? mirune::default_screenshots_folder() : o.screenshots;
     std::string error;
     auto platform = mirune::make_sdl_platform(so, error);

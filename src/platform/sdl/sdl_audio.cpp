@@ -133,8 +133,26 @@ bool SdlAudio::open_output() {
     }
     Mix_ReserveChannels(sound_channel + 1);
     output_open_ = true;
+    apply_volume();
     return true;
 }
+
+void SdlAudio::set_muted(bool muted) {
+    muted_ = muted;
+    apply_volume();
+}
+
+void SdlAudio::apply_volume() {
+    if (!output_open_) return;
+    // Silent, not paused: the tracks go on in time, as the game's poll expects of the disc.
+    const int volume = muted_ ? 0 : MIX_MAX_VOLUME;
+    Mix_VolumeMusic(volume);
+    Mix_Volume(-1, volume);
+}
+
+int SdlAudio::music_volume() const { return output_open_ ? Mix_VolumeMusic(-1) : 0; }
+
+int SdlAudio::sound_volume() const { return output_open_ ? Mix_Volume(sound_channel, -1) : 0; }
 
 std::filesystem::path SdlAudio::track_file(int track) const {
     if (track < first_track || track > last_track) return {};

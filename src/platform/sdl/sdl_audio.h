@@ -72,12 +72,19 @@ public:
     // The file that plays as track t, or empty when there is none (for tests and messages).
     std::filesystem::path track_file(int track) const;
 
+    // Music and sounds silent (the window lost the focus) or back; the tracks go on in time.
+    void set_muted(bool muted);
+    // The mixer's volumes of the music and of the sounds' channel, 0 to 128 (for tests).
+    int music_volume() const;
+    int sound_volume() const;
+
 private:
     bool open_output();
     std::string open_output_with_hint();
     void halt_music();
     void stop_at_end_position();
     bool device_ok(std::uint32_t device) const;
+    void apply_volume();
 
     std::filesystem::path game_dir_;
     bool output_tried_ = false;
@@ -91,6 +98,7 @@ private:
     bool play_armed_ = false;            // a play command runs and will notify when it ends
     bool notification_due_ = false;
     Mix_Chunk* wave_chunk_ = nullptr;    // the sound on the reserved channel
+    bool muted_ = false;
 };
 
 }  // namespace mirune

@@ -151,6 +151,8 @@ private:
     void run_backlog_if_asked();
     void scroll_backlog(float pixels);  // past the end downwards, it closes
     void draw_backlog_if_open();         // inside the UI's frame
+    // The window gained or lost the keyboard focus: the sound comes back or falls silent.
+    void focus_changed(bool focused);
     // The picture the window shows, as a PNG named with the date and time in the screenshots
     // folder; says where (or why not) on standard error.
     void write_screenshot();

@@ -1,5 +1,5 @@
 // What the desktop backend adds around the game for the reader's comfort: the held skip key,
-// screenshots and the backlog.
+// screenshots, the backlog and the silence while another window has the focus.
 
 #include <SDL.h>
 
@@ -197,6 +197,10 @@ void SdlPlatform::write_screenshot() {
         return;
     }
     std::cerr << "mirune: screenshot " << path.string() << "\n";
+}
+
+void SdlPlatform::focus_changed(bool focused) {
+    if (!options_.keep_sound_unfocused) audio_.set_muted(!focused);
 }
 
 }  // namespace mirune

@@ -346,6 +346,9 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            focus_changed(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            feed_ui(event);
+            break;
         case SDL_WINDOWEVENT_ENTER:
             feed_ui(event);
             break;

@@ -18,6 +18,7 @@ struct SdlOptions {
     bool display_mode = false;   // full display switches to a real 640 by 480 mode if one exists
     bool smooth = false;         // a resized window fills its space smoothly, not at whole scales
     std::filesystem::path screenshots_dir{};  // where Print Screen and F11 write; empty: nowhere
+    bool keep_sound_unfocused = false;  // music and sounds go on while another window has the focus
 };
 
 // Opens the window (not yet shown). On failure returns null and sets `error`.
