@@ -120,6 +120,25 @@ TEST(SdlMenu, AClickOutsideAnOpenMenuClosesItAndIsNotTheGames) {
     EXPECT_EQ(of_type(run_for(*platform, 400), MessageType::left_down).size(), 1u);
 }
 
+TEST(SdlMenu, AnOpenMenuLeftAloneDrawsNoFramesUntilThePictureChanges) {
+    auto platform = window_with_menu(attached_menu());
+    ASSERT_TRUE(platform);
+    std::vector<std::uint8_t> pixels = pattern_frame(24);
+    const FrameView frame{pixels.data(), 24};
+    platform->show(frame, Rect{0, 0, 640, 480});
+    ASSERT_TRUE(open_menu(*platform, 0));
+    run_for(*platform, 400);  // the frames of the click settle
+    const int settled = platform->facts().presents;
+    run_for(*platform, 500);
+    EXPECT_EQ(platform->facts().presents, settled);
+    // A change of the picture under the open menu draws one frame, with the menu still down.
+    pixels[0] ^= 0xFF;
+    platform->show(frame, Rect{0, 479, 1, 1});
+    run_for(*platform, 300);
+    EXPECT_EQ(platform->facts().presents, settled + 1);
+    EXPECT_EQ(platform->facts().menu.open_menu, 0);
+}
+
 TEST(SdlMenu, GreyedTitlesDoNotOpen) {
     MenuModel menu = attached_menu();
     menu.title_greyed = {false, true, true};

@@ -16,6 +16,7 @@
 
 #include "platform/sdl/message_box_view.h"
 #include "platform/sdl/ui_font.h"
+#include "platform/sdl/window_renderer.h"
 #include "platform/sdl/x11_desktop.h"
 #include "resources/icons.h"
 #include "resources/menu_resource.h"
@@ -113,7 +114,7 @@ bool SdlPlatform::open(std::string& error) {
         return false;
     }
     put_on_icon_and_cursor();
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    renderer_ = create_window_renderer(window_);
     if (!renderer_) {
         error = std::string("the window has no renderer: ") + SDL_GetError();
         return false;

@@ -14,6 +14,7 @@
 #include "platform/sdl/message_box_view.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/ui_font.h"
+#include "platform/sdl/window_renderer.h"
 
 namespace mirune {
 
@@ -92,12 +93,34 @@ void SdlPlatform::absorb_dirty_area() {
 
 void SdlPlatform::present() {
     absorb_dirty_area();
+    const Rect changed = stale_;
     if (!stale_.empty()) {
         const SDL_Rect rect{stale_.x, stale_.y, stale_.w, stale_.h};
         SDL_UpdateTexture(picture_, &rect, converted_.data() + std::size_t(stale_.y) * 640 + stale_.x, 640 * 4);
         stale_ = Rect{};
     }
     const PictureArea area = picture_area();
+    // Only a part of the picture changed, nothing lies over the picture and the UI has settled:
+    // a renderer that draws into the window's own surface copies just that part there and
+    // shows it alone (the click wait's icon costs its few pixels, not the whole window). The
+    // rest of the window stays as it was drawn. At a whole scale only, where the part's pixels
+    // are exactly those of the whole picture.
+    const int whole_scale = int(area.w / 640);
+    const bool part_alone = !redraw_ && !changed.empty() && !menu_open_ && !box_ &&
+                            ui_frame_timeout() < 0 && area.w == 640.0f * whole_scale && whole_scale >= 1 &&
+                            area.x == std::floor(area.x) && area.y == std::floor(area.y) &&
+                            renders_to_window_surface(renderer_);
+    if (part_alone) {
+        const SDL_Rect from{changed.x, changed.y, changed.w, changed.h};
+        const SDL_Rect to{int(area.x) + changed.x * whole_scale, int(area.y) + changed.y * whole_scale,
+                          changed.w * whole_scale, changed.h * whole_scale};
+        SDL_RenderCopy(renderer_, picture_, &from, &to);
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+        last_present_ = static_cast<std::uint32_t>(SDL_GetTicks64());
+        ++presents_;
+        return;
+    }
     // Whole multiples stay sharp; other sizes are smoothed.
     const bool whole = area.w == std::floor(area.w / 640) * 640 && area.w >= 640;
     SDL_SetTextureScaleMode(picture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -1,0 +1,46 @@
+#include "platform/sdl/window_renderer.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace mirune {
+
+namespace {
+
+// The OpenGL behind an accelerated renderer is a software rasteriser (Mesa's llvmpipe,
+// softpipe or swrast).
+bool drawn_by_processor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned gl_renderer = 0x1F01;  // GL_RENDERER
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string ? get_string(gl_renderer) : nullptr;
+    if (!name) return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    return std::strstr(text, "llvmpipe") || std::strstr(text, "softpipe") ||
+           std::strstr(text, "swrast");
+}
+
+}  // namespace
+
+SDL_Renderer* create_window_renderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer || !drawn_by_processor(renderer)) return renderer;
+    SDL_DestroyRenderer(renderer);
+    // The window's surface in the window system's own memory (an X image), not in a texture of
+    // yet another such renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE))
+        return software;
+    return SDL_CreateRenderer(window, -1, 0);
+}
+
+bool renders_to_window_surface(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace mirune
