@@ -32,7 +32,9 @@ fs::path data_home() {
 
 // This process may write to the path (a file), or make files in it (a folder); with the
 // effective rights, as opening will have them.
-bool writable(const fs::path& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+bool writable(const fs::path& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
 
 // The name of the game's folder, "." and "dir/" included.
 fs::path folder_name(const fs::path& game_dir) {
@@ -47,8 +49,10 @@ fs::path folder_name(const fs::path& game_dir) {
 }  // namespace
 
 fs::path default_screenshots_folder() {
-    if (const auto pictures = folder_variable("XDG_PICTURES_DIR"); !pictures.empty()) return pictures / "mirune";
-    if (const auto home = folder_variable("HOME"); !home.empty()) return home / "Pictures" / "mirune";
+    if (const auto pictures = folder_variable("XDG_PICTURES_DIR"); !pictures.empty())
+        return pictures / "mirune";
+    if (const auto home = folder_variable("HOME"); !home.empty())
+        return home / "Pictures" / "mirune";
     return {};
 }
 
@@ -56,7 +60,9 @@ SaveFolderChoice choose_save_folder(const fs::path& game_dir, const fs::path& as
     std::error_code ec;
     if (!asked.empty()) {
         fs::create_directories(asked, ec);
-        if (ec) return {asked, "mirune: " + asked.string() + ": cannot make the save folder: " + ec.message()};
+        if (ec)
+            return {asked,
+                    "mirune: " + asked.string() + ": cannot make the save folder: " + ec.message()};
         return {asked, ""};
     }
     // A writable save file is used where it lies, even in a folder that takes no new file; a
@@ -68,7 +74,8 @@ SaveFolderChoice choose_save_folder(const fs::path& game_dir, const fs::path& as
     const fs::path base = data_home();
     if (base.empty()) return {game_dir, ""};
     const fs::path folder = base / "mirune" / folder_name(game_dir);
-    const std::string cannot = "mirune: the game folder " + game_dir.string() + " cannot be written";
+    const std::string cannot =
+        "mirune: the game folder " + game_dir.string() + " cannot be written";
     fs::create_directories(folder, ec);
     if (ec) return {game_dir, cannot + ", nor " + folder.string() + " made: " + ec.message()};
     std::string note = cannot + "; the save file is kept in " + folder.string();
@@ -79,10 +86,11 @@ SaveFolderChoice choose_save_folder(const fs::path& game_dir, const fs::path& as
             fs::permissions(folder / save_file_name, fs::perms::owner_read | fs::perms::owner_write,
                             fs::perm_options::add, ec);
         if (ec)
-            note += " (the game folder's " + std::string(save_file_name) + " could not be copied there: " +
-                    ec.message() + ")";
+            note += " (the game folder's " + std::string(save_file_name) +
+                    " could not be copied there: " + ec.message() + ")";
         else
-            note += ", where the game folder's " + std::string(save_file_name) + " was copied first";
+            note +=
+                ", where the game folder's " + std::string(save_file_name) + " was copied first";
     }
     return {folder, note};
 }

@@ -64,7 +64,8 @@ void read_long_story(EngineOnSdl& g) {
     ASSERT_TRUE(g.start(long_story()));
     ASSERT_TRUE(g.run_until([&] { return g.e().game_mode == mode::click_wait; }));
     const SdlWindowFacts facts = g.platform->facts();
-    move_pointer(facts.x + 320, facts.y + facts.bar_height + 100);  // the keyboard follows the pointer
+    move_pointer(facts.x + 320,
+                 facts.y + facts.bar_height + 100);  // the keyboard follows the pointer
     g.run_for(200);
     ASSERT_TRUE(xdotool("keydown ctrl"));
     ASSERT_TRUE(g.run_until([&] { return g.e().wait_kind == wait::choice; }, 8000));
@@ -96,15 +97,18 @@ TEST(SdlBacklog, TheWheelShowsTheLastMessagesNewestLastAndScrollsWhileTheGameWai
     int mode_step = 0;
     bool yellow = false;
     g.platform->on_backlog_frame = [&](const SdlWindowFacts& facts) {
-        if (step == 0 && !facts.backlog_shown.empty() && facts.backlog_shown.back() == "after the choice") {
+        if (step == 0 && !facts.backlog_shown.empty() &&
+            facts.backlog_shown.back() == "after the choice") {
             at_bottom = facts.backlog_shown;
             yellow = shows_yellow(capture(facts));  // the speaker's name in its colour
             opened_at = g.platform->now_ms();
             mode_step = e.mode_step;
-            std::this_thread::sleep_for(std::chrono::milliseconds(900));  // the game would pump its waiting icon twice meanwhile
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                900));  // the game would pump its waiting icon twice meanwhile
             step = 1;
             ASSERT_TRUE(xdotool("click --repeat 4 4"));  // the wheel up, four steps
-        } else if (step == 1 && !facts.backlog_shown.empty() && facts.backlog_shown.front() != at_bottom.front()) {
+        } else if (step == 1 && !facts.backlog_shown.empty() &&
+                   facts.backlog_shown.front() != at_bottom.front()) {
             scrolled = facts.backlog_shown;
             step = 2;
             ASSERT_TRUE(xdotool("key End"));
@@ -149,11 +153,14 @@ TEST(SdlBacklog, PageUpOrTheWheelOpenItAndEscOrTheRightButtonCloseItWithoutReach
         const char* open;
         const char* close;
     };
-    for (const Way& way : {Way{"key Prior", "key Escape"}, Way{"click 4", "click 3"}, Way{"key Prior", "click 3"}}) {
+    for (const Way& way :
+         {Way{"key Prior", "key Escape"}, Way{"click 4", "click 3"}, Way{"key Prior", "click 3"}}) {
         SCOPED_TRACE(std::string(way.open) + ", " + way.close);
         bool opened = false, closed = false;
         g.platform->on_backlog_frame = [&](const SdlWindowFacts& facts) {
-            if (closed || facts.backlog_shown.empty() || facts.backlog_shown.back() != "after the choice") return;
+            if (closed || facts.backlog_shown.empty() ||
+                facts.backlog_shown.back() != "after the choice")
+                return;
             opened = true;
             closed = true;
             ASSERT_TRUE(xdotool(way.close));

@@ -44,7 +44,8 @@ struct EngineOnSdl {
     // Main-loop passes for `ms` of the clock.
     void run_for(int ms) {
         const std::uint32_t end = platform->now_ms() + std::uint32_t(ms);
-        while (static_cast<std::int32_t>(end - platform->now_ms()) > 0) ASSERT_TRUE(run_main_loop_pass(*engine, held_skip));
+        while (static_cast<std::int32_t>(end - platform->now_ms()) > 0)
+            ASSERT_TRUE(run_main_loop_pass(*engine, held_skip));
     }
 
     // Passes until `done` holds, at most `timeout_ms`; whether it came to hold.

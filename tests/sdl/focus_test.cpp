@@ -35,7 +35,8 @@ std::vector<std::uint8_t> track_wav() {
     write_u32(&w[40], data);
     for (std::uint32_t i = 0; i < frames; ++i) {
         const auto s = static_cast<std::int16_t>(2000 * std::sin(2 * M_PI * 440.0 * i / rate));
-        for (int c = 0; c < 2; ++c) write_u16(&w[44 + i * 4 + c * 2], static_cast<std::uint16_t>(s));
+        for (int c = 0; c < 2; ++c)
+            write_u16(&w[44 + i * 4 + c * 2], static_cast<std::uint16_t>(s));
     }
     return w;
 }
@@ -52,7 +53,8 @@ TEST(SdlFocus, SoundFallsSilentWithoutTheFocusAndComesBackUnlessKept) {
         SCOPED_TRACE(keep);
         TempDir dir;
         dir.write("track02.wav", track_wav());
-        auto platform = open_window({.game_dir = dir.path(), .scale = 1, .keep_sound_unfocused = keep});
+        auto platform =
+            open_window({.game_dir = dir.path(), .scale = 1, .keep_sound_unfocused = keep});
         ASSERT_TRUE(platform);
         auto& audio = static_cast<SdlAudio&>(platform->cd_device());
         const std::uint32_t id = audio.open(audio.find_drive());

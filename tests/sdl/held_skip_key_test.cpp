@@ -28,7 +28,8 @@ TEST(SdlHeldSkip, CtrlHeldThroughThreeMessagesStopsAtTheChoiceListAndIsReleasedT
     ASSERT_TRUE(g.run_until([&] { return g.e().game_mode == mode::click_wait; }));
     ASSERT_EQ(g.message(), "one");
     const SdlWindowFacts facts = g.platform->facts();
-    move_pointer(facts.x + 320, facts.y + 100);  // the keyboard follows the pointer without a window manager
+    move_pointer(facts.x + 320,
+                 facts.y + 100);  // the keyboard follows the pointer without a window manager
     g.run_for(200);
 
     ASSERT_TRUE(xdotool("keydown ctrl"));

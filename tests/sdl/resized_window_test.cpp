@@ -43,7 +43,8 @@ std::uint32_t frame_rgb(const std::vector<std::uint8_t>& pixels, int x, int y) {
     return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
 }
 
-std::unique_ptr<SdlPlatform> window_with_bar(SdlOptions options, std::vector<std::uint8_t>& pixels) {
+std::unique_ptr<SdlPlatform> window_with_bar(SdlOptions options,
+                                             std::vector<std::uint8_t>& pixels) {
     auto platform = open_window(options);
     if (!platform) return nullptr;
     MenuModel menu;
@@ -67,7 +68,8 @@ TEST(SdlResizedWindow, ThePictureStaysWholeScaledAndCentredAndEveryPixelIsClicke
         ASSERT_EQ(facts.width, w);
         ASSERT_EQ(facts.height, h);
         // The window keeps the size it was given: the engine hears of no other width.
-        for (const Message& m : of_type(changes, MessageType::window_pos_changed)) EXPECT_EQ(m.width, 640);
+        for (const Message& m : of_type(changes, MessageType::window_pos_changed))
+            EXPECT_EQ(m.width, 640);
         const Placement at = whole_scale_placement(w, h, facts.bar_height);
         ASSERT_GE(at.scale, 1);
 
@@ -76,7 +78,8 @@ TEST(SdlResizedWindow, ThePictureStaysWholeScaledAndCentredAndEveryPixelIsClicke
         for (int y : {0, 1, 326, 479})
             for (int x : {0, 1, 139, 639})
                 for (int sub : {0, at.scale - 1})
-                    EXPECT_EQ(shot.at(at.x + x * at.scale + sub, at.y + y * at.scale + sub), frame_rgb(pixels, x, y))
+                    EXPECT_EQ(shot.at(at.x + x * at.scale + sub, at.y + y * at.scale + sub),
+                              frame_rgb(pixels, x, y))
                         << x << ", " << y;
         EXPECT_EQ(shot.at(at.x - 1, at.y + 100), 0u);
         EXPECT_EQ(shot.at(at.x + 640 * at.scale, at.y + 100), 0u);
@@ -87,9 +90,11 @@ TEST(SdlResizedWindow, ThePictureStaysWholeScaledAndCentredAndEveryPixelIsClicke
         // that picture pixel: the picture's corners and the skip button's top-left corner.
         for (const auto& [px, py] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{139, 326}})
             for (int sub : {0, at.scale - 1}) {
-                click_at(facts.x + at.x + px * at.scale + sub, facts.y + at.y + py * at.scale + sub);
+                click_at(facts.x + at.x + px * at.scale + sub,
+                         facts.y + at.y + py * at.scale + sub);
                 const std::vector<Message> downs = of_type(
-                    run_until(*platform, [](const Message& m) { return m.type == MessageType::left_up; }),
+                    run_until(*platform,
+                              [](const Message& m) { return m.type == MessageType::left_up; }),
                     MessageType::left_down);
                 ASSERT_EQ(downs.size(), 1u);
                 EXPECT_EQ(downs[0].x, px);
@@ -171,8 +176,10 @@ TEST(SdlResizedWindow, TheSkipButtonsEdgeRowsAreHitAtTwoSizesAndInFullDisplay) {
     };
     const Edge edges[] = {{325, 326, true}, {354, 353, false}};
     int group = 0;
-    const auto check_edges = [&](const SdlWindowFacts& facts, double scale, double left, double top) {
-        // The window rows of picture row y: from ceil(top + y * scale) to ceil(top + (y + 1) * scale) - 1.
+    const auto check_edges = [&](const SdlWindowFacts& facts, double scale, double left,
+                                 double top) {
+        // The window rows of picture row y: from ceil(top + y * scale) to ceil(top + (y + 1) *
+        // scale) - 1.
         const auto first_row = [&](int y) { return int(std::ceil(top + y * scale)); };
         const auto last_row = [&](int y) { return int(std::ceil(top + (y + 1) * scale)) - 1; };
         const int x = facts.x + int(std::ceil(left + 150 * scale));
@@ -181,16 +188,20 @@ TEST(SdlResizedWindow, TheSkipButtonsEdgeRowsAreHitAtTwoSizesAndInFullDisplay) {
             const std::string prefix = "g" + std::to_string(group);
             ASSERT_EQ(g.message(), prefix + "a");
             // The nearest window row of the row outside: the wait ends, no skipping.
-            const int outside = edge.first_of_inside ? last_row(edge.outside) : first_row(edge.outside);
+            const int outside =
+                edge.first_of_inside ? last_row(edge.outside) : first_row(edge.outside);
             click_in_wait(g, x, facts.y + outside);
             EXPECT_EQ(g.e().skip_on, 0);
             ASSERT_EQ(g.message(), prefix + "b");
             // The nearest window row of the button's edge row: skipping, up to the stop.
-            const int inside = edge.first_of_inside ? first_row(edge.inside) : last_row(edge.inside);
+            const int inside =
+                edge.first_of_inside ? first_row(edge.inside) : last_row(edge.inside);
             click_in_wait(g, x, facts.y + inside);
             ++group;
-            ASSERT_TRUE(g.run_until([&] { return g.message() == "g" + std::to_string(group) + "a"; }))
-                << "shown: " << g.message();
+            ASSERT_TRUE(g.run_until([&] {
+                return g.message() == "g" + std::to_string(group) + "a";
+            })) << "shown: "
+                << g.message();
             EXPECT_EQ(g.e().skip_on, 0);
         }
     };
@@ -206,7 +217,8 @@ TEST(SdlResizedWindow, TheSkipButtonsEdgeRowsAreHitAtTwoSizesAndInFullDisplay) {
     }
 
     // Full display on the test server's 1920 by 1200: the picture is 1600 by 1200 from x 160.
-    g.platform->post_message(Message{.type = MessageType::command, .command = menu_command::full_display});
+    g.platform->post_message(
+        Message{.type = MessageType::command, .command = menu_command::full_display});
     g.run_for(600);
     ASSERT_TRUE(g.platform->facts().full_display);
     check_edges(g.platform->facts(), 2.5, 160, 0);
@@ -217,7 +229,8 @@ TEST(SdlResizedWindow, AltEnterTogglesTheFullDisplayInAndOut) {
     ASSERT_TRUE(g.start("*101-10\n\"one\n\"two\n"));
     ASSERT_TRUE(g.run_until([&] { return g.e().game_mode == mode::click_wait; }));
     SdlWindowFacts facts = g.platform->facts();
-    move_pointer(facts.x + 320, facts.y + 240);  // the keyboard follows the pointer without a window manager
+    move_pointer(facts.x + 320,
+                 facts.y + 240);  // the keyboard follows the pointer without a window manager
     g.run_for(200);
 
     ASSERT_TRUE(xdotool("key alt+Return"));

@@ -28,7 +28,8 @@ std::vector<std::filesystem::path> pngs_in(const std::filesystem::path& folder) 
 
 RgbImage read_png_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     Result<RgbImage> image = read_png(bytes);
     EXPECT_TRUE(image.ok()) << path << ": " << image.error;
     return image.value;
@@ -70,7 +71,8 @@ TEST(SdlScreenshot, PrintScreenAndF11WriteTheWindowSurfaceAndSayWhere) {
             EXPECT_EQ(image.width, 640);
             EXPECT_EQ(image.height, 480);
             EXPECT_TRUE(image.rgb == surface);
-            EXPECT_NE(told.find("mirune: screenshot " + path.string() + "\n"), std::string::npos) << told;
+            EXPECT_NE(told.find("mirune: screenshot " + path.string() + "\n"), std::string::npos)
+                << told;
         }
         // The keys were the desktop's: the story still waits for its click.
         EXPECT_EQ(g.e().game_mode, mode::click_wait);
@@ -81,7 +83,8 @@ TEST(SdlScreenshot, AFolderThatCannotBeMadeIsToldAndNothingElseHappens) {
     TempDir shots;
     shots.write("taken", {1, 2, 3});  // a file where the folder would go
     EngineOnSdl g;
-    ASSERT_TRUE(g.start("*101-10\n\"one\n", {.scale = 1, .screenshots_dir = shots / "taken" / "mirune"}));
+    ASSERT_TRUE(
+        g.start("*101-10\n\"one\n", {.scale = 1, .screenshots_dir = shots / "taken" / "mirune"}));
     ASSERT_TRUE(g.run_until([&] { return g.e().game_mode == mode::click_wait; }));
     const SdlWindowFacts facts = g.platform->facts();
     move_pointer(facts.x + 320, facts.y + 100);
@@ -90,7 +93,9 @@ TEST(SdlScreenshot, AFolderThatCannotBeMadeIsToldAndNothingElseHappens) {
     ASSERT_TRUE(xdotool("key Print"));
     g.run_for(300);
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(told.starts_with("mirune: no screenshot: " + (shots / "taken" / "mirune").string() + ": ")) << told;
+    EXPECT_TRUE(
+        told.starts_with("mirune: no screenshot: " + (shots / "taken" / "mirune").string() + ": "))
+        << told;
     EXPECT_EQ(g.e().game_mode, mode::click_wait);
 }
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_modes.h"
+#include "platform/headless/input_file.h"
 #include "resources/menu_resource.h"
 #include "shell/held_skip.h"
-#include "platform/headless/input_file.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
 #include "support/engine_harness.h"
@@ -33,32 +33,32 @@ TEST(HeldSkip, EachLookAtTheKeyInItsSituation) {
          0, false, true, 1, wait::click, true},
         {"large reveal: the same", mode::large_reveal, wait::large_click, 0, 0, false, true, 1,
          wait::large_click, true},
-        {"story running: skipping on for what comes", mode::story, wait::none, 0, 0, false, true,
-         1, wait::none, true},
+        {"story running: skipping on for what comes", mode::story, wait::none, 0, 0, false, true, 1,
+         wait::none, true},
         {"choice list: nothing", mode::story, wait::choice, 0, 0, false, true, 0, wait::choice,
          false},
-        {"choice list reached while skipping by the key: skipping stops", mode::story,
-         wait::choice, 0, 1, true, true, 0, wait::choice, false},
-        {"choice list under the button's Eternal Skip: left as it is", mode::story, wait::choice,
-         0, 1, false, true, 1, wait::choice, false},
-        {"window hidden: no button to skip with", mode::click_wait, wait::click, 3, 0, false,
-         true, 0, wait::click, false},
-        {"timed wait: not the story's reading", mode::timed_wait, wait::none, 0, 0, false, true,
-         0, wait::none, false},
+        {"choice list reached while skipping by the key: skipping stops", mode::story, wait::choice,
+         0, 1, true, true, 0, wait::choice, false},
+        {"choice list under the button's Eternal Skip: left as it is", mode::story, wait::choice, 0,
+         1, false, true, 1, wait::choice, false},
+        {"window hidden: no button to skip with", mode::click_wait, wait::click, 3, 0, false, true,
+         0, wait::click, false},
+        {"timed wait: not the story's reading", mode::timed_wait, wait::none, 0, 0, false, true, 0,
+         wait::none, false},
         {"load screen", mode::load_screen, wait::click, 0, 0, false, true, 0, wait::click, false},
         {"confirmation box", mode::confirm_box, wait::click, 0, 0, false, true, 0, wait::click,
          false},
         {"title", mode::title, wait::none, 0, 0, false, true, 0, wait::none, false},
-        {"skipping by the button: the key adds nothing", mode::click_wait, wait::click, 0, 1,
-         false, true, 1, wait::click, false},
+        {"skipping by the button: the key adds nothing", mode::click_wait, wait::click, 0, 1, false,
+         true, 1, wait::click, false},
         {"let go: the key's skipping stops", mode::click_wait, wait::click, 0, 1, true, false, 0,
          wait::click, false},
-        {"let go: the button's skipping stays", mode::click_wait, wait::click, 0, 1, false,
-         false, 1, wait::click, false},
+        {"let go: the button's skipping stays", mode::click_wait, wait::click, 0, 1, false, false,
+         1, wait::click, false},
         {"skipping stopped by a click while held: the key's note goes", mode::click_wait,
          wait::click, 3, 0, true, true, 0, wait::click, false},
-        {"not held, nothing started: nothing", mode::click_wait, wait::click, 0, 0, false, false,
-         0, wait::click, false},
+        {"not held, nothing started: nothing", mode::click_wait, wait::click, 0, 0, false, false, 0,
+         wait::click, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,14 +80,14 @@ TEST(HeldSkip, EachLookAtTheKeyInItsSituation) {
 
 // The engine's main loop as the desktop runs it, with the held skip key.
 class DesktopLoop final : public HeadlessGame {
-public:
+  public:
     explicit DesktopLoop(Engine& e) : e_(e) {}
     bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
     void run_pass() override { run_main_loop_pass(e_, held); }
     bool quit() const override { return e_.quit; }
     HeldSkip held;
 
-private:
+  private:
     Engine& e_;
 };
 

@@ -22,7 +22,7 @@ namespace {
 
 // Sets (or with nullopt unsets) an environment variable for one test and puts it back after.
 class ScopedVariable {
-public:
+  public:
     ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -39,7 +39,7 @@ public:
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -53,7 +53,8 @@ TEST(UserFolders, ScreenshotsGoToThePicturesFolderElseUnderHome) {
         {"/srv/reader/Bilder", "/home/reader", "/srv/reader/Bilder/mirune"},
         {std::nullopt, "/home/reader", "/home/reader/Pictures/mirune"},
         {"", "/home/reader", "/home/reader/Pictures/mirune"},
-        {"relative/pictures", "/home/reader", "/home/reader/Pictures/mirune"},  // not absolute: not used
+        {"relative/pictures", "/home/reader",
+         "/home/reader/Pictures/mirune"},  // not absolute: not used
         {std::nullopt, std::nullopt, ""},
     };
     for (const Case& c : cases) {
@@ -89,10 +90,12 @@ std::string as_an_ordinary_user(const std::function<std::string()>& run) {
     close(out[1]);
     std::string said;
     char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, std::size_t(n));
     close(out[0]);
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(child failed)";
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "(child failed)";
     return said;
 }
 
@@ -104,9 +107,13 @@ struct GameFolder {
         fs::create_directory(path);
         if (with_file) {
             dir.write("The Game/mirune.sav", {1, 2, 3, 4});
-            if (!file_writable) fs::permissions(path / "mirune.sav", fs::perms::owner_read, fs::perm_options::replace);
+            if (!file_writable)
+                fs::permissions(path / "mirune.sav", fs::perms::owner_read,
+                                fs::perm_options::replace);
         }
-        if (!folder_writable) fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        if (!folder_writable)
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec,
+                            fs::perm_options::replace);
     }
     ~GameFolder() { fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace); }
     fs::path path;
@@ -128,7 +135,8 @@ TEST(SaveFolderChoice, TheGamesFolderWhereverItsSaveFileCanBeWrittenOrMade) {
     const Case cases[] = {
         {"writable folder without a file", false, true, true},
         {"writable folder with its file", true, true, true},
-        {"read-only folder with a writable file: the file is written where it lies", true, false, true},
+        {"read-only folder with a writable file: the file is written where it lies", true, false,
+         true},
         {"writable folder with a read-only file: as always", true, true, false},
     };
     for (const Case& c : cases) {
@@ -145,12 +153,16 @@ TEST(SaveFolderChoice, AReadOnlyFolderWithoutAFileSendsItToTheDataHomeAndSaysSo)
     for (const bool xdg : {true, false}) {
         SCOPED_TRACE(xdg);
         TempDir dir;
-        ScopedVariable data("XDG_DATA_HOME", xdg ? std::optional<std::string>((dir / "data").string()) : std::nullopt);
+        ScopedVariable data(
+            "XDG_DATA_HOME",
+            xdg ? std::optional<std::string>((dir / "data").string()) : std::nullopt);
         ScopedVariable home("HOME", (dir / "home").string());
         GameFolder game(dir, false, false, false);
-        const fs::path kept = xdg ? dir / "data" / "mirune" / "The Game" : dir / "home" / ".local" / "share" / "mirune" / "The Game";
-        EXPECT_EQ(choice_of(game.path), kept.string() + "|mirune: the game folder " + game.path.string() +
-                                            " cannot be written; the save file is kept in " + kept.string());
+        const fs::path kept = xdg ? dir / "data" / "mirune" / "The Game"
+                                  : dir / "home" / ".local" / "share" / "mirune" / "The Game";
+        EXPECT_EQ(choice_of(game.path),
+                  kept.string() + "|mirune: the game folder " + game.path.string() +
+                      " cannot be written; the save file is kept in " + kept.string());
         EXPECT_TRUE(fs::is_directory(kept));
         EXPECT_FALSE(fs::exists(kept / "mirune.sav"));  // the game makes it as on a first run
     }
@@ -161,11 +173,13 @@ TEST(SaveFolderChoice, AReadOnlyFileOfAReadOnlyFolderIsCopiedThereFirstAndOnlyOn
     ScopedVariable data("XDG_DATA_HOME", (dir / "data").string());
     GameFolder game(dir, true, false, false);
     const fs::path kept = dir / "data" / "mirune" / "The Game";
-    const std::string cannot =
-        kept.string() + "|mirune: the game folder " + game.path.string() + " cannot be written; the save file is kept in " + kept.string();
-    EXPECT_EQ(choice_of(game.path), cannot + ", where the game folder's mirune.sav was copied first");
+    const std::string cannot = kept.string() + "|mirune: the game folder " + game.path.string() +
+                               " cannot be written; the save file is kept in " + kept.string();
+    EXPECT_EQ(choice_of(game.path),
+              cannot + ", where the game folder's mirune.sav was copied first");
     EXPECT_EQ(dir.read("data/mirune/The Game/mirune.sav"), (std::vector<std::uint8_t>{1, 2, 3, 4}));
-    EXPECT_EQ(fs::status(kept / "mirune.sav").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+    EXPECT_EQ(fs::status(kept / "mirune.sav").permissions() & fs::perms::owner_write,
+              fs::perms::owner_write);
 
     // The next run finds its own file there, written since, and keeps it.
     dir.write("data/mirune/The Game/mirune.sav", {9, 9});
@@ -179,7 +193,8 @@ TEST(SaveFolderChoice, SaveDirIsUsedAsGivenAndMadeWhenMissing) {
     for (const bool folder_writable : {true, false}) {
         SCOPED_TRACE(folder_writable);
         GameFolder game(dir, true, folder_writable, folder_writable);
-        EXPECT_EQ(choice_of(game.path, dir / "saves" / "mine"), (dir / "saves" / "mine").string() + "|");
+        EXPECT_EQ(choice_of(game.path, dir / "saves" / "mine"),
+                  (dir / "saves" / "mine").string() + "|");
         EXPECT_TRUE(fs::is_directory(dir / "saves" / "mine"));
         EXPECT_FALSE(fs::exists(dir / "saves" / "mine" / "mirune.sav"));  // nothing copied
         EXPECT_FALSE(fs::exists(dir / "data"));
@@ -187,7 +202,8 @@ TEST(SaveFolderChoice, SaveDirIsUsedAsGivenAndMadeWhenMissing) {
     // A file where the folder would go: said, and the save operations then tell their own failures.
     dir.write("taken", {1});
     const std::string said = choice_of(dir.path(), dir / "taken" / "saves");
-    EXPECT_TRUE(said.starts_with((dir / "taken" / "saves").string() + "|mirune: " + (dir / "taken" / "saves").string() +
+    EXPECT_TRUE(said.starts_with((dir / "taken" / "saves").string() +
+                                 "|mirune: " + (dir / "taken" / "saves").string() +
                                  ": cannot make the save folder: "))
         << said;
 }

@@ -48,7 +48,8 @@ void Backlog::add(std::string_view line) {
         std::string_view text = line.substr(7);
         const std::size_t space = text.find(' ');
         entry.kind = BacklogEntry::Kind::choice;
-        entry.lines.emplace_back(space == std::string_view::npos ? std::string_view{} : text.substr(space + 1));
+        entry.lines.emplace_back(space == std::string_view::npos ? std::string_view{}
+                                                                 : text.substr(space + 1));
     } else {
         return;  // a choice list: what was taken of it comes as its own line
     }
@@ -77,8 +78,8 @@ void draw_backlog(const Backlog& backlog, float x, float y, float w, float h, fl
     ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, ImVec4(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(24 * text_scale, 16 * text_scale));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                                   ImGuiWindowFlags_NoNav;
+                                   ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
     ImGui::Begin("###backlog", nullptr, flags | ImGuiWindowFlags_AlwaysVerticalScrollbar);
     ImGui::SetWindowFontScale(text_scale);
     view.line = ImGui::GetTextLineHeightWithSpacing();
@@ -86,7 +87,8 @@ void draw_backlog(const Backlog& backlog, float x, float y, float w, float h, fl
     if (view.to_top) {
         ImGui::SetScrollY(0);
     } else if (view.scroll_by != 0) {
-        ImGui::SetScrollY(std::clamp(ImGui::GetScrollY() + view.scroll_by, 0.0f, ImGui::GetScrollMaxY()));
+        ImGui::SetScrollY(
+            std::clamp(ImGui::GetScrollY() + view.scroll_by, 0.0f, ImGui::GetScrollMaxY()));
     }
     view.to_top = false;
     view.scroll_by = 0;
@@ -97,7 +99,8 @@ void draw_backlog(const Backlog& backlog, float x, float y, float w, float h, fl
         if (entry.kind == BacklogEntry::Kind::choice) {
             ImGui::TextColored(choice_colour, "%s%s", choice_mark, entry.lines.front().c_str());
         } else {
-            if (!entry.speaker.empty()) ImGui::TextColored(name_colour, "%s", entry.speaker.c_str());
+            if (!entry.speaker.empty())
+                ImGui::TextColored(name_colour, "%s", entry.speaker.c_str());
             ImGui::Indent(32 * text_scale);
             for (const std::string& line : entry.lines) ImGui::TextUnformatted(line.c_str());
             ImGui::Unindent(32 * text_scale);
@@ -110,7 +113,8 @@ void draw_backlog(const Backlog& backlog, float x, float y, float w, float h, fl
         ImGui::SetScrollHereY(1.0f);
         --view.frames_to_bottom;
     }
-    view.at_bottom = view.frames_to_bottom == 0 && ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1;
+    view.at_bottom =
+        view.frames_to_bottom == 0 && ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1;
     ImGui::End();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(3);

@@ -19,7 +19,7 @@ struct BacklogEntry {
 };
 
 class Backlog {
-public:
+  public:
     static constexpr std::size_t max_messages = 500;
 
     // Takes one transcript line: "message [NAME] LINE | LINE ...", "large [NAME] ...", or
@@ -32,7 +32,7 @@ public:
     // Every text kept, for the font's character set.
     std::string all_text() const;
 
-private:
+  private:
     std::deque<BacklogEntry> entries_;
     std::size_t messages_ = 0;
 };

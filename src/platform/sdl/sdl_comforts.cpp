@@ -24,10 +24,11 @@ constexpr std::uint32_t backlog_settle_ms = 250;
 constexpr int wheel_lines = 3;  // lines scrolled by one step of the wheel
 
 // "mirune-20260501-134501.png", or with "-2", "-3" ... when that name is taken.
-std::filesystem::path free_screenshot_name(const std::filesystem::path& folder, const LocalTime& t) {
+std::filesystem::path free_screenshot_name(const std::filesystem::path& folder,
+                                           const LocalTime& t) {
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "mirune-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
+    std::snprintf(stamp, sizeof stamp, "mirune-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
     std::filesystem::path path = folder / (std::string(stamp) + ".png");
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(path, ec); ++n)
@@ -104,8 +105,11 @@ bool SdlPlatform::handle_comfort_mouse(const SDL_Event& event) {
         scroll_backlog(-float(wheel * wheel_lines) * backlog_view_.line);
         return true;
     }
-    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return true;  // moves are nobody's
-    const int slot = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP)
+        return true;  // moves are nobody's
+    const int slot = event.button.button == SDL_BUTTON_LEFT    ? 0
+                     : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                                               : 2;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             // No press reaches the game; the right button closes.
@@ -118,8 +122,10 @@ bool SdlPlatform::handle_comfort_mouse(const SDL_Event& event) {
             if (slot < 2 && game_holds_button_[slot]) {
                 game_holds_button_[slot] = false;
                 const Point p = to_picture(event.button.x, event.button.y);
-                post_message(Message{.type = slot == 0 ? MessageType::left_up : MessageType::right_up,
-                                     .x = p.x, .y = p.y});
+                post_message(
+                    Message{.type = slot == 0 ? MessageType::left_up : MessageType::right_up,
+                            .x = p.x,
+                            .y = p.y});
             }
             break;
     }
@@ -159,13 +165,15 @@ void SdlPlatform::run_backlog_if_asked() {
 void SdlPlatform::draw_backlog_if_open() {
     if (!backlog_open_) return;
     const PictureArea area = picture_area();
-    draw_backlog(backlog_, area.x, area.y, area.w, area.h, std::max(1.0f, std::floor(area.w / 640)), backlog_view_);
+    draw_backlog(backlog_, area.x, area.y, area.w, area.h, std::max(1.0f, std::floor(area.w / 640)),
+                 backlog_view_);
 }
 
 void SdlPlatform::write_screenshot() {
     const std::filesystem::path& folder = options_.screenshots_dir;
     if (folder.empty()) {
-        std::cerr << "mirune: no screenshot: no folder for them (HOME is not set; see --screenshots)\n";
+        std::cerr
+            << "mirune: no screenshot: no folder for them (HOME is not set; see --screenshots)\n";
         return;
     }
     // What the window shows: the picture as last shown, converted as the texture has it.
@@ -193,7 +201,8 @@ void SdlPlatform::write_screenshot() {
     out.write(reinterpret_cast<const char*>(png.value.data()), std::streamsize(png.value.size()));
     out.close();
     if (!out) {
-        std::cerr << "mirune: no screenshot: " << path.string() << ": " << std::strerror(errno) << "\n";
+        std::cerr << "mirune: no screenshot: " << path.string() << ": " << std::strerror(errno)
+                  << "\n";
         return;
     }
     std::cerr << "mirune: screenshot " << path.string() << "\n";
