@@ -202,14 +202,17 @@ RgbImage pvideowk() {
 // Scene i's preview, 160 by 120, at (x, y): a sky in its hue over a hill, and its number.
 void preview(RgbImage& im, int x, int y, int i) {
     const Colour hue = scene_hue(i);
+    RgbImage story;  // the story's own picture of the scene, when it has one
+    const bool from_story = draw_scene_preview(i, story);
     for (int yy = 0; yy < 120; ++yy)
         for (int xx = 0; xx < 160; ++xx) {
             Colour c = mix(mix(hue, Colour{20, 20, 60}, 0.5), hue, yy / 120.0);
             const double hill = 85 + 12 * std::sin((xx + 37 * i) / 22.0);
             if (yy > hill) c = mix(Colour{50, 90, 60}, Colour{20, 40, 30}, (yy - hill) / 40.0);
+            if (from_story) c = Colour{story.pixel(xx, yy)[0], story.pixel(xx, yy)[1], story.pixel(xx, yy)[2]};
             put(im, x + xx, y + yy, c);
         }
-    ellipse(im, x + 30 + 6 * i, y + 34, 13, 13, Colour{255, 245, 210});
+    if (!from_story) ellipse(im, x + 30 + 6 * i, y + 34, 13, 13, Colour{255, 245, 210});
     number(im, x + 136, y + 100, i + 1, Colour{255, 255, 255});
     frame(im, x, y, 160, 120, 1, Colour{0, 0, 0});
 }

@@ -643,6 +643,29 @@ bool make_show_portraits(const std::filesystem::path& dir) {
     return std::all_of(written.begin(), written.end(), [](char w) { return w != 0; });
 }
 
+bool draw_scene_preview(int scene, RgbImage& out) {
+    // Each recollection scene is seen through the story's picture it opens with.
+    constexpr std::array<const char*, 17> first_pictures = {
+        "111-101", "144-102", "144-308", "162-202", "172-203", "173-202",
+        "220-101", "242-104", "251-103", "252-203", "260-202", "281-204",
+        "310-161", "342-352", "351-802", "342-451", "361-305"};
+    RgbImage full;
+    if (scene < 0 || scene >= int(first_pictures.size()) ||
+        !draw_story_moment(first_pictures[std::size_t(scene)], full))
+        return false;
+    // A quarter of the picture's size, each pixel the mean of four.
+    out = RgbImage(160, 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+            for (int k = 0; k < 3; ++k) {
+                int sum = 0;
+                for (int dy = 0; dy < 4; ++dy)
+                    for (int dx = 0; dx < 4; ++dx) sum += full.pixel(4 * x + dx, 4 * y + dy)[k];
+                out.pixel(x, y)[k] = std::uint8_t(sum / 16);
+            }
+    return true;
+}
+
 bool draw_story_moment(std::string_view name, RgbImage& out) {
     // All the moments are drawn at the first question, side by side on the machine's threads.
     static const std::map<std::string, RgbImage, std::less<>> drawn = [] {

@@ -23,6 +23,9 @@ bool make_story_pictures(const std::filesystem::path& dir, const std::filesystem
 bool make_show_portraits(const std::filesystem::path& dir);
 // The girls whom an ending's picture "PE_NN" shows (ending 6, 7 or 10 to 14), drawn over it.
 void draw_ending_people(int ending, RgbImage& im);
+// Recollection scene `scene`'s preview, 160 by 120: the story's picture it opens with, small;
+// false for a number that is no scene.
+bool draw_scene_preview(int scene, RgbImage& out);
 // The moment of the story that a picture of the gallery shows, drawn into `out`; false for a
 // name that is no such moment.
 bool draw_story_moment(std::string_view name, RgbImage& out);
