@@ -16,6 +16,7 @@
 #include "resources/icons.h"
 #include "savedata/confirm_box.h"
 #include "savedata/save_screens.h"
+#include "scenario/message_window.h"
 #include "engine/timing.h"
 
 namespace mirune {
@@ -43,10 +44,7 @@ Progress run_click_wait(Engine& e) {
     if (e.skip_on == 1) {  // skipping: no indicator, and every wait ends by itself
         if (!due(e, e.skip_clock, 49)) return Progress::idle;  // 50 ms after the last one ended
         e.skip_clock = p.now_ms();
-        if (e.wait_kind == wait::click || e.wait_kind == wait::large_click) {
-            e.wait_kind = wait::none;
-            e.speaker_name.fill(0);
-        }
+        if (e.wait_kind == wait::click || e.wait_kind == wait::large_click) release_click_wait(e);
         e.game_mode = mode::story;
         e.mode_step = 0;
         return Progress::made;

@@ -133,6 +133,11 @@ void draw_choices(Engine& e) {
     transcribe_choices(e);
 }
 
+void release_click_wait(Engine& e) {
+    e.wait_kind = wait::none;
+    e.speaker_name.fill(0);
+}
+
 Progress run_button_bar(Engine& e) {
     if (e.click_latch != 1 && !due(e, e.bar_clock, 100)) return Progress::idle;
     e.bar_clock = e.platform.now_ms();
@@ -167,7 +172,7 @@ Progress run_button_bar(Engine& e) {
         case BarButton::skip:
             if (e.skip_on == 0 && e.wait_kind != wait::choice) {
                 e.skip_on = 1;
-                e.wait_kind = wait::none;  // releases a click wait at once
+                release_click_wait(e);  // at once, as a click would
             }
             break;
         case BarButton::none:

@@ -20,6 +20,10 @@ void draw_large_message(Engine& e);
 void redraw_message(Engine& e, int kind);
 // Frame and the four choices, the hovered one in yellow, shown at once.
 void draw_choices(Engine& e);
+// Ends the story's wait for a click after text: the story goes on, and the speaker of the
+// text just read is forgotten, so that a following message without a name shows none.
+void release_click_wait(Engine& e);
+
 // The button bar's refresh and actions while the story waits for a click or a choice.
 Progress run_button_bar(Engine& e);
 

@@ -1,6 +1,7 @@
 #include "shell/held_skip.h"
 
 #include "engine/game_modes.h"
+#include "scenario/message_window.h"
 
 namespace mirune {
 
@@ -32,7 +33,7 @@ Progress run_held_skip(Engine& e, HeldSkip& held, bool key_held) {
     if (e.skip_on != 0 || !story_takes_skipping(e)) return Progress::idle;
     // As the skip button: skipping on, and a click wait let go at once.
     e.skip_on = 1;
-    if (e.game_mode == mode::click_wait) e.wait_kind = wait::none;
+    if (e.game_mode == mode::click_wait) release_click_wait(e);
     held.started = true;
     return Progress::made;
 }

@@ -105,11 +105,6 @@ bool click_ends_wait(int wait_kind) {
            wait_kind == wait::large_click;
 }
 
-void end_click_wait(Engine& e) {
-    e.wait_kind = wait::none;
-    e.speaker_name.fill(0);
-}
-
 // The hidden message window comes back, whole and at once.
 void show_message_window_again(Engine& e) {
     e.window_hidden = 0;
@@ -148,10 +143,10 @@ void on_left_down(Engine& e) {
         e.game_mode = mode::story;
         e.mode_step = 0;
         e.click_latch = 0;
-        if (click_ends_wait(e.wait_kind)) end_click_wait(e);
+        if (click_ends_wait(e.wait_kind)) release_click_wait(e);
         return;
     }
-    if (click_ends_wait(e.wait_kind)) end_click_wait(e);
+    if (click_ends_wait(e.wait_kind)) release_click_wait(e);
     // The choice under the pointer is taken.
     if (e.wait_kind == wait::choice && e.hovered_choice != 0) {
         e.wait_kind = wait::none;

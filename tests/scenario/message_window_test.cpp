@@ -406,7 +406,9 @@ TEST(ButtonBar, SkipButtonStartsSkippingAndTheWaitEndsByItself) {
     EXPECT_EQ(e.wait_kind, wait::none);  // released: the interpreter may run on
     h->run_for(60);
     EXPECT_EQ(e.game_mode, mode::story);
-    EXPECT_EQ(e.speaker_name[0], 'N');  // the bar released the wait, not a click
+    // The speaker read is forgotten as after a click: a following message without a name of
+    // its own must not show this one's.
+    EXPECT_EQ(e.speaker_name[0], '\0');
 }
 
 }  // namespace
