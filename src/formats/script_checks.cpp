@@ -515,7 +515,7 @@ private:
         line_ = list.line;
         for (int c = 1; c <= list.choices; ++c)
             for (long long k = 1; k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k) {
-                const std::string marker = "A" + std::to_string(c) + "-" + std::to_string(k);
+                const std::string marker = 'A' + std::to_string(c) + '-' + std::to_string(k);
                 if (!missing.contains(marker)) continue;
                 error("no answer section \"Q" + marker + "\" can be found after the choice list: the story stands still "
                       "when choice " + std::to_string(c) + " is taken the " + ordinal(k) + " time");
