@@ -12,34 +12,14 @@
 #include "platform/sdl/sdl_audio.h"
 #include "resources/sounds.h"
 #include "sdl/sdl_harness.h"
+#include "sdl/track_wav.h"
 #include "support/temp_dir.h"
 
 namespace mirune::test {
 namespace {
 
-// Three seconds of a quiet tone as 16-bit stereo PCM at 44,100 Hz.
-std::vector<std::uint8_t> track_wav() {
-    const std::uint32_t rate = 44100, frames = 3 * rate, data = frames * 4;
-    std::vector<std::uint8_t> w(44 + data);
-    std::copy_n("RIFF", 4, w.begin());
-    write_u32(&w[4], 36 + data);
-    std::copy_n("WAVEfmt ", 8, w.begin() + 8);
-    write_u32(&w[16], 16);
-    write_u16(&w[20], 1);
-    write_u16(&w[22], 2);
-    write_u32(&w[24], rate);
-    write_u32(&w[28], rate * 4);
-    write_u16(&w[32], 4);
-    write_u16(&w[34], 16);
-    std::copy_n("data", 4, w.begin() + 36);
-    write_u32(&w[40], data);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        const auto s = static_cast<std::int16_t>(2000 * std::sin(2 * M_PI * 440.0 * i / rate));
-        for (int c = 0; c < 2; ++c)
-            write_u16(&w[44 + i * 4 + c * 2], static_cast<std::uint16_t>(s));
-    }
-    return w;
-}
+using test::track_wav;
+
 
 // Gives the keyboard focus to the X window `id`, or to the screen's root window for 0.
 void focus(unsigned long id) {
@@ -52,7 +32,7 @@ TEST(SdlFocus, SoundFallsSilentWithoutTheFocusAndComesBackUnlessKept) {
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep);
         TempDir dir;
-        dir.write("track02.wav", track_wav());
+        dir.write("track02.wav", track_wav(3.0));
         auto platform =
             open_window({.game_dir = dir.path(), .scale = 1, .keep_sound_unfocused = keep});
         ASSERT_TRUE(platform);
