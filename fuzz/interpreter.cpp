@@ -58,14 +58,15 @@ RgbImage picture(int w, int h, std::uint8_t shade) {
 }
 
 // A game directory with the kept pictures, a few pictures the script may name, and a minimal
-// scenario so that start-up succeeds.
+// scenario so that start-up succeeds. The background is smaller than the screen: it is drawn
+// as any picture of its size is, and each of the many inputs that show it costs less.
 std::filesystem::path make_game_dir() {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("mirune-fuzz-interpreter-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     struct Picture { const char* name; int w; int h; };
     for (Picture p : {Picture{"p_meswin", 520, 136}, Picture{"pmeswinl", 128, 27},
-                      Picture{"pvideop2", 160, 120}, Picture{"bg", 640, 480},
+                      Picture{"pvideop2", 160, 120}, Picture{"bg", 160, 120},
                       Picture{"ch", 50, 40}, Picture{"wide", 700, 20}, Picture{"PE_07", 320, 480}}) {
         const RgbImage image = picture(p.w, p.h, std::uint8_t(p.w));
         save(dir / (std::string(p.name) + ".bmp"), write_bmp_picture(image));
@@ -201,6 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t script_size = std::min(size - 1 - moves_size, script_image_size);
 
     reset_story(e);
+    // What the headless platform records would only grow over a long run.
+    game.platform.transcript_lines.clear();
+    game.platform.cd.commands.clear();
+    game.platform.cd.waves.clear();
     e.script_image.fill(0);
     const std::size_t at = (mode & 2) ? script_image_size - script_size : 0;
     std::memcpy(e.script_image.data() + at, script, script_size);

@@ -46,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine& e = *s.engine;
     e.display_bpp = depth;
     create_surfaces(e);
-    s.platform.queue_answer(Answer::cancel);  // a form the depth does not read: the empty picture
+    // A form the depth does not read: the empty picture. The answers and the boxes recorded
+    // would only grow over a long run.
+    if (s.platform.pending_answers() == 0) s.platform.queue_answer(Answer::cancel);
+    s.platform.boxes.clear();
     load_picture(e, "f");
     const int w = e.picture_header.width, h = e.picture_header.height;
     put_picture(e, e.work_surface, 0, 0, w, h, 0, 0, h);

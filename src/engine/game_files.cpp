@@ -1,5 +1,6 @@
 #include "engine/game_files.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace mirune {
@@ -20,8 +21,10 @@ std::optional<std::vector<std::uint8_t>> read_game_file(const Engine& e, std::st
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes(max_bytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(max_bytes));
+    // Room for the file as it is, up to the limit: a small picture does not clear a large buffer.
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::vector<std::uint8_t> bytes(ec ? max_bytes : std::size_t(std::min<std::uintmax_t>(size, max_bytes)));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
 }

@@ -12,11 +12,22 @@ Surface& target_surface(Engine& e, int target) {
     return target == 1 ? e.screen_surface : e.work_surface;
 }
 
+// A pixel of `bpp` (2 or 3) bytes equals another: compared as a word and a byte, as memcmp
+// would be, but without calling it, which fuzz builds do for every pixel.
+template <int bpp>
+[[gnu::always_inline]] inline bool same_pixel(const std::uint8_t* a, const std::uint8_t* b) {
+    std::uint16_t a01, b01;
+    std::memcpy(&a01, a, 2);
+    std::memcpy(&b01, b, 2);
+    if constexpr (bpp == 2) return a01 == b01;
+    return a01 == b01 && a[2] == b[2];
+}
+
 // Copies `count` pixels of `bpp` bytes from `src` to `dst`, skipping those equal to `key`.
 template <int bpp>
 void keyed_row(std::uint8_t* dst, const std::uint8_t* src, int count, const std::uint8_t* key) {
     for (int k = 0; k < count; ++k, src += bpp, dst += bpp) {
-        if (std::memcmp(src, key, bpp) != 0) std::memcpy(dst, src, bpp);
+        if (!same_pixel<bpp>(src, key)) std::memcpy(dst, src, bpp);
     }
 }
 

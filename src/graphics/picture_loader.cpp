@@ -63,7 +63,9 @@ const std::array<std::uint32_t, 65536>& pixel_16_to_24_table() {
 }  // namespace
 
 void convert_16_to_24(const std::uint8_t* in, std::uint8_t* out) {
-    const auto& table = pixel_16_to_24_table();
+    // A plain pointer: where this loop is built without sanitizer checks (fuzz builds), the
+    // array's own operator[] would not be inlined into it.
+    const std::uint32_t* table = pixel_16_to_24_table().data();
     constexpr int count = screen_w * screen_h;
     // Four bytes are stored a pixel, the fourth overwritten by the next pixel; the last pixel
     // is stored byte by byte so that nothing is written past its three bytes.
