@@ -69,14 +69,14 @@ double aligned_memcpy_seconds(std::size_t bytes) {
     return it->second;
 }
 
-MemcpyRatio::MemcpyRatio(std::size_t bytes, double units)
-    : bytes_(bytes), units_(units) {
+MemcpyRatio::MemcpyRatio(std::size_t bytes, double units) : bytes_(bytes), units_(units) {
     aligned_memcpy_seconds(bytes);  // measured now, outside the timed loop
     start_ = std::chrono::steady_clock::now();
 }
 
 void MemcpyRatio::report(benchmark::State& state) const {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const double per_unit = seconds / (double(state.iterations()) * units_);
     state.counters["memcpys"] = per_unit / aligned_memcpy_seconds(bytes_);
 }

@@ -18,11 +18,11 @@ double aligned_memcpy_seconds(std::size_t bytes);
 // the time of one of `units` done per iteration (16 fade steps, 49 wave passes, ...) as a
 // multiple of an aligned memcpy of `bytes`.
 class MemcpyRatio {
-public:
+  public:
     MemcpyRatio(std::size_t bytes, double units = 1);
     void report(benchmark::State& state) const;
 
-private:
+  private:
     std::size_t bytes_;
     double units_;
     std::chrono::steady_clock::time_point start_;
