@@ -18,6 +18,7 @@ using screen_parts::read_pointer;
 
 // Names of up to 8 characters padded with NUL bytes; an empty name is an empty cell. Each line is
 // one row of five cells of a page.
+// clang-format off
 constexpr char picture_names[gallery_picture_count][9] = {
     // Page 0
     "111-101", "123-101", "123-102", "123-105", "134-101",
@@ -70,6 +71,7 @@ constexpr char picture_names[gallery_picture_count][9] = {
     "H_19", "", "", "", "",
     "", "", "", "", "",
 };
+// clang-format on
 
 constexpr int story_picture_end = 120;  // numbers below are the story pictures, pages 0 to 5
 constexpr int story_page_end = 6;       // pages from here on open only when all are seen

@@ -13,6 +13,7 @@
 #include "savedata/save_screens.h"
 #include "engine/menu.h"
 #include "engine/timing.h"
+
 // Yes to a return hands over to the title or the recollection menu: the two entries are the
 // only calls from the saved data up to the screens, and the screens own what entering them means.
 #include "modes/recollection.h"
