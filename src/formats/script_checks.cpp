@@ -153,7 +153,7 @@ private:
         if (fields.size() == names.size()) return fields;
         std::string wanted;
         for (const char* name : names) wanted += std::string(wanted.empty() ? "" : ", ") + name;
-        error("\"" + std::string(command) + "\" takes " + std::to_string(names.size()) + " argument" +
+        error('"' + std::string(command) + "\" takes " + std::to_string(names.size()) + " argument" +
               (names.size() == 1 ? "" : "s") + " (" + wanted + "), this line gives " + std::to_string(fields.size()) +
               (fields.size() < names.size() ? ": the engine reads on into the next line" : ""));
         return std::nullopt;
@@ -164,16 +164,16 @@ private:
     void check_flag(std::string_view command, std::string_view token) {
         const auto n = number_of(token);
         if (!n)
-            error("\"" + std::string(command) + "\": the flag number " + shown(token) + " is not a number");
+            error('"' + std::string(command) + "\": the flag number " + shown(token) + " is not a number");
         else if (*n < 0 || *n > flag_max)
-            error("\"" + std::string(command) + "\": flag " + std::to_string(*n) + " is outside 0 to 160");
+            error('"' + std::string(command) + "\": flag " + std::to_string(*n) + " is outside 0 to 160");
         else if (command == "Z")
             seen_flag_lines_.emplace(*n, line_);
     }
 
     void check_label(std::string_view command, std::string_view name) {
         if (labels_.contains(name)) return;
-        const std::string named = "\"" + std::string(command) + "\" names the label " + shown(name);
+        const std::string named = '"' + std::string(command) + "\" names the label " + shown(name);
         if (name.size() <= label_name_max) {
             error(named + ", which the script does not define (the engine would go on at the start of the script)");
             return;
@@ -192,7 +192,7 @@ private:
 
     void use_picture(std::string_view command, std::string_view name) {
         if (name.size() > layer_name_max)
-            error("\"" + std::string(command) + "\": the picture name " + shown(name) + " has " +
+            error('"' + std::string(command) + "\": the picture name " + shown(name) + " has " +
                   std::to_string(name.size()) + " bytes, more than the 15 a layer keeps");
         out_.pictures.push_back({line_, std::string(name)});
     }
@@ -504,7 +504,7 @@ private:
         std::set<std::string, std::less<>> missing;
         for (int c = 1; c <= list.choices; ++c)
             for (long long k = 1; k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k)
-                missing.insert("A" + std::to_string(c) + "-" + std::to_string(k));
+                missing.insert('A' + std::to_string(c) + '-' + std::to_string(k));
         std::size_t p = q + 1;
         while (p < s_.size() && !missing.empty()) {
             if (const auto found = missing.find(read_token(s_, p, cr).text); found != missing.end()) missing.erase(found);

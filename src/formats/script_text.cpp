@@ -24,7 +24,7 @@ std::vector<bool> character_starts(std::string_view text) {
 }
 
 // A script text as its author wrote it, in quotes.
-std::string shown(std::string_view sjis) { return "\"" + sjis_to_utf8(sjis) + "\""; }
+std::string shown(std::string_view sjis) { return '"' + sjis_to_utf8(sjis) + '"'; }
 
 // The start of a long text, cut between characters.
 std::string shown_start(std::string_view sjis) {
@@ -33,7 +33,7 @@ std::string shown_start(std::string_view sjis) {
     const std::vector<bool> starts = character_starts(sjis);
     std::size_t cut = most;
     while (!starts[cut]) --cut;
-    return "\"" + sjis_to_utf8(sjis.substr(0, cut)) + "...\"";
+    return '"' + sjis_to_utf8(sjis.substr(0, cut)) + "...\"";
 }
 
 // The number `atoi` makes of a token, or nothing when it has no digits.

@@ -142,7 +142,7 @@ TEST(SpeakerName, ALongNameIsCutBetweenCharacters) {
     const std::vector<std::string> c = characters(6);
     struct Case { std::string name; std::string kept; };
     for (const Case& k : {Case{span(c, 1, 6), span(c, 1, 5)},          // 12 bytes: 10 kept
-                          Case{"a" + span(c, 1, 5), "a" + span(c, 1, 5)},  // 11 bytes fit
+                          Case{'a' + span(c, 1, 5), 'a' + span(c, 1, 5)},  // 11 bytes fit
                           Case{"ab" + span(c, 1, 5), "ab" + span(c, 1, 4)},
                           Case{span(c, 1, 5) + "ab", span(c, 1, 5) + "a"}}) {
         for (const char* form : {"!", "["}) {

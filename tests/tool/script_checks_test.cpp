@@ -97,12 +97,12 @@ TEST(ToolScriptChecks, TheProgramsOwnLabelsAreNamedWhenMissing) {
 
 TEST(ToolScriptChecks, WhatTheEngineShowsOtherwiseIsAWarningWithItsLine) {
     const Finding cases[] = {
-        {"\"" + repeated("あ", 90) + "\n", "line 1: ", "the message is over 4 lines of 42 bytes: \"ああ"},
+        {'"' + repeated("あ", 90) + "\n", "line 1: ", "the message is over 4 lines of 42 bytes: \"ああ"},
         {"*a\n@" + repeated("い", 21) + "\n", "line 2: ", "the message is over 2 lines of 20 bytes: \"い\" is dropped"},
         {"!x\"a" + repeated("う", 21) + "\n", "line 1: ", "message line 1 is over its width of 42 bytes: \"う\" is cut in two"},
         {"hello\n", "line 1: ", "\"hello\" is no command: the engine skips it"},
         {"Mx\n", "line 1: ", "\"Mx\" is no command"},
-        {"$" + std::string(210, 'c') + "\n", "line 1: ", "the comment is over 200 bytes"},
+        {'$' + std::string(210, 'c') + "\n", "line 1: ", "the comment is over 200 bytes"},
         {"{CF0,bg\n}\n", "line 1: ", "\"{\" takes the byte after it along"},
         {"Sato\n", "line 1: ", "\"Sat\" is no command: the engine opens a batch there"},
         {"!Bob\"hello\n", "line 1: ", "the speaker name \"Bob\" begins with \"B\", which stands for a preset name"},
