@@ -33,8 +33,10 @@ BENCHMARK(BM_write_szdd)->Unit(benchmark::kMillisecond);
 
 void BM_read_szdd(benchmark::State& state) {
     const auto packed = mirune::write_szdd(full_bbm_picture());
-    for (auto _ : state) benchmark::DoNotOptimize(mirune::read_szdd(packed, mirune::max_16bit_file_bytes));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * mirune::max_16bit_file_bytes));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mirune::read_szdd(packed, mirune::max_16bit_file_bytes));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * mirune::max_16bit_file_bytes));
 }
 BENCHMARK(BM_read_szdd)->Unit(benchmark::kMillisecond);
 

@@ -50,8 +50,8 @@ struct Rig {
 
 // Time per unit when one iteration does `units` of them.
 benchmark::Counter per(double units) {
-    return benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate |
-                                         benchmark::Counter::kInvert);
+    return benchmark::Counter(
+        units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One whole-surface memcpy from the screen surface to the window surface, as they lie in the
@@ -108,8 +108,9 @@ void BM_FadeKernel(benchmark::State& state) {
     const int kind = int(state.range(2));
     const MemcpyRatio ratio(rig.surface_bytes());
     for (auto _ : state) {
-        fade_run(forms[form], kind, e.screen_surface.bits_per_pixel, false, e.screen_surface.pixels.data(),
-                 e.work_surface.pixels.data(), e.window_surface.pixels.data(), 640 * 480);
+        fade_run(forms[form], kind, e.screen_surface.bits_per_pixel, false,
+                 e.screen_surface.pixels.data(), e.work_surface.pixels.data(),
+                 e.window_surface.pixels.data(), 640 * 480);
         benchmark::ClobberMemory();
     }
     ratio.report(state);
@@ -162,7 +163,8 @@ void BM_FrameKeyedBlit(benchmark::State& state) {
     for (int i = 0; i < h; ++i)
         for (int k = 0; k < w; ++k)
             if (i < 12 || i >= h - 12 || k < 12 || k >= w - 12 || (i * k) % 7 == 0)
-                for (int b = 0; b < bpp; ++b) frame[(std::size_t(i) * w + k) * bpp + b] = std::uint8_t(i + k + b + 1);
+                for (int b = 0; b < bpp; ++b)
+                    frame[(std::size_t(i) * w + k) * bpp + b] = std::uint8_t(i + k + b + 1);
     frame[0] = 0;
     frame[1] = 0;
     if (bpp == 3) frame[2] = 0;

@@ -30,7 +30,8 @@ namespace {
 
 void save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 RgbImage picture(int w, int h) {
@@ -53,7 +54,8 @@ std::string story_block(Kind kind) {
     if (kind == Kind::skipped) return "the reader never sees this line\r\n$a comment\r\nMW\r\n";
     const bool pictures = kind == Kind::pictures;
     const std::string text =
-        utf8_to_sjis("今日はいい天気だね。公園まで歩いてみようか、それとも図書館に行こうか。").value;
+        utf8_to_sjis("今日はいい天気だね。公園まで歩いてみようか、それとも図書館に行こうか。")
+            .value;
     std::string block = "!Mina\"" + text + "\r\n" + "\"" + text + "\r\n" +
                         "the reader never sees this line\r\n" + "$a comment\r\n" + "MP3\r\n";
     if (pictures) block += "CF2,bg\r\nCM100,50,2,0,ch\r\n";
@@ -68,12 +70,17 @@ struct Game {
 
     explicit Game(Kind kind) {
         dir = std::filesystem::temp_directory_path() /
-              ("mirune-bench-interpreter-" + std::to_string(getpid()) + "-" + std::to_string(int(kind)));
+              ("mirune-bench-interpreter-" + std::to_string(getpid()) + "-" +
+               std::to_string(int(kind)));
         std::filesystem::create_directories(dir);
-        struct Picture { const char* name; int w; int h; };
-        for (Picture p : {Picture{"p_meswin", 520, 136}, Picture{"pmeswinl", 128, 27},
-                          Picture{"pvideop2", 160, 120}, Picture{"bg", 640, 480},
-                          Picture{"ch", 200, 300}}) {
+        struct Picture {
+            const char* name;
+            int w;
+            int h;
+        };
+        for (Picture p :
+             {Picture{"p_meswin", 520, 136}, Picture{"pmeswinl", 128, 27},
+              Picture{"pvideop2", 160, 120}, Picture{"bg", 640, 480}, Picture{"ch", 200, 300}}) {
             save(dir / (std::string(p.name) + ".bmp"), write_bmp_picture(picture(p.w, p.h)));
         }
         std::string text;
@@ -119,7 +126,8 @@ void interpret(benchmark::State& state, Kind kind) {
         while (g.platform.peek_message(message)) {
         }
     }
-    state.counters["commands/s"] = benchmark::Counter(double(commands), benchmark::Counter::kIsRate);
+    state.counters["commands/s"] =
+        benchmark::Counter(double(commands), benchmark::Counter::kIsRate);
     state.SetBytesProcessed(state.iterations() * std::int64_t(end));
 }
 
@@ -138,12 +146,24 @@ void read_bytes(benchmark::State& state, Kind kind) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(end));
 }
 
-void BM_RunScriptStep_MessagesAndPictures(benchmark::State& s) { interpret(s, Kind::pictures); }
-void BM_ReadScriptBytes_MessagesAndPictures(benchmark::State& s) { read_bytes(s, Kind::pictures); }
-void BM_RunScriptStep_MessagesOnly(benchmark::State& s) { interpret(s, Kind::messages); }
-void BM_ReadScriptBytes_MessagesOnly(benchmark::State& s) { read_bytes(s, Kind::messages); }
-void BM_RunScriptStep_SkippedBytesOnly(benchmark::State& s) { interpret(s, Kind::skipped); }
-void BM_ReadScriptBytes_SkippedBytesOnly(benchmark::State& s) { read_bytes(s, Kind::skipped); }
+void BM_RunScriptStep_MessagesAndPictures(benchmark::State& s) {
+    interpret(s, Kind::pictures);
+}
+void BM_ReadScriptBytes_MessagesAndPictures(benchmark::State& s) {
+    read_bytes(s, Kind::pictures);
+}
+void BM_RunScriptStep_MessagesOnly(benchmark::State& s) {
+    interpret(s, Kind::messages);
+}
+void BM_ReadScriptBytes_MessagesOnly(benchmark::State& s) {
+    read_bytes(s, Kind::messages);
+}
+void BM_RunScriptStep_SkippedBytesOnly(benchmark::State& s) {
+    interpret(s, Kind::skipped);
+}
+void BM_ReadScriptBytes_SkippedBytesOnly(benchmark::State& s) {
+    read_bytes(s, Kind::skipped);
+}
 
 }  // namespace
 

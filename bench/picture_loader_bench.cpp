@@ -48,7 +48,8 @@ struct Game {
 
     static void save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
 };
 
@@ -69,9 +70,15 @@ void load(benchmark::State& state, const char* name) {
     ratio.report(state);
 }
 
-void BM_LoadPicture24(benchmark::State& s) { load(s, "b24"); }
-void BM_LoadPicture16(benchmark::State& s) { load(s, "b16"); }
-void BM_LoadPictureCompressed(benchmark::State& s) { load(s, "bz"); }
+void BM_LoadPicture24(benchmark::State& s) {
+    load(s, "b24");
+}
+void BM_LoadPicture16(benchmark::State& s) {
+    load(s, "b16");
+}
+void BM_LoadPictureCompressed(benchmark::State& s) {
+    load(s, "bz");
+}
 
 void BM_Convert16To24(benchmark::State& state) {
     Engine& e = *game().engine;

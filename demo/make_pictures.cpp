@@ -38,7 +38,9 @@ bool in_rounded(int x, int y, int x0, int y0, int x1, int y1, int r) {
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
 }
 
-Colour tab_colour(int y) { return mix(tab_top, tab_bottom, y / 28.0); }
+Colour tab_colour(int y) {
+    return mix(tab_top, tab_bottom, y / 28.0);
+}
 
 // Button b (0 load, 1 save, 2 skip) in a 32 by 25 block at (ox, oy): its face and its mark.
 void draw_button(RgbImage& im, int ox, int oy, int b, bool highlighted) {
@@ -49,7 +51,8 @@ void draw_button(RgbImage& im, int ox, int oy, int b, bool highlighted) {
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 32; ++x) {
             if (in_rounded(x, y, 2, 1, 29, 23, 5)) put(im, ox + x, oy + y, rim);
-            if (in_rounded(x, y, 3, 2, 28, 22, 4)) put(im, ox + x, oy + y, mix(face_top, face_bottom, (y - 2) / 20.0));
+            if (in_rounded(x, y, 3, 2, 28, 22, 4))
+                put(im, ox + x, oy + y, mix(face_top, face_bottom, (y - 2) / 20.0));
         }
     // Marks: an arrow up (load), an arrow down (save), a double arrow (skip).
     if (b == 0) rect(im, ox + 14, oy + 13, 5, 5, mark);
@@ -73,15 +76,17 @@ RgbImage message_frame() {
             const bool panel = x >= 36 && x <= 489 && y >= 24 && y <= 121;
             if (in_rounded(x, y, 28, 16, 497, 129, 9) && !panel) {
                 Colour c = mix(band_light, band_dark, std::abs(y - 72) / 56.0);
-                if (!in_rounded(x, y, 29, 17, 496, 128, 8)) c = band_shine;       // the outer edge
+                if (!in_rounded(x, y, 29, 17, 496, 128, 8)) c = band_shine;     // the outer edge
                 if (x >= 35 && x <= 490 && y >= 23 && y <= 122) c = band_dark;  // the inner edge
                 put(im, x, y, c);
             }
-            if (in_rounded(x, y, 13, 0, 121, 29, 6)) put(im, x, y, in_rounded(x, y, 14, 1, 120, 28, 5) ? tab_colour(y) : band_shine);
+            if (in_rounded(x, y, 13, 0, 121, 29, 6))
+                put(im, x, y, in_rounded(x, y, 14, 1, 120, 28, 5) ? tab_colour(y) : band_shine);
         }
     // Little diamonds at the band's far corners.
     for (int cx : {497, 28})
-        for (int i = -4; i <= 4; ++i) rect(im, cx - (4 - std::abs(i)), 129 + i, 2 * (4 - std::abs(i)) + 1, 1, band_shine);
+        for (int i = -4; i <= 4; ++i)
+            rect(im, cx - (4 - std::abs(i)), 129 + i, 2 * (4 - std::abs(i)) + 1, 1, band_shine);
     for (int b = 0; b < 3; ++b) draw_button(im, 18 + 32 * b, 3, b, false);
     return im;
 }
@@ -104,7 +109,8 @@ RgbImage button_images() {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 32; ++x)
                 if (in_rounded(x, y, 1, 0, 30, 15, 5))
-                    put(im, ox + x, 1 + y, mix(k == 0 ? Colour{90, 150, 230} : Colour{220, 100, 110}, back, y / 22.0));
+                    put(im, ox + x, 1 + y,
+                        mix(k == 0 ? Colour{90, 150, 230} : Colour{220, 100, 110}, back, y / 22.0));
     }
     ellipse(im, 111.5, 8.5, 5.5, 5.5, ring);
     ellipse(im, 111.5, 8.5, 3.2, 3.2, mix(Colour{90, 150, 230}, back, 0.3));

@@ -132,14 +132,14 @@ inline void draw_text(RgbImage& im, std::string_view text, int cx, int y, int sc
             for (int row = 0; row < 7; ++row)
                 for (int col = 0; col < 5; ++col)
                     if (g->rows[std::size_t(row)][col] == '#')
-                        rect(im, x0 + (6 * int(i) + col) * scale + offset,
-                             y + row * scale + offset, scale, scale, c);
+                        rect(im, x0 + (6 * int(i) + col) * scale + offset, y + row * scale + offset,
+                             scale, scale, c);
         }
     }
 }
 
 inline bool save(const std::filesystem::path& dir, const std::string& name, const RgbImage& im,
-          bool also_24_bit) {
+                 bool also_24_bit) {
     auto write = [&](const std::string& file, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(dir / file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -22,34 +22,38 @@ constexpr std::array<const char*, 200> gallery_names = {
     "144-301", "144-302", "144-303", "144-304", "144-305", "144-306", "144-307", "144-308",
     "144-309", "162-151", "162-201", "162-202", "162-203", "162-204", "162-205", "162-206",
     "172-201", "172-202", "172-203", "172-204", "172-205", "172-206", "173-202", "",
-    "", "", "", "", "", "", "", "",
+    "",        "",        "",        "",        "",        "",        "",        "",
     "220-101", "242-101", "242-102", "242-103", "242-104", "242-105", "242-106", "251-101",
     "251-102", "251-103", "251-104", "252-201", "252-202", "252-203", "252-204", "252-205",
     "252-206", "252-207", "252-208", "252-209", "260-201", "260-202", "260-203", "262-201",
     "281-151", "281-201", "281-202", "281-203", "281-204", "281-205", "281-206", "282-101",
-    "", "", "", "", "", "", "", "",
+    "",        "",        "",        "",        "",        "",        "",        "",
     "310-152", "310-161", "342-301", "342-351", "342-352", "342-353", "342-354", "342-355",
     "342-451", "342-452", "351-301", "351-201", "351-202", "351-203", "351-204", "351-205",
     "351-206", "351-801", "351-802", "351-803", "351-804", "352-901", "352-902", "352-903",
     "352-904", "352-905", "352-906", "361-201", "361-301", "361-302", "361-303", "361-304",
-    "361-305", "361-306", "361-307", "361-308", "361-401", "", "", "",
-    "PE_06", "PE_07", "PE_10", "PE_11", "PE_12", "PE_13", "PE_14", "400-101",
-    "400-102", "400-103", "400-104", "", "", "", "", "",
-    "", "", "", "", "122-201", "123-103", "123-104", "134-102",
+    "361-305", "361-306", "361-307", "361-308", "361-401", "",        "",        "",
+    "PE_06",   "PE_07",   "PE_10",   "PE_11",   "PE_12",   "PE_13",   "PE_14",   "400-101",
+    "400-102", "400-103", "400-104", "",        "",        "",        "",        "",
+    "",        "",        "",        "",        "122-201", "123-103", "123-104", "134-102",
     "134-103", "134-211", "134-221", "134-222", "135-101", "135-102", "171-101", "171-102",
     "172-101", "172-103", "172-112", "173-101", "173-201", "221-101", "231-101", "242-107",
     "243-101", "260-151", "310-151", "310-162", "332-301", "333-201", "340-301", "342-201",
-    "351-501", "352-301", "361-30A", "361-30C", "H_01", "H_02", "H_03", "H_04",
-    "H_05", "H_06", "H_07", "H_08", "H_09", "H_10", "H_11", "H_12",
-    "H_13", "H_14", "H_15", "H_16", "H_17", "H_18", "H_19", "",
-    "", "", "", "", "", "", "", "",
+    "351-501", "352-301", "361-30A", "361-30C", "H_01",    "H_02",    "H_03",    "H_04",
+    "H_05",    "H_06",    "H_07",    "H_08",    "H_09",    "H_10",    "H_11",    "H_12",
+    "H_13",    "H_14",    "H_15",    "H_16",    "H_17",    "H_18",    "H_19",    "",
+    "",        "",        "",        "",        "",        "",        "",        "",
 };
 
 // A cell's small picture is the full picture at an eighth of its size; the page picture
 // around it is the room, so that the gallery may copy a little more than the small picture.
 constexpr int small_w = 80, small_h = 60;
-int cell_x(int slot) { return 120 + 100 * (slot % 5); }
-int cell_y(int slot) { return 100 + 80 * (slot / 5); }
+int cell_x(int slot) {
+    return 120 + 100 * (slot % 5);
+}
+int cell_y(int slot) {
+    return 100 + 80 * (slot / 5);
+}
 
 // --- Small drawing helpers ------------------------------------------------------------------
 
@@ -59,39 +63,72 @@ Colour hsv(double h, double s, double v) {
     const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     double r = v, g = t, b = p;
     switch (i) {
-        case 1: r = q; g = v; b = p; break;
-        case 2: r = p; g = v; b = t; break;
-        case 3: r = p; g = q; b = v; break;
-        case 4: r = t; g = p; b = v; break;
-        case 5: r = v; g = p; b = q; break;
-        default: break;
+        case 1:
+            r = q;
+            g = v;
+            b = p;
+            break;
+        case 2:
+            r = p;
+            g = v;
+            b = t;
+            break;
+        case 3:
+            r = p;
+            g = q;
+            b = v;
+            break;
+        case 4:
+            r = t;
+            g = p;
+            b = v;
+            break;
+        case 5:
+            r = v;
+            g = p;
+            b = q;
+            break;
+        default:
+            break;
     }
     return Colour{int(r * 255), int(g * 255), int(b * 255)};
 }
 
 // The segments a b c d e f g (top, top right, bottom right, bottom, bottom left, top left,
 // middle) of each digit.
-constexpr std::array<const char*, 10> segments = {"abcdef", "bc",     "abdeg", "abcdg", "bcfg",
+constexpr std::array<const char*, 10> segments = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
                                                   "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
 
 // A digit of seven bars in a w by h box; `shear` moves each row right by that many pixels
 // per row below the box's top (for the leaning page strip).
-void digit(RgbImage& im, int x, int y, int w, int h, int d, Colour c, int t = 2,
-           double shear = 0) {
+void digit(RgbImage& im, int x, int y, int w, int h, int d, Colour c, int t = 2, double shear = 0) {
     auto bar = [&](int bx, int by, int bw, int bh) {
         for (int yy = by; yy < by + bh; ++yy)
-            for (int xx = bx; xx < bx + bw; ++xx)
-                put(im, xx + int(shear * (yy - y)), yy, c);
+            for (int xx = bx; xx < bx + bw; ++xx) put(im, xx + int(shear * (yy - y)), yy, c);
     };
     const int mid = y + (h - t) / 2;
     for (const char* s = segments[std::size_t(d)]; *s; ++s) switch (*s) {
-            case 'a': bar(x, y, w, t); break;
-            case 'b': bar(x + w - t, y, t, (h + t) / 2); break;
-            case 'c': bar(x + w - t, mid, t, h - (mid - y)); break;
-            case 'd': bar(x, y + h - t, w, t); break;
-            case 'e': bar(x, mid, t, h - (mid - y)); break;
-            case 'f': bar(x, y, t, (h + t) / 2); break;
-            case 'g': bar(x, mid, w, t); break;
+            case 'a':
+                bar(x, y, w, t);
+                break;
+            case 'b':
+                bar(x + w - t, y, t, (h + t) / 2);
+                break;
+            case 'c':
+                bar(x + w - t, mid, t, h - (mid - y));
+                break;
+            case 'd':
+                bar(x, y + h - t, w, t);
+                break;
+            case 'e':
+                bar(x, mid, t, h - (mid - y));
+                break;
+            case 'f':
+                bar(x, y, t, (h + t) / 2);
+                break;
+            case 'g':
+                bar(x, mid, w, t);
+                break;
         }
 }
 
@@ -137,9 +174,12 @@ struct Sky {
 
 Sky sky_of(int time_of_day, double hue) {
     switch (time_of_day) {
-        case 0: return {hsv(0.58 + hue * 0.05, 0.55, 0.85), Colour{225, 240, 255}, false};
-        case 1: return {Colour{70, 60, 140}, hsv(0.04 + hue * 0.05, 0.55, 1.0), false};
-        default: return {Colour{8, 10, 40}, Colour{40, 50, 100}, true};
+        case 0:
+            return {hsv(0.58 + hue * 0.05, 0.55, 0.85), Colour{225, 240, 255}, false};
+        case 1:
+            return {Colour{70, 60, 140}, hsv(0.04 + hue * 0.05, 0.55, 1.0), false};
+        default:
+            return {Colour{8, 10, 40}, Colour{40, 50, 100}, true};
     }
 }
 
@@ -151,7 +191,8 @@ void figure(RgbImage& im, double cx, double base, double scale, Colour dress, Co
     ellipse(im, cx, base - 222 * scale, 28 * scale, 12 * scale, hair);  // the fringe
     ellipse(im, cx - 10 * scale, base - 200 * scale, 3.5 * scale, 5 * scale, Colour{60, 40, 90});
     ellipse(im, cx + 10 * scale, base - 200 * scale, 3.5 * scale, 5 * scale, Colour{60, 40, 90});
-    rect(im, int(cx - 5 * scale), int(base - 182 * scale), int(10 * scale) + 1, 2, Colour{200, 90, 90});
+    rect(im, int(cx - 5 * scale), int(base - 182 * scale), int(10 * scale) + 1, 2,
+         Colour{200, 90, 90});
 }
 
 void stars(RgbImage& im, Dice& dice, int below) {
@@ -165,11 +206,13 @@ void stars(RgbImage& im, Dice& dice, int below) {
 void interior(RgbImage& im, Dice& dice, const Sky& sky, double hue) {
     const Colour wall = hsv(hue, 0.25, sky.night ? 0.45 : 0.9);
     fill(im, [&](int x, int y) {
-        if (y > 340) return mix(hsv(hue + 0.08, 0.4, 0.55), hsv(hue + 0.08, 0.5, 0.35), (y - 340) / 140.0);
+        if (y > 340)
+            return mix(hsv(hue + 0.08, 0.4, 0.55), hsv(hue + 0.08, 0.5, 0.35), (y - 340) / 140.0);
         return mix(wall, hsv(hue, 0.3, sky.night ? 0.3 : 0.7), y / 340.0 + 0.02 * ((x / 40) % 2));
     });
     const int wx = 60 + int(dice.next() * 300);
-    for (int y = 60; y < 240; ++y) rect(im, wx, y, 200, 1, mix(sky.top, sky.bottom, (y - 60) / 180.0));
+    for (int y = 60; y < 240; ++y)
+        rect(im, wx, y, 200, 1, mix(sky.top, sky.bottom, (y - 60) / 180.0));
     frame_box(im, wx - 4, 56, 208, 188, 6, Colour{110, 80, 60});
     rect(im, wx + 98, 56, 6, 188, Colour{110, 80, 60});
     rect(im, 440 - wx / 3, 290, 160, 70, hsv(hue + 0.5, 0.35, 0.6));  // a desk or a bed
@@ -186,7 +229,8 @@ void landscape(RgbImage& im, Dice& dice, const Sky& sky, double hue, int kind) {
             if (y > 280 && (y + x / 9) % 17 == 0) c = Colour{180, 210, 240};
             if (y > 400 + 12 * std::sin(x / 50.0)) c = Colour{230, 210, 160};
         } else if (y > hill) {
-            c = mix(hsv(0.3 + hue * 0.1, 0.6, sky.night ? 0.25 : 0.55), hsv(0.3, 0.7, 0.2), (y - hill) / 180.0);
+            c = mix(hsv(0.3 + hue * 0.1, 0.6, sky.night ? 0.25 : 0.55), hsv(0.3, 0.7, 0.2),
+                    (y - hill) / 180.0);
         }
         return c;
     });
@@ -203,14 +247,17 @@ void landscape(RgbImage& im, Dice& dice, const Sky& sky, double hue, int kind) {
             rect(im, bx, 330 - bh, 60, bh + 150, body);
             for (int wy = 340 - bh; wy < 320; wy += 22)
                 for (int wx = bx + 8; wx < bx + 52; wx += 16)
-                    rect(im, wx, wy, 8, 10, sky.night && dice.next() < 0.6 ? Colour{255, 220, 120} : Colour{60, 70, 90});
+                    rect(im, wx, wy, 8, 10,
+                         sky.night && dice.next() < 0.6 ? Colour{255, 220, 120}
+                                                        : Colour{60, 70, 90});
         }
     }
     if (kind == 4) {  // a park: trees on the hill
         for (int t = 0; t < 7; ++t) {
             const double tx = 40 + t * 90 + dice.next() * 40;
             rect(im, int(tx) - 5, 280, 10, 70, Colour{90, 60, 40});
-            ellipse(im, tx, 260, 38, 48, hsv(0.28 + 0.05 * dice.next(), 0.6, sky.night ? 0.3 : 0.6));
+            ellipse(im, tx, 260, 38, 48,
+                    hsv(0.28 + 0.05 * dice.next(), 0.6, sky.night ? 0.3 : 0.6));
         }
     }
 }
@@ -246,10 +293,12 @@ void festival(RgbImage& im, Dice& dice, double hue) {
         const Colour c = hsv(hue + 0.3 * f, 0.7, 1.0);
         for (int ray = 0; ray < 24; ++ray)
             for (int r = 20; r < 80; r += 8)
-                ellipse(im, fx + r * std::cos(ray * 0.2618), fy + r * std::sin(ray * 0.2618), 2, 2, c);
+                ellipse(im, fx + r * std::cos(ray * 0.2618), fy + r * std::sin(ray * 0.2618), 2, 2,
+                        c);
     }
     rect(im, 0, 330, 640, 4, Colour{60, 30, 20});
-    for (int l = 0; l < 10; ++l) ellipse(im, 32 + 64 * l, 350, 14, 18, hsv(0.02 + 0.03 * (l % 3), 0.8, 1.0));
+    for (int l = 0; l < 10; ++l)
+        ellipse(im, 32 + 64 * l, 350, 14, 18, hsv(0.02 + 0.03 * (l % 3), 0.8, 1.0));
 }
 
 RgbImage story_picture(std::string_view name) {
@@ -301,23 +350,28 @@ void put_ending_cell(RgbImage& page, int slot, int ending) {
     rect(page, x, y, small_w, small_h, Colour{0, 0, 0});
     const double hue = ending / 15.0;
     for (int ty = 0; ty < small_h; ++ty)
-        rect(page, x + 20, y + ty, 40, 1, mix(hsv(hue, 0.5, 0.9), hsv(hue + 0.1, 0.6, 0.4), ty / 60.0));
+        rect(page, x + 20, y + ty, 40, 1,
+             mix(hsv(hue, 0.5, 0.9), hsv(hue + 0.1, 0.6, 0.4), ty / 60.0));
     ellipse(page, x + 40, y + 20, 7, 7, Colour{255, 240, 200});
 }
 
 // --- The room and its parts ---------------------------------------------------------------
 
-const Colour list_back{22, 26, 48};      // the music list, and the glow at its faintest
+const Colour list_back{22, 26, 48};  // the music list, and the glow at its faintest
 const Colour glow_full{120, 230, 255};
-const Colour panel{40, 34, 60};          // behind the completion digits
+const Colour panel{40, 34, 60};  // behind the completion digits
 const Colour gold{255, 210, 90};
 const Colour strip_face{70, 60, 110}, strip_edge{150, 140, 210};
 
-Colour glow_colour(int t) { return mix(list_back, glow_full, t / 15.0); }
+Colour glow_colour(int t) {
+    return mix(list_back, glow_full, t / 15.0);
+}
 
 // The page strip leans: each 3 rows further down its buttons lie 2 pixels further right (rows
 // counted in the pointer's y plus 4, which starts the strip at 425).
-int strip_shift(int y) { return 2 * ((y + 4 - 425) / 3); }
+int strip_shift(int y) {
+    return 2 * ((y + 4 - 425) / 3);
+}
 constexpr int strip_top = 421, strip_bottom = 466;
 
 // A padlock for the pages that open only when every story picture is seen.
@@ -383,7 +437,9 @@ RgbImage room(bool open_pages) {
             put(im, x, y, edge || x < 205 + s || x >= 246 + s ? strip_edge : Colour{110, 70, 90});
         for (int p = 0; p < 10; ++p)
             for (int x = 253 + 35 * p + s; x < 284 + 35 * p + s; ++x)
-                put(im, x, y, edge || x < 255 + 35 * p + s || x >= 282 + 35 * p + s ? strip_edge : strip_face);
+                put(im, x, y,
+                    edge || x < 255 + 35 * p + s || x >= 282 + 35 * p + s ? strip_edge
+                                                                          : strip_face);
     }
     const double lean = 2.0 / 3.0;
     auto leaning = [&](int x, int y) { return x + strip_shift(y); };
@@ -417,8 +473,10 @@ RgbImage parts_sheet() {
             const bool border = x < 2 || x >= 90 || y < 2 || y >= 72;
             const bool corner = (x < 16 || x >= 76) && (y < 16 || y >= 58) &&
                                 (x < 4 || x >= 88 || y < 4 || y >= 70);
-            if (corner) frame_pixel(x, y, mix(gold, Colour{255, 255, 230}, (x + y) / 166.0));
-            else if (border) frame_pixel(x, y, Colour{255, 170, 80});
+            if (corner)
+                frame_pixel(x, y, mix(gold, Colour{255, 255, 230}, (x + y) / 166.0));
+            else if (border)
+                frame_pixel(x, y, Colour{255, 170, 80});
         }
     // The glow: a ring around the switch's half, in sixteen strengths.
     for (int y = 0; y < 35; ++y)
@@ -443,7 +501,8 @@ RgbImage parts_sheet() {
                 const double v = -dx * std::sin(turn) + dy * std::cos(turn);
                 if (std::abs(u) * std::abs(v) < 2.5 && std::abs(u) + std::abs(v) < size + 2) {
                     put(im, 16 * f + x, 440 + y, Colour{0, 0, 0});
-                    put(im, 16 * f + x, 460 + y, mix(Colour{255, 255, 255}, gold, (std::abs(u) + std::abs(v)) / 9.0));
+                    put(im, 16 * f + x, 460 + y,
+                        mix(Colour{255, 255, 255}, gold, (std::abs(u) + std::abs(v)) / 9.0));
                 }
             }
     }
@@ -492,7 +551,8 @@ bool make_gallery_pictures(const std::filesystem::path& dir) {
                 continue;
             }
             RgbImage full;
-            if (!draw_story_moment(name, full)) full = story_picture(name);  // the story's own moments first
+            if (!draw_story_moment(name, full))
+                full = story_picture(name);  // the story's own moments first
             put_small_picture(sheet, slot, full);
             ok = save(dir, name, full, false) && ok;
         }

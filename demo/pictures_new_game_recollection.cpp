@@ -84,7 +84,8 @@ void subject_card(RgbImage& im, int x, int y, int k, bool highlighted) {
     rect(im, x, y, card_w, card_h, edge);
     for (int yy = 0; yy < card_h - 8; ++yy)
         for (int xx = 0; xx < card_w - 8; ++xx)
-            put(im, x + 4 + xx, y + 4 + yy, mix(paper, tint, highlighted ? 0.1 : 0.25 * yy / card_h));
+            put(im, x + 4 + xx, y + 4 + yy,
+                mix(paper, tint, highlighted ? 0.1 : 0.25 * yy / card_h));
     rect(im, x + 4, y + 4, card_w - 8, 18, highlighted ? tint : mix(tint, paper, 0.4));
     const double cx = x + card_w / 2.0, cy = y + 76;
     if (k == 0) {  // a ball over running lanes
@@ -96,10 +97,11 @@ void subject_card(RgbImage& im, int x, int y, int k, bool highlighted) {
     } else if (k == 1) {  // a palette with its paints
         ellipse(im, cx, cy, 50, 34, Colour{215, 175, 120});
         ellipse(im, cx + 26, cy + 12, 8, 7, paper);
-        const std::array<Colour, 5> paints{{{220, 50, 50}, {250, 200, 40}, {60, 160, 70},
-                                            {50, 90, 220}, {160, 60, 180}}};
+        const std::array<Colour, 5> paints{
+            {{220, 50, 50}, {250, 200, 40}, {60, 160, 70}, {50, 90, 220}, {160, 60, 180}}};
         for (int i = 0; i < 5; ++i)
-            ellipse(im, cx - 32 + 14 * i, cy - 14 + 6 * std::abs(i - 2), 6, 6, paints[std::size_t(i)]);
+            ellipse(im, cx - 32 + 14 * i, cy - 14 + 6 * std::abs(i - 2), 6, 6,
+                    paints[std::size_t(i)]);
     } else {  // a leaf with its veins
         ellipse(im, cx, cy, 50, 26, Colour{70, 160, 70});
         rect(im, int(cx) - 50, int(cy), 100, 2, Colour{40, 110, 40});
@@ -124,7 +126,8 @@ RgbImage pclass() {
     frame(im, 380, 40, 240, 360, 6, Colour{140, 100, 60});
     ellipse(im, 560, 100, 22, 22, chalk);
     ellipse(im, 560, 100, 18, 18, Colour{35, 80, 62});
-    for (int bar = 0; bar < 4; ++bar) rect(im, 410 + 30 * bar, 330 - 35 * bar, 18, 40 + 35 * bar, chalk);
+    for (int bar = 0; bar < 4; ++bar)
+        rect(im, 410 + 30 * bar, 330 - 35 * bar, 18, 40 + 35 * bar, chalk);
     for (int line = 0; line < 4; ++line) rect(im, 410, 80 + 22 * line, 100 - 15 * line, 3, chalk);
     for (int k = 0; k < 3; ++k)
         subject_card(im, subjects[std::size_t(k)].x, subjects[std::size_t(k)].y, k, false);
@@ -183,7 +186,8 @@ void list_row(RgbImage& im, int x, int y, int i, bool highlighted) {
     const Colour ink = highlighted ? Colour{60, 30, 20} : Colour{230, 225, 245};
     for (int yy = 0; yy < row_h; ++yy)
         for (int xx = 0; xx < row_w; ++xx)
-            put(im, x + xx, y + yy, mix(base, Colour{0, 0, 0}, yy == 0 || yy == row_h - 1 ? 0.5 : 0.1 * xx / row_w));
+            put(im, x + xx, y + yy,
+                mix(base, Colour{0, 0, 0}, yy == 0 || yy == row_h - 1 ? 0.5 : 0.1 * xx / row_w));
     ellipse(im, x + 14, y + 12.5, 7, 7, hue);
     number(im, x + 28, y + 6, i + 1, ink);
     rect(im, x + 60, y + 10, 90 + 37 * (i % 3), 4, mix(ink, base, 0.3));
@@ -209,7 +213,8 @@ void preview(RgbImage& im, int x, int y, int i) {
             Colour c = mix(mix(hue, Colour{20, 20, 60}, 0.5), hue, yy / 120.0);
             const double hill = 85 + 12 * std::sin((xx + 37 * i) / 22.0);
             if (yy > hill) c = mix(Colour{50, 90, 60}, Colour{20, 40, 30}, (yy - hill) / 40.0);
-            if (from_story) c = Colour{story.pixel(xx, yy)[0], story.pixel(xx, yy)[1], story.pixel(xx, yy)[2]};
+            if (from_story)
+                c = Colour{story.pixel(xx, yy)[0], story.pixel(xx, yy)[1], story.pixel(xx, yy)[2]};
             put(im, x + xx, y + yy, c);
         }
     if (!from_story) ellipse(im, x + 30 + 6 * i, y + 34, 13, 13, Colour{255, 245, 210});

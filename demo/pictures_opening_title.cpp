@@ -51,25 +51,25 @@ void heart(RgbImage& im, double cx, double cy, double s, Colour c) {
 // --- "chr_anm1": the girl, frames 0 to 11, 92 by 88 each, on black --------------------------
 
 struct Pose {
-    int lift = 0;        // the whole body raised (a jump) or, negative, squashed (a crouch)
-    double stride = 0;   // legs apart, signed
+    int lift = 0;       // the whole body raised (a jump) or, negative, squashed (a crouch)
+    double stride = 0;  // legs apart, signed
     double left_arm = 0.06, right_arm = 0.06;  // angle from hanging down, in turns
     bool eyes_closed = false, happy = false, surprised = false;
 };
 
 constexpr std::array<Pose, 12> girl_poses{{
-    {0, 0, 0.05, 0.05, true},                 // 0 peeking, eyes closed
-    {},                                       // 1 standing
-    {0, 0, 0.05, 0.3},                        // 2 looking about, a hand raised
-    {0, 7, 0.1, -0.1},                        // 3 walking
-    {0, -7, -0.1, 0.1},                       // 4 walking, the other step
-    {10, 4, 0.36, 0.36},                      // 5 in the air, arms up
-    {-6, 9, 0.15, 0.15},                      // 6 landing, knees bent
-    {0, 0, 0.1, 0.25},                        // 7 an arm coming up
-    {0, 0, 0.1, 0.38},                        // 8 waving
-    {0, 3, 0.3, 0.3, false, false, true},     // 9 surprised
-    {0, 0, 0.38, 0.38},                       // 10 both arms up
-    {4, 0, 0.4, 0.4, false, true},            // 11 cheering
+    {0, 0, 0.05, 0.05, true},              // 0 peeking, eyes closed
+    {},                                    // 1 standing
+    {0, 0, 0.05, 0.3},                     // 2 looking about, a hand raised
+    {0, 7, 0.1, -0.1},                     // 3 walking
+    {0, -7, -0.1, 0.1},                    // 4 walking, the other step
+    {10, 4, 0.36, 0.36},                   // 5 in the air, arms up
+    {-6, 9, 0.15, 0.15},                   // 6 landing, knees bent
+    {0, 0, 0.1, 0.25},                     // 7 an arm coming up
+    {0, 0, 0.1, 0.38},                     // 8 waving
+    {0, 3, 0.3, 0.3, false, false, true},  // 9 surprised
+    {0, 0, 0.38, 0.38},                    // 10 both arms up
+    {4, 0, 0.4, 0.4, false, true},         // 11 cheering
 }};
 
 void draw_girl(RgbImage& im, int x0, int y0, const Pose& p) {
@@ -129,7 +129,8 @@ void draw_girl(RgbImage& im, int x0, int y0, const Pose& p) {
 
 RgbImage unkeyed_sheet() {
     RgbImage im(640, 176);
-    for (int f = 0; f < 12; ++f) draw_girl(im, 92 * (f % 6), 88 * (f / 6), girl_poses[std::size_t(f)]);
+    for (int f = 0; f < 12; ++f)
+        draw_girl(im, 92 * (f % 6), 88 * (f / 6), girl_poses[std::size_t(f)]);
     return im;
 }
 
@@ -151,7 +152,8 @@ void draw_cat(RgbImage& im, int x0, int y0, int w, double phase, bool sitting, b
         rect(im, int(cx - 38), int(ground - 24), 6, 2, eye);
         for (int s : {-1, 1}) {
             const int ex = int(cx - 40 + s * 9);
-            for (int i = 0; i < 8; ++i) rect(im, ex - 3 + i / 2 * s, int(ground - 44 + i), 8 - i, 1, fur);
+            for (int i = 0; i < 8; ++i)
+                rect(im, ex - 3 + i / 2 * s, int(ground - 44 + i), 8 - i, 1, fur);
         }
         return;
     }
@@ -159,7 +161,8 @@ void draw_cat(RgbImage& im, int x0, int y0, int w, double phase, bool sitting, b
     // Tail, legs, body, head.
     for (int i = 0; i < 20; ++i) {
         const double t = i / 19.0;
-        ellipse(im, cx + 28 + 14 * t, body_y - 4 - 30 * t + 6 * std::sin(t * pi * 1.5 + phase), 4, 4, dark);
+        ellipse(im, cx + 28 + 14 * t, body_y - 4 - 30 * t + 6 * std::sin(t * pi * 1.5 + phase), 4,
+                4, dark);
     }
     if (sitting) {
         ellipse(im, cx + 4, ground - 24, 24, 24, fur);
@@ -177,7 +180,8 @@ void draw_cat(RgbImage& im, int x0, int y0, int w, double phase, bool sitting, b
     const double hx = sitting ? cx - 6 : cx - 30, hy = sitting ? ground - 54 : body_y - 14;
     for (int s : {-1, 1}) {  // ears
         const int ex = int(hx + s * 9);
-        for (int i = 0; i < 10; ++i) rect(im, ex - (10 - i) / 2, int(hy - 22 + i), 10 - i + 1, 1, fur);
+        for (int i = 0; i < 10; ++i)
+            rect(im, ex - (10 - i) / 2, int(hy - 22 + i), 10 - i + 1, 1, fur);
     }
     ellipse(im, hx, hy, 17, 15, fur);
     ellipse(im, hx - 6, hy - 2, 2.5, 3.5, eye);
@@ -240,8 +244,12 @@ void draw_note(RgbImage& im, int x0, int y0) {
 
 // A rainbow streak with a star at each end: it crosses the sky either way.
 void draw_rainbow(RgbImage& im, int x0, int y0) {
-    const std::array<Colour, 6> bands{{{255, 90, 90}, {255, 170, 70}, {255, 235, 90},
-                                        {110, 220, 110}, {90, 170, 255}, {160, 120, 240}}};
+    const std::array<Colour, 6> bands{{{255, 90, 90},
+                                       {255, 170, 70},
+                                       {255, 235, 90},
+                                       {110, 220, 110},
+                                       {90, 170, 255},
+                                       {160, 120, 240}}};
     for (int x = 14; x < 288; ++x) {
         const double t = (x - 14) / 274.0;
         const double mid = y0 + 33 + 10 * std::sin(t * 2 * pi);
@@ -260,7 +268,8 @@ RgbImage keyed_sheet() {
     fill(sheet, [](int, int) { return key; });
     const auto row = [](int y) { return y - 176; };
     // Frames 12 to 17: walking (12 to 14 coming in, 15 to 17 the walk), 18 sitting, 19 lying.
-    for (int f = 12; f <= 17; ++f) draw_cat(sheet, 104 * (f - 12), row(176), 104, (f - 12) * pi / 3, false, false);
+    for (int f = 12; f <= 17; ++f)
+        draw_cat(sheet, 104 * (f - 12), row(176), 104, (f - 12) * pi / 3, false, false);
     draw_cat(sheet, 0, row(280), 104, 0, true, false);
     draw_cat(sheet, 104, row(280), 120, 0, false, true);
     for (int f = 20; f <= 25; ++f) draw_ball(sheet, 80 * (f - 20), row(384), f - 20);
@@ -298,9 +307,10 @@ RgbImage night_sky() {
     }
     ellipse(im, 540, 80, 34, 34, Colour{255, 244, 200});
     ellipse(im, 556, 70, 30, 30, Colour{24, 26, 70});  // a crescent moon
-    for (int x = 0; x < 640; ++x) {  // hills
+    for (int x = 0; x < 640; ++x) {                    // hills
         const int top = 400 + int(24 * std::sin(x / 90.0) + 10 * std::sin(x / 33.0));
-        for (int y = top; y < 480; ++y) put(im, x, y, mix(Colour{40, 60, 80}, Colour{20, 30, 45}, (y - top) / 80.0));
+        for (int y = top; y < 480; ++y)
+            put(im, x, y, mix(Colour{40, 60, 80}, Colour{20, 30, 45}, (y - top) / 80.0));
     }
     return im;
 }

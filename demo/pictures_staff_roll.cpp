@@ -126,23 +126,46 @@ struct Ending {
 };
 
 const Ending endings[] = {
-    {6, {90, 110, 190}, {250, 180, 170}, {255, 240, 200}, 300, {120, 100, 150}, {50, 40, 80}, false},
+    {6,
+     {90, 110, 190},
+     {250, 180, 170},
+     {255, 240, 200},
+     300,
+     {120, 100, 150},
+     {50, 40, 80},
+     false},
     {7, {60, 140, 230}, {190, 225, 250}, {255, 255, 230}, 90, {90, 150, 120}, {40, 100, 70}, false},
     {10, {70, 40, 120}, {250, 150, 80}, {255, 210, 120}, 260, {110, 60, 90}, {40, 20, 50}, false},
     {11, {8, 10, 40}, {40, 50, 110}, {240, 240, 210}, 110, {30, 35, 70}, {12, 14, 36}, true},
     {12, {80, 90, 110}, {170, 180, 195}, {220, 225, 235}, 150, {90, 100, 115}, {55, 62, 75}, false},
-    {13, {150, 200, 240}, {235, 245, 220}, {255, 250, 220}, 120, {140, 200, 130}, {80, 150, 90}, false},
-    {14, {150, 170, 210}, {235, 240, 250}, {250, 250, 255}, 140, {210, 220, 235}, {170, 185, 210}, false},
+    {13,
+     {150, 200, 240},
+     {235, 245, 220},
+     {255, 250, 220},
+     120,
+     {140, 200, 130},
+     {80, 150, 90},
+     false},
+    {14,
+     {150, 170, 210},
+     {235, 240, 250},
+     {250, 250, 255},
+     140,
+     {210, 220, 235},
+     {170, 185, 210},
+     false},
 };
 
 double hill(double x, double phase, double base, double amplitude) {
-    return base - amplitude * (0.6 * std::sin(x / 47.0 + phase) + 0.4 * std::sin(x / 19.0 + 2 * phase));
+    return base -
+           amplitude * (0.6 * std::sin(x / 47.0 + phase) + 0.4 * std::sin(x / 19.0 + 2 * phase));
 }
 
 RgbImage ending_picture(const Ending& end) {
     RgbImage im(half_width, height);
     constexpr double horizon = 330;
-    fill(im, [&](int, int y) { return mix(end.sky_top, end.sky_bottom, std::min(1.0, y / horizon)); });
+    fill(im,
+         [&](int, int y) { return mix(end.sky_top, end.sky_bottom, std::min(1.0, y / horizon)); });
     if (end.stars) {
         std::uint32_t seed = 77u;
         for (int i = 0; i < 90; ++i) {

@@ -42,7 +42,8 @@ constexpr std::size_t moves_size = 16;
 
 void save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 RgbImage picture(int w, int h, std::uint8_t shade) {
@@ -64,10 +65,14 @@ std::filesystem::path make_game_dir() {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("mirune-fuzz-interpreter-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    struct Picture { const char* name; int w; int h; };
+    struct Picture {
+        const char* name;
+        int w;
+        int h;
+    };
     for (Picture p : {Picture{"p_meswin", 520, 136}, Picture{"pmeswinl", 128, 27},
-                      Picture{"pvideop2", 160, 120}, Picture{"bg", 160, 120},
-                      Picture{"ch", 50, 40}, Picture{"wide", 700, 20}, Picture{"PE_07", 320, 480}}) {
+                      Picture{"pvideop2", 160, 120}, Picture{"bg", 160, 120}, Picture{"ch", 50, 40},
+                      Picture{"wide", 700, 20}, Picture{"PE_07", 320, 480}}) {
         const RgbImage image = picture(p.w, p.h, std::uint8_t(p.w));
         save(dir / (std::string(p.name) + ".bmp"), write_bmp_picture(image));
         save(dir / (std::string(p.name) + ".BBM"), write_bbm_picture(image));
@@ -81,7 +86,8 @@ std::filesystem::path make_game_dir() {
 }
 
 struct Game {
-    explicit Game(int depth) : platform(options(depth)), engine(std::make_unique<Engine>(platform, dir())) {
+    explicit Game(int depth)
+        : platform(options(depth)), engine(std::make_unique<Engine>(platform, dir())) {
         if (start_up(*engine) != StartUp::ready) std::abort();  // the fixed game always starts
     }
     static HeadlessPlatform::Options options(int depth) {
@@ -129,7 +135,8 @@ void reset_story(Engine& e) {
 
 // Picture commands load and draw whole pictures; they count like waits.
 bool draws_pictures(const Engine& e) {
-    if (e.script_pos < 0 || e.script_pos + 1 >= static_cast<std::int32_t>(script_image_size)) return false;
+    if (e.script_pos < 0 || e.script_pos + 1 >= static_cast<std::int32_t>(script_image_size))
+        return false;
     const auto c = e.script_image[static_cast<std::size_t>(e.script_pos)];
     const auto next = e.script_image[static_cast<std::size_t>(e.script_pos) + 1];
     return (c == 'C' && (next == 'F' || next == 'C' || next == 'M')) || (c == 'E' && next == 'F') ||
@@ -173,7 +180,8 @@ bool end_waits(Engine& e, HeadlessPlatform& platform, std::uint8_t move, int& wa
 // What must hold whatever the script: the results stay inside their buffers and tables.
 void check(const Engine& e) {
     if (e.hovered_choice < 0 || e.hovered_choice > 4) __builtin_trap();
-    if (strnlen(e.speaker_name.data(), e.speaker_name.size()) >= e.speaker_name.size()) __builtin_trap();
+    if (strnlen(e.speaker_name.data(), e.speaker_name.size()) >= e.speaker_name.size())
+        __builtin_trap();
     for (const auto& text : e.choice_texts)
         if (strnlen(text.data(), text.size()) >= text.size()) __builtin_trap();
     for (const auto& line : e.message_text)
@@ -233,8 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         game.platform.boxes.clear();
         // A story that stands still (a zero byte, the end of the image) is done.
-        const bool standing = e.script_pos == last_pos && e.wait_kind == wait::none &&
-                              e.game_mode == mode::story;
+        const bool standing =
+            e.script_pos == last_pos && e.wait_kind == wait::none && e.game_mode == mode::story;
         still = standing ? still + 1 : 0;
         if (still > 8) break;
         last_pos = e.script_pos;

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t index_size = std::min<std::size_t>(size - 1, data[0] * 64);
     {
         std::ofstream out(dir / "indexw.dat", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(index_size));
+        out.write(reinterpret_cast<const char*>(data + 1),
+                  static_cast<std::streamsize>(index_size));
     }
     Engine& e = *engine;
     load_label_index(e);
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Labels named by the script's own bytes, then tokens with several delimiters to the end.
     Token token;
     e.script_pos = static_cast<std::int32_t>(script_image_size - script_size);
-    for (int round = 0; round < 64 && e.script_pos < static_cast<std::int32_t>(script_image_size); ++round) {
+    for (int round = 0; round < 64 && e.script_pos < static_cast<std::int32_t>(script_image_size);
+         ++round) {
         read_token(e, token, round % 2 ? ',' : '\r');
         const std::int32_t back = e.script_pos;
         jump_to_label(e, token.data());

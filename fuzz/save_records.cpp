@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const mirune::SaveFile file = mirune::decode_save_file(input);
     const std::vector<std::uint8_t> encoded = mirune::encode_save_file(file);
     const std::size_t kept = std::min(size, mirune::save_file_bytes);
-    if (!std::equal(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(kept), data)) std::abort();
-    if (!std::all_of(encoded.begin() + static_cast<std::ptrdiff_t>(kept), encoded.end(), [](auto b) { return b == 0; }))
+    if (!std::equal(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(kept), data))
+        std::abort();
+    if (!std::all_of(encoded.begin() + static_cast<std::ptrdiff_t>(kept), encoded.end(),
+                     [](auto b) { return b == 0; }))
         std::abort();
     // Single records from any offset.
     for (std::size_t at = 0; at < size && at < 64; at += 7) {

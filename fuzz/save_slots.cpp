@@ -32,7 +32,8 @@ struct Setup {
     HeadlessPlatform platform;
     std::unique_ptr<Engine> engine;
     Setup() {
-        dir = std::filesystem::temp_directory_path() / ("mirune-fuzz-save-" + std::to_string(getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("mirune-fuzz-save-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         write_save_slots_game(dir);
         engine = std::make_unique<Engine>(platform, dir);
@@ -40,7 +41,9 @@ struct Setup {
     }
 };
 
-void play(Setup& s, int passes) { play_passes(*s.engine, s.platform, passes); }
+void play(Setup& s, int passes) {
+    play_passes(*s.engine, s.platform, passes);
+}
 
 // A screen opened over whatever the slot left, a row clicked and the box's Yes answered.
 void use_screen(Setup& s, std::int32_t screen, int row) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
-#include "engine/engine.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
@@ -69,7 +69,8 @@ struct Options {
 // damaged game, which start-up tells in its own box.
 bool holds_no_game(const std::filesystem::path& dir) {
     std::error_code ec;
-    return !std::filesystem::exists(dir / "scene00.bdt", ec) && !std::filesystem::exists(dir / "indexw.dat", ec);
+    return !std::filesystem::exists(dir / "scene00.bdt", ec) &&
+           !std::filesystem::exists(dir / "indexw.dat", ec);
 }
 
 int number_argument(const std::string& option, const char* value, int low, int high) {
@@ -140,8 +141,10 @@ Options parse_options(int argc, char** argv) {
     // Nothing but an input file ever ends a headless run.
     if (o.headless && o.input.empty()) usage_error("--headless needs --input FILE");
     if (holds_no_game(o.game_dir)) {
-        const std::string dir = have_dir ? o.game_dir.string() : std::filesystem::current_path(ec).string();
-        std::cerr << "mirune: " << dir << " holds no game (no scene00.bdt or indexw.dat); give the game's "
+        const std::string dir =
+            have_dir ? o.game_dir.string() : std::filesystem::current_path(ec).string();
+        std::cerr << "mirune: " << dir
+                  << " holds no game (no scene00.bdt or indexw.dat); give the game's "
                   << "folder: mirune GAME_DIR\n";
         std::exit(2);
     }
@@ -195,7 +198,8 @@ int run_desktop(const Options& o) {
     so.display_mode = o.display_mode;
     so.smooth = o.smooth;
     so.keep_sound_unfocused = o.keep_sound_unfocused;
-    so.screenshots_dir = o.screenshots.empty() ? mirune::default_screenshots_folder() : o.screenshots;
+    so.screenshots_dir =
+        o.screenshots.empty() ? mirune::default_screenshots_folder() : o.screenshots;
     std::string error;
     auto platform = mirune::make_sdl_platform(so, error);
     if (!platform) {

@@ -5,11 +5,15 @@
 // which are built without frame pointers, so that the suppressions below can tell whose an
 // allocation is. The fuzz targets, which allocate on every input and use none of those
 // libraries, keep the fast way.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
 #endif
 
 // Suppressions matched tell nothing in a run that passes.
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 extern "C" const char* __lsan_default_suppressions() {
     // What system libraries allocate once and keep until the process ends, no more:

@@ -31,14 +31,16 @@ int unpack(const std::string& in, const std::string& out) {
         report(in + ": not SZDD data (it does not begin with \"SZDD\" 88 F0 27 33)");
         return exit_failure;
     }
-    const std::size_t length = packed->size() >= szdd_header_bytes ? read_u32(packed->data() + 10) : 0;
+    const std::size_t length =
+        packed->size() >= szdd_header_bytes ? read_u32(packed->data() + 10) : 0;
     const auto data = read_szdd(*packed, length);
     if (!data.ok()) {
         report(in + ": " + data.error);
         return exit_failure;
     }
     if (!write_file(out, data.value)) return exit_failure;
-    std::printf("%s: %zu bytes, unpacked from %zu\n", out.c_str(), data.value.size(), packed->size());
+    std::printf("%s: %zu bytes, unpacked from %zu\n", out.c_str(), data.value.size(),
+                packed->size());
     return exit_ok;
 }
 

@@ -25,15 +25,22 @@ const Command commands[] = {
      "OUTDIR/indexw.dat. A line \"*NAME\" (at most 7 ASCII characters) is a label: it is not\n"
      "written, it names the position of the next written byte. Every other line is written as it\n"
      "stands, converted to Shift-JIS and ended with CR LF.\n\n"
-     "The script is read as the engine reads it. Errors, which write nothing: a jump, flag jump or\n"
-     "\"QX\" to a label that is not defined; a missing label of the program (\"101-10\", \"101-11\",\n"
-     "\"111-10\", \"211-10\", \"310-10\", and \"999-NN\" of each recollection scene NN whose seen flag\n"
+     "The script is read as the engine reads it. Errors, which write nothing: a jump, flag jump "
+     "or\n"
+     "\"QX\" to a label that is not defined; a missing label of the program (\"101-10\", "
+     "\"101-11\",\n"
+     "\"111-10\", \"211-10\", \"310-10\", and \"999-NN\" of each recollection scene NN whose seen "
+     "flag\n"
      "140 + NN the script sets); a flag outside 0 to 160; a speaker\n"
-     "name over 8 bytes, a choice text over 54, a picture name over 15; a question set, choice list\n"
+     "name over 8 bytes, a choice text over 54, a picture name over 15; a question set, choice "
+     "list\n"
      "or \"QX\" whose counts disagree, an answer section a choice cannot find; a command with too\n"
-     "many or too few arguments; a label over 7 characters, defined twice, or more than 800 of them;\n"
-     "a script over 600,000 bytes; text without a Shift-JIS form, a CR or zero byte inside a line.\n"
-     "Warnings: a message over its four lines (two for large type) or cutting a character at a line\n"
+     "many or too few arguments; a label over 7 characters, defined twice, or more than 800 of "
+     "them;\n"
+     "a script over 600,000 bytes; text without a Shift-JIS form, a CR or zero byte inside a "
+     "line.\n"
+     "Warnings: a message over its four lines (two for large type) or cutting a character at a "
+     "line\n"
      "end, text that is no command, letters that stand for the (empty) preset names, and with\n"
      "--pictures DIR each picture the game folder DIR does not hold. Each names its line.",
      script_command},
@@ -46,7 +53,8 @@ const Command commands[] = {
      "depth, and whether it is compressed; a file whose bytes are of another form than its name\n"
      "says, or that the game would read wrongly, is a warning.",
      picture_command},
-    {"topng", "topng IN OUT.png", "Converts a picture file of any of the three forms into a PNG.", topng_command},
+    {"topng", "topng IN OUT.png", "Converts a picture file of any of the three forms into a PNG.",
+     topng_command},
     {"save", "save [--json] mirune.sav",
      "Prints the slots and settings of a save file; with --json as one JSON object (flags as\n"
      "objects from flag number to value, for the flags that are not 0).",
@@ -58,12 +66,15 @@ const Command commands[] = {
 };
 
 void print_usage(std::FILE* to) {
-    std::fprintf(to, "usage: mirune-tool COMMAND ARGUMENTS...   (mirune-tool COMMAND --help for more)\n");
+    std::fprintf(
+        to, "usage: mirune-tool COMMAND ARGUMENTS...   (mirune-tool COMMAND --help for more)\n");
     std::fprintf(to, "       mirune-tool --help | --version\n\n");
     for (const Command& c : commands) std::fprintf(to, "  mirune-tool %s\n", c.usage);
 }
 
-bool is_help(const std::string& a) { return a == "--help" || a == "-h" || a == "help"; }
+bool is_help(const std::string& a) {
+    return a == "--help" || a == "-h" || a == "help";
+}
 
 }  // namespace
 

@@ -44,24 +44,27 @@ int picture_info(const std::string& name) {
     std::printf("  size: %d x %d\n", p.header.width, p.header.height);
     std::printf("  depth: %d bits per pixel\n", p.header.bit_count);
     if (p.compressed)
-        std::printf("  compressed: yes, %zu bytes expanding to %zu\n", p.file_bytes, p.bitmap_bytes);
+        std::printf("  compressed: yes, %zu bytes expanding to %zu\n", p.file_bytes,
+                    p.bitmap_bytes);
     else
         std::printf("  compressed: no, %zu bytes\n", p.file_bytes);
     std::printf("  masked head: %s\n", p.masked ? "yes" : "no");
     if (!p.problem.empty()) report("warning: " + name + ": " + p.problem);
     const auto named = picture_form_of(name);
     if (!named)
-        report("warning: " + name + ": the game finds pictures only by \".bmp\", \".BBM\" or \".zbm\"");
+        report("warning: " + name +
+               ": the game finds pictures only by \".bmp\", \".BBM\" or \".zbm\"");
     else if (!form_fits_name(p, *named))
         report("warning: " + name + ": the game reads a file of this name as " + form_text(named) +
                ", which these bytes are not");
     else if (p.form != PictureForm::bmp && p.header.width % 4 != 0)
         report("warning: " + name + ": " + std::to_string(p.header.width) +
                " pixels wide, not a multiple of 4: its rows shift when shown at 24 bits per pixel");
-    const std::size_t limit = p.form == PictureForm::bmp ? max_bmp_file_bytes : max_16bit_file_bytes;
+    const std::size_t limit =
+        p.form == PictureForm::bmp ? max_bmp_file_bytes : max_16bit_file_bytes;
     if (p.bitmap_bytes > limit)
-        report("warning: " + name + ": " + std::to_string(p.bitmap_bytes) + " bytes, more than the " +
-               std::to_string(limit) + " the game reads of this form");
+        report("warning: " + name + ": " + std::to_string(p.bitmap_bytes) +
+               " bytes, more than the " + std::to_string(limit) + " the game reads of this form");
     return exit_ok;
 }
 
@@ -82,13 +85,14 @@ int picture_command(const Arguments& args) {
     const RgbImage& picture = image.value;
     // The loader reads at most this much of each form: a bigger picture would come out cut.
     const bool wide = *form == PictureForm::bmp;
-    const std::size_t stored = bitmap_pixels_offset + bitmap_row_bytes(picture.width, wide ? 24 : 16) *
-                                                          static_cast<std::size_t>(picture.height);
+    const std::size_t stored =
+        bitmap_pixels_offset +
+        bitmap_row_bytes(picture.width, wide ? 24 : 16) * static_cast<std::size_t>(picture.height);
     const std::size_t limit = wide ? max_bmp_file_bytes : max_16bit_file_bytes;
     if (stored > limit) {
-        report(args[0] + ": " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
-               " makes " + std::to_string(stored) + " bytes, more than the " + std::to_string(limit) +
-               " the game reads of this form");
+        report(args[0] + ": " + std::to_string(picture.width) + " x " +
+               std::to_string(picture.height) + " makes " + std::to_string(stored) +
+               " bytes, more than the " + std::to_string(limit) + " the game reads of this form");
         return exit_failure;
     }
     if (!wide && picture.width % 4 != 0)
@@ -96,7 +100,8 @@ int picture_command(const Arguments& args) {
                " pixels wide, not a multiple of 4: its rows shift when shown at 24 bits per pixel");
     const std::vector<std::uint8_t> file = write_picture(picture, *form);
     if (!write_file(args[1], file)) return exit_failure;
-    std::printf("%s: %d x %d, %zu bytes\n", args[1].c_str(), picture.width, picture.height, file.size());
+    std::printf("%s: %d x %d, %zu bytes\n", args[1].c_str(), picture.width, picture.height,
+                file.size());
     return exit_ok;
 }
 

@@ -38,7 +38,9 @@ template <std::size_t N>
 std::string flags_object(const std::array<std::uint8_t, N>& flags) {
     std::string out = "{";
     for (std::size_t i = 0; i < N; ++i)
-        if (flags[i] != 0) out += (out.size() > 1 ? ", \"" : "\"") + std::to_string(i) + "\": " + std::to_string(flags[i]);
+        if (flags[i] != 0)
+            out += (out.size() > 1 ? ", \"" : "\"") + std::to_string(i) +
+                   "\": " + std::to_string(flags[i]);
     return out + "}";
 }
 
@@ -74,10 +76,12 @@ std::string slot_json(int k, const SlotRecord& s) {
     out += member("music_repeating", std::to_string(s.music_loop));
     out += member("music_state", std::to_string(s.music_state));
     out += member("background", text_field(s.layer_names[0]));
-    out += member("characters", "[{\"picture\": " + text_field(s.layer_names[1]) + ", \"x\": " +
-                                    std::to_string(s.layer_x[0]) + ", \"y\": " + std::to_string(s.layer_y[0]) +
-                                    "}, {\"picture\": " + text_field(s.layer_names[2]) + ", \"x\": " +
-                                    std::to_string(s.layer_x[1]) + ", \"y\": " + std::to_string(s.layer_y[1]) + "}]");
+    out += member("characters", "[{\"picture\": " + text_field(s.layer_names[1]) +
+                                    ", \"x\": " + std::to_string(s.layer_x[0]) +
+                                    ", \"y\": " + std::to_string(s.layer_y[0]) +
+                                    "}, {\"picture\": " + text_field(s.layer_names[2]) +
+                                    ", \"x\": " + std::to_string(s.layer_x[1]) +
+                                    ", \"y\": " + std::to_string(s.layer_y[1]) + "}]");
     out += member("question_set", std::to_string(s.question_set));
     out += member("hovered_choice", std::to_string(s.hovered_choice));
     out += member("question_position", std::to_string(s.question_pos));
@@ -90,10 +94,11 @@ std::string slot_json(int k, const SlotRecord& s) {
 }  // namespace
 
 std::string save_file_json(const std::string& name, std::size_t file_bytes, const SaveFile& file) {
-    std::string out = "{\n  \"file\": " + quoted(name) + ",\n  \"bytes\": " + std::to_string(file_bytes) +
-                      ",\n  \"slots\": [\n";
+    std::string out = "{\n  \"file\": " + quoted(name) +
+                      ",\n  \"bytes\": " + std::to_string(file_bytes) + ",\n  \"slots\": [\n";
     for (int k = 0; k < save_slot_count; ++k)
-        out += slot_json(k, file.slots[static_cast<std::size_t>(k)]) + (k + 1 < save_slot_count ? ",\n" : "\n");
+        out += slot_json(k, file.slots[static_cast<std::size_t>(k)]) +
+               (k + 1 < save_slot_count ? ",\n" : "\n");
     const SystemRecord& s = file.system;
     out += "  ],\n  \"settings\": {\n";
     out += member("full_screen", std::to_string(s.full_screen));

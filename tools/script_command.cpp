@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "formats/label_index.h"
+#include "formats/scramble.h"
 #include "formats/script_checks.h"
 #include "formats/script_source.h"
-#include "formats/scramble.h"
 #include "formats/sjis.h"
 #include "tool_commands.h"
 #include "tool_files.h"
@@ -25,16 +25,21 @@ constexpr const char* script_usage = "script SOURCE.txt OUTDIR [--pictures DIR]"
 
 // Warns of each picture the script names that `dir` does not hold in a form the loader reads:
 // ".zbm" or ".BBM" on every display, ".bmp" only on 24-bit ones.
-void check_pictures(const std::string& source, const ScriptCheck& check, const std::filesystem::path& dir) {
+void check_pictures(const std::string& source, const ScriptCheck& check,
+                    const std::filesystem::path& dir) {
     std::set<std::string> told;
     for (const PictureUse& use : check.pictures) {
         if (!told.insert(use.name).second) continue;
-        auto held = [&](const char* extension) { return std::filesystem::exists(dir / (use.name + extension)); };
-        const std::string where = "warning: " + source + ": line " + std::to_string(use.line) + ": picture \"" +
-                                  use.name + "\" ";
+        auto held = [&](const char* extension) {
+            return std::filesystem::exists(dir / (use.name + extension));
+        };
+        const std::string where = "warning: " + source + ": line " + std::to_string(use.line) +
+                                  ": picture \"" + use.name + "\" ";
         if (!held(".zbm") && !held(".BBM"))
-            report(where + (held(".bmp") ? "is in " + dir.string() + " only as a \".bmp\", which 16-bit displays do not read"
-                                         : "is not in " + dir.string()));
+            report(where + (held(".bmp")
+                                ? "is in " + dir.string() +
+                                      " only as a \".bmp\", which 16-bit displays do not read"
+                                : "is not in " + dir.string()));
     }
 }
 
@@ -64,8 +69,8 @@ int script_command(const Arguments& all_args) {
     for (const std::string& e : script.errors) report(args[0] + ": " + e);
     const ScriptCheck check = check_script(script);
     for (const ScriptFinding& f : check.findings)
-        report((f.error ? "" : "warning: ") + args[0] + ": " + (f.line ? "line " + std::to_string(f.line) + ": " : "") +
-               f.message);
+        report((f.error ? "" : "warning: ") + args[0] + ": " +
+               (f.line ? "line " + std::to_string(f.line) + ": " : "") + f.message);
     if (pictures) check_pictures(args[0], check, *pictures);
     if (!script.errors.empty() || check.has_errors()) return exit_failure;
 
@@ -99,7 +104,8 @@ int unscript_command(const Arguments& args) {
     const std::string_view script = as_chars(*scenario);
 
     std::multimap<std::size_t, std::string> labels_at;
-    for (const Label& label : read_label_index(*index)) labels_at.emplace(label.position, label.name);
+    for (const Label& label : read_label_index(*index))
+        labels_at.emplace(label.position, label.name);
     auto print_labels_at = [&](std::size_t pos) {
         const auto [first, last] = labels_at.equal_range(pos);
         for (auto it = first; it != last; ++it) std::printf("*%s\n", it->second.c_str());
@@ -116,8 +122,10 @@ int unscript_command(const Arguments& args) {
         const bool ended = end != std::string_view::npos;
         if (!ended) end = script.size();
         std::string_view line = script.substr(pos, end - pos);
-        if (ended && line.ends_with('\r')) line.remove_suffix(1);
-        else report("line " + std::to_string(line_number) + " does not end with CR LF");
+        if (ended && line.ends_with('\r'))
+            line.remove_suffix(1);
+        else
+            report("line " + std::to_string(line_number) + " does not end with CR LF");
         std::size_t bad = 0;
         const std::string text = sjis_to_utf8(line, &bad);
         if (bad > 0)
@@ -129,7 +137,8 @@ int unscript_command(const Arguments& args) {
             return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
         }));
         if (text.starts_with('*'))
-            report("line " + std::to_string(line_number) + " begins with \"*\" and would compile as a label");
+            report("line " + std::to_string(line_number) +
+                   " begins with \"*\" and would compile as a label");
         std::printf("%s\n", text.c_str());
         pos = ended ? end + 1 : end;
     }
@@ -140,7 +149,8 @@ int unscript_command(const Arguments& args) {
                " control characters): is it a scenario file of the game?");
     for (const auto& [at, name] : labels_at)
         report("label \"" + name + "\" at byte " + std::to_string(at) +
-               (at > script.size() ? " lies past the end of the script" : " is not at the start of a line"));
+               (at > script.size() ? " lies past the end of the script"
+                                   : " is not at the start of a line"));
     return exit_ok;
 }
 

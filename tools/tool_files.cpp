@@ -12,7 +12,8 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
         report("cannot open " + path.string());
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     if (in.bad()) {
         report("cannot read " + path.string());
         return std::nullopt;
@@ -22,7 +23,8 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
 
 bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         report("cannot write " + path.string());
@@ -31,7 +33,9 @@ bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     return true;
 }
 
-void report(const std::string& message) { std::fprintf(stderr, "mirune-tool: %s\n", message.c_str()); }
+void report(const std::string& message) {
+    std::fprintf(stderr, "mirune-tool: %s\n", message.c_str());
+}
 
 bool has_arguments(const std::vector<std::string>& args, std::size_t count, const char* usage) {
     if (args.size() == count) return true;

@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <string>
 
-#include "formats/bitmap_header.h"
 #include "engine/graphics_state.h"
-#include "engine/surface.h"
 #include "engine/modes_state.h"
 #include "engine/music_player_state.h"
-#include "platform/platform.h"
 #include "engine/savedata_state.h"
 #include "engine/scenario_state.h"
+#include "engine/surface.h"
+#include "formats/bitmap_header.h"
+#include "platform/platform.h"
 
 namespace mirune {
 
@@ -103,11 +103,11 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     std::array<std::uint8_t, flag_count> cg_seen{};
 
     // --- Graphics -----------------------------------------------------------------------------
-    MenuModel main_menu;             // menu resource 128 as the engine keeps it
+    MenuModel main_menu;  // menu resource 128 as the engine keeps it
     std::int32_t display_bpp = 0;
-    Surface screen_surface;          // what the window shows
-    Surface work_surface;            // where the next picture is composed
-    Surface window_surface;          // the picture in the window itself (the window's DC)
+    Surface screen_surface;  // what the window shows
+    Surface work_surface;    // where the next picture is composed
+    Surface window_surface;  // the picture in the window itself (the window's DC)
     BitmapInfoHeader picture_header;
     std::array<std::uint8_t, picture_buffer_size> picture_buffer{};
     std::array<std::uint8_t, staging_buffer_size> staging_buffer{};
@@ -145,8 +145,8 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     // of the main loop waits for a message no longer than until then (see shell/timing.h).
     std::uint32_t next_wake = 0;
     bool next_wake_set = false;
-    bool quit = false;      // the quit message was taken
-    int exit_code = 0;      // the value it carried
+    bool quit = false;  // the quit message was taken
+    int exit_code = 0;  // the value it carried
 };
 
 // Clears story flags and picture-seen flags 0 to 159 (flag 160 is zero from the start).

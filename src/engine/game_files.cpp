@@ -23,7 +23,8 @@ std::optional<std::vector<std::uint8_t>> read_game_file(const Engine& e, std::st
     if (!in) return std::nullopt;
     // Room for the file as it is, up to the limit: a small picture does not clear a large buffer.
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    std::vector<std::uint8_t> bytes(ec ? max_bytes : std::size_t(std::min<std::uintmax_t>(size, max_bytes)));
+    std::vector<std::uint8_t> bytes(ec ? max_bytes
+                                       : std::size_t(std::min<std::uintmax_t>(size, max_bytes)));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;

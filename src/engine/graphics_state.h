@@ -1,5 +1,6 @@
 #pragma once
-// State of the graphics (fonts, transitions, the shared generator), kept in the engine next to the shared register.
+// State of the graphics (fonts, transitions, the shared generator), kept in the engine next to the
+// shared register.
 
 #include <array>
 #include <cstdint>
@@ -24,10 +25,10 @@ struct LogFont {
     std::uint8_t italic = 0;
     std::uint8_t underline = 0;
     std::uint8_t strike_out = 0;
-    std::uint8_t char_set = 128;       // Shift-JIS
-    std::uint8_t out_precision = 4;    // outline fonts
+    std::uint8_t char_set = 128;     // Shift-JIS
+    std::uint8_t out_precision = 4;  // outline fonts
     std::uint8_t clip_precision = 0;
-    std::uint8_t quality = 2;          // proof quality
+    std::uint8_t quality = 2;  // proof quality
     std::uint8_t pitch_and_family = 0;
     std::array<char, 32> face_name{};  // Shift-JIS, zero-terminated
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The menu bar: check marks and label from the settings, and its appearance at the top edge of a 640-pixel screen.
+// The menu bar: check marks and label from the settings, and its appearance at the top edge of a
+// 640-pixel screen.
 
 #include "engine/engine.h"
 

@@ -24,6 +24,8 @@ inline void enter_sub_screen(Engine& e, std::int32_t mode) {
 // The stamp that makes a title entered now show its menu at once: the title waits while the
 // unsigned difference now - `mode_clock` is at most 4000, and for a stamp 13 seconds ahead that
 // difference is just below 2^32. (`due` would read the same stamp as 13 seconds to wait.)
-inline std::uint32_t title_menu_at_once(const Engine& e) { return e.platform.now_ms() + 13000; }
+inline std::uint32_t title_menu_at_once(const Engine& e) {
+    return e.platform.now_ms() + 13000;
+}
 
 }  // namespace mirune

@@ -18,7 +18,7 @@ struct OpeningSlot {
 
 // The opening animation (modes/opening.cpp); `mode_step` is its frame counter.
 struct OpeningState {
-    std::int32_t opening_row = 0;                // the next row of the choreography to apply
+    std::int32_t opening_row = 0;  // the next row of the choreography to apply
     std::array<OpeningSlot, 5> opening_slots{};
 };
 
@@ -33,8 +33,7 @@ struct NewGameState {
 };
 
 // The recollection menu (modes/recollection.cpp).
-struct RecollectionState {
-};
+struct RecollectionState {};
 
 // The picture gallery and its music player (modes/gallery.cpp); `mode_step` is its phase,
 // `pace_clock` paces its animation and `anim_clock` its slide show.
@@ -52,8 +51,7 @@ struct GalleryState {
 };
 
 // The staff roll (modes/staff_roll.cpp); `staff_x` is in the register.
-struct StaffRollState {
-};
+struct StaffRollState {};
 
 struct ModesState {
     OpeningState opening;

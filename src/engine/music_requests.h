@@ -10,7 +10,7 @@ namespace music_request {
 inline constexpr std::int32_t none = 0;
 inline constexpr std::int32_t play_once = 1;       // `music_track` once, unless it is playing
 inline constexpr std::int32_t play_repeating = 3;  // `music_track` repeating, unless it is playing
-inline constexpr std::int32_t restart = 5;         // `music_track` from its beginning, whatever plays
+inline constexpr std::int32_t restart = 5;  // `music_track` from its beginning, whatever plays
 inline constexpr std::int32_t stop = 11;
 }  // namespace music_request
 

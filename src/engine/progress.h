@@ -7,11 +7,13 @@
 
 namespace mirune {
 
-enum class [[nodiscard]] Progress : bool { idle = false, made = true };
+enum class [[nodiscard]] Progress : bool{idle = false, made = true};
 
 constexpr Progress operator|(Progress a, Progress b) {
     return (a == Progress::made || b == Progress::made) ? Progress::made : Progress::idle;
 }
-constexpr Progress& operator|=(Progress& a, Progress b) { return a = a | b; }
+constexpr Progress& operator|=(Progress& a, Progress b) {
+    return a = a | b;
+}
 
 }  // namespace mirune

@@ -1,5 +1,6 @@
 #pragma once
-// State of the save file, save and load screens and the confirmation box, kept in the engine next to the shared register.
+// State of the save file, save and load screens and the confirmation box, kept in the engine next
+// to the shared register.
 
 #include <array>
 #include <cstdint>

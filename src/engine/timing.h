@@ -12,8 +12,8 @@ namespace mirune {
 
 inline void note_wake(Engine& e, std::uint32_t t) {
     const std::uint32_t now = e.platform.now_ms();
-    if (!e.next_wake_set || static_cast<std::int32_t>(t - now) <
-                                static_cast<std::int32_t>(e.next_wake - now)) {
+    if (!e.next_wake_set ||
+        static_cast<std::int32_t>(t - now) < static_cast<std::int32_t>(e.next_wake - now)) {
         e.next_wake = t;
         e.next_wake_set = true;
     }

@@ -14,7 +14,8 @@ Result<std::vector<std::uint8_t>> write_label_index(std::span<const Label> label
     std::vector<std::uint8_t> out(labels.size() * label_entry_bytes, 0);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const Label& label = labels[i];
-        if (label.name.empty()) return R::failure("label " + std::to_string(i + 1) + " has an empty name");
+        if (label.name.empty())
+            return R::failure("label " + std::to_string(i + 1) + " has an empty name");
         if (label.name.size() > label_name_max)
             return R::failure("label name \"" + label.name + "\" is longer than " +
                               std::to_string(label_name_max) + " characters");

@@ -15,7 +15,8 @@ namespace {
 constexpr int max_dimension = 16384;
 
 void check_image(const RgbImage& image) {
-    if (image.width <= 0 || image.height <= 0 || image.width > max_dimension || image.height > max_dimension ||
+    if (image.width <= 0 || image.height <= 0 || image.width > max_dimension ||
+        image.height > max_dimension ||
         image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3)
         throw std::invalid_argument("picture writer: inconsistent RGB image");
 }
@@ -41,20 +42,25 @@ std::vector<std::uint8_t> start_bitmap(const RgbImage& image, int bit_count) {
 }
 
 // Checks the headers of a file of the given depth; on success gives width and height.
-std::string check_bitmap(std::span<const std::uint8_t> file, int bit_count, int& width, int& height) {
-    if (file.size() < bitmap_pixels_offset) return "picture file is shorter than its 54-byte headers";
+std::string check_bitmap(std::span<const std::uint8_t> file, int bit_count, int& width,
+                         int& height) {
+    if (file.size() < bitmap_pixels_offset)
+        return "picture file is shorter than its 54-byte headers";
     const BitmapInfoHeader header = BitmapInfoHeader::read(file.subspan(bitmap_file_header_bytes));
     if (header.bit_count != bit_count)
         return "picture has " + std::to_string(header.bit_count) + " bits per pixel, expected " +
                std::to_string(bit_count);
-    if (header.compression != 0) return "picture is compressed (biCompression " + std::to_string(header.compression) + ")";
-    if (header.width <= 0 || header.height <= 0 || header.width > max_dimension || header.height > max_dimension)
-        return "picture has unusable dimensions " + std::to_string(header.width) + " x " + std::to_string(header.height);
-    const std::size_t needed =
-        bitmap_pixels_offset + bitmap_row_bytes(header.width, bit_count) * static_cast<std::size_t>(header.height);
+    if (header.compression != 0)
+        return "picture is compressed (biCompression " + std::to_string(header.compression) + ")";
+    if (header.width <= 0 || header.height <= 0 || header.width > max_dimension ||
+        header.height > max_dimension)
+        return "picture has unusable dimensions " + std::to_string(header.width) + " x " +
+               std::to_string(header.height);
+    const std::size_t needed = bitmap_pixels_offset + bitmap_row_bytes(header.width, bit_count) *
+                                                          static_cast<std::size_t>(header.height);
     if (file.size() < needed)
-        return "picture pixel data are cut short: " + std::to_string(file.size()) + " of " + std::to_string(needed) +
-               " bytes";
+        return "picture pixel data are cut short: " + std::to_string(file.size()) + " of " +
+               std::to_string(needed) + " bytes";
     width = header.width;
     height = header.height;
     return {};
@@ -63,7 +69,9 @@ std::string check_bitmap(std::span<const std::uint8_t> file, int bit_count, int&
 }  // namespace
 
 std::optional<PictureForm> picture_form_of(std::string_view name) {
-    auto ends_with = [&](std::string_view ext) { return name.size() > ext.size() && name.ends_with(ext); };
+    auto ends_with = [&](std::string_view ext) {
+        return name.size() > ext.size() && name.ends_with(ext);
+    };
     if (ends_with(".bmp")) return PictureForm::bmp;
     if (ends_with(".BBM")) return PictureForm::bbm;
     if (ends_with(".zbm")) return PictureForm::zbm;
@@ -79,7 +87,8 @@ std::vector<std::uint8_t> write_bmp_picture(const RgbImage& image) {
     std::vector<std::uint8_t> file = start_bitmap(image, 24);
     const std::size_t row_bytes = bitmap_row_bytes(image.width, 24);
     for (int y = 0; y < image.height; ++y) {
-        std::uint8_t* row = file.data() + bitmap_pixels_offset + row_bytes * static_cast<std::size_t>(image.height - 1 - y);
+        std::uint8_t* row = file.data() + bitmap_pixels_offset +
+                            row_bytes * static_cast<std::size_t>(image.height - 1 - y);
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t* p = image.pixel(x, y);
             row[3 * x + 0] = p[2];
@@ -95,7 +104,8 @@ std::vector<std::uint8_t> write_bbm_picture(const RgbImage& image) {
     std::vector<std::uint8_t> file = start_bitmap(image, 16);
     const std::size_t row_bytes = bitmap_row_bytes(image.width, 16);
     for (int y = 0; y < image.height; ++y) {
-        std::uint8_t* row = file.data() + bitmap_pixels_offset + row_bytes * static_cast<std::size_t>(image.height - 1 - y);
+        std::uint8_t* row = file.data() + bitmap_pixels_offset +
+                            row_bytes * static_cast<std::size_t>(image.height - 1 - y);
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t* p = image.pixel(x, y);
             write_u16(row + 2 * x, pack_x1r5g5b5(p[0], p[1], p[2]));
@@ -105,24 +115,31 @@ std::vector<std::uint8_t> write_bbm_picture(const RgbImage& image) {
     return file;
 }
 
-std::vector<std::uint8_t> write_zbm_picture(const RgbImage& image) { return write_szdd(write_bbm_picture(image)); }
+std::vector<std::uint8_t> write_zbm_picture(const RgbImage& image) {
+    return write_szdd(write_bbm_picture(image));
+}
 
 std::vector<std::uint8_t> write_picture(const RgbImage& image, PictureForm form) {
     switch (form) {
-        case PictureForm::bmp: return write_bmp_picture(image);
-        case PictureForm::bbm: return write_bbm_picture(image);
-        case PictureForm::zbm: return write_zbm_picture(image);
+        case PictureForm::bmp:
+            return write_bmp_picture(image);
+        case PictureForm::bbm:
+            return write_bbm_picture(image);
+        case PictureForm::zbm:
+            return write_zbm_picture(image);
     }
     throw std::invalid_argument("write_picture: unknown form");
 }
 
 Result<RgbImage> read_bmp_picture(std::span<const std::uint8_t> file) {
     int width = 0, height = 0;
-    if (std::string error = check_bitmap(file, 24, width, height); !error.empty()) return Result<RgbImage>::failure(error);
+    if (std::string error = check_bitmap(file, 24, width, height); !error.empty())
+        return Result<RgbImage>::failure(error);
     RgbImage image(width, height);
     const std::size_t row_bytes = bitmap_row_bytes(width, 24);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = file.data() + bitmap_pixels_offset + row_bytes * static_cast<std::size_t>(height - 1 - y);
+        const std::uint8_t* row = file.data() + bitmap_pixels_offset +
+                                  row_bytes * static_cast<std::size_t>(height - 1 - y);
         for (int x = 0; x < width; ++x) {
             std::uint8_t* p = image.pixel(x, y);
             p[0] = row[3 * x + 2];
@@ -137,11 +154,13 @@ Result<RgbImage> read_bbm_picture(std::span<const std::uint8_t> stored) {
     std::vector<std::uint8_t> file(stored.begin(), stored.end());
     scramble(std::span(file).first(std::min(masked_picture_bytes, file.size())));
     int width = 0, height = 0;
-    if (std::string error = check_bitmap(file, 16, width, height); !error.empty()) return Result<RgbImage>::failure(error);
+    if (std::string error = check_bitmap(file, 16, width, height); !error.empty())
+        return Result<RgbImage>::failure(error);
     RgbImage image(width, height);
     const std::size_t row_bytes = bitmap_row_bytes(width, 16);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = file.data() + bitmap_pixels_offset + row_bytes * static_cast<std::size_t>(height - 1 - y);
+        const std::uint8_t* row = file.data() + bitmap_pixels_offset +
+                                  row_bytes * static_cast<std::size_t>(height - 1 - y);
         for (int x = 0; x < width; ++x) {
             const std::uint8_t lo = row[2 * x], hi = row[2 * x + 1];
             std::uint8_t* p = image.pixel(x, y);
@@ -161,9 +180,12 @@ Result<RgbImage> read_zbm_picture(std::span<const std::uint8_t> file, std::size_
 
 Result<RgbImage> read_picture(std::span<const std::uint8_t> file, PictureForm form) {
     switch (form) {
-        case PictureForm::bmp: return read_bmp_picture(file);
-        case PictureForm::bbm: return read_bbm_picture(file);
-        case PictureForm::zbm: return read_zbm_picture(file);
+        case PictureForm::bmp:
+            return read_bmp_picture(file);
+        case PictureForm::bbm:
+            return read_bbm_picture(file);
+        case PictureForm::zbm:
+            return read_zbm_picture(file);
     }
     return Result<RgbImage>::failure("unknown picture form");
 }

@@ -33,8 +33,12 @@ struct RgbImage {
 
     RgbImage() = default;
     RgbImage(int w, int h) : width(w), height(h), rgb(static_cast<std::size_t>(w) * h * 3, 0) {}
-    std::uint8_t* pixel(int x, int y) { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
-    const std::uint8_t* pixel(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    std::uint8_t* pixel(int x, int y) {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
+    const std::uint8_t* pixel(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
     bool operator==(const RgbImage&) const = default;
 };
 
@@ -45,7 +49,9 @@ std::optional<PictureForm> picture_form_of(std::string_view file_name);
 
 // A 5-bit channel as a display shows it: (c << 3) | (c >> 2), so that 0 stays black and 31
 // becomes 255, full white.
-constexpr std::uint8_t widen_five_bits(unsigned c) { return static_cast<std::uint8_t>((c << 3) | (c >> 2)); }
+constexpr std::uint8_t widen_five_bits(unsigned c) {
+    return static_cast<std::uint8_t>((c << 3) | (c >> 2));
+}
 
 // The 16-bit pixel value of an 8-bit colour: each channel >> 3, red in bits 10-14.
 std::uint16_t pack_x1r5g5b5(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
@@ -59,7 +65,8 @@ std::vector<std::uint8_t> write_picture(const RgbImage& image, PictureForm form)
 // Readers of any bytes: report a wrong depth, bad dimensions or cut pixel data.
 Result<RgbImage> read_bmp_picture(std::span<const std::uint8_t> file);
 Result<RgbImage> read_bbm_picture(std::span<const std::uint8_t> file);
-Result<RgbImage> read_zbm_picture(std::span<const std::uint8_t> file, std::size_t max_expanded = max_16bit_file_bytes);
+Result<RgbImage> read_zbm_picture(std::span<const std::uint8_t> file,
+                                  std::size_t max_expanded = max_16bit_file_bytes);
 Result<RgbImage> read_picture(std::span<const std::uint8_t> file, PictureForm form);
 
 }  // namespace mirune

@@ -16,12 +16,12 @@ namespace mirune {
 
 struct PictureInfo {
     std::size_t file_bytes = 0;
-    bool compressed = false;        // SZDD
-    std::size_t bitmap_bytes = 0;   // of the bitmap, expanded
-    bool masked = false;            // the first 100 bytes XOR-ed with the data mask
+    bool compressed = false;       // SZDD
+    std::size_t bitmap_bytes = 0;  // of the bitmap, expanded
+    bool masked = false;           // the first 100 bytes XOR-ed with the data mask
     BitmapInfoHeader header;
     std::optional<PictureForm> form;  // the form the bytes are written in, when one of the three
-    std::string problem;             // what the loader would find wrong in them, if anything
+    std::string problem;              // what the loader would find wrong in them, if anything
 };
 
 // Fails when the bytes hold no bitmap, plain, masked or compressed.

@@ -13,7 +13,8 @@ namespace {
 constexpr std::uint64_t max_png_pixels = 16ull << 20;
 
 std::string png_error_text(const png_image& image, const char* what) {
-    return std::string(what) + (image.message[0] ? std::string(": ") + image.message : std::string());
+    return std::string(what) +
+           (image.message[0] ? std::string(": ") + image.message : std::string());
 }
 
 }  // namespace
@@ -50,12 +51,14 @@ Result<RgbImage> read_png(std::span<const std::uint8_t> file) {
     if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384 ||
         std::uint64_t{png.width} * png.height > max_png_pixels) {
         png_image_free(&png);
-        return R::failure("PNG is too large: " + std::to_string(png.width) + " x " + std::to_string(png.height));
+        return R::failure("PNG is too large: " + std::to_string(png.width) + " x " +
+                          std::to_string(png.height));
     }
     png.format = PNG_FORMAT_RGB;
     RgbImage image(static_cast<int>(png.width), static_cast<int>(png.height));
     const png_color black{0, 0, 0};
-    if (!png_image_finish_read(&png, &black, image.rgb.data(), static_cast<png_int_32>(png.width * 3), nullptr))
+    if (!png_image_finish_read(&png, &black, image.rgb.data(),
+                               static_cast<png_int_32>(png.width * 3), nullptr))
         return R::failure(png_error_text(png, "cannot decode PNG"));
     return R::success(std::move(image));
 }

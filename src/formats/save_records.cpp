@@ -11,15 +11,17 @@ namespace {
 
 // Field offsets of the slot record.
 namespace slot {
-constexpr std::size_t command_pos = 0, subject = 4, text_speed = 8, speaker_name = 12, save_stamp = 21,
-                      unused_41 = 41, music_track = 44, music_loop = 48, music_state = 52, layer_names = 56,
-                      layer_x = 104, layer_y = 112, question_set = 120, hovered_choice = 124, question_pos = 128,
+constexpr std::size_t command_pos = 0, subject = 4, text_speed = 8, speaker_name = 12,
+                      save_stamp = 21, unused_41 = 41, music_track = 44, music_loop = 48,
+                      music_state = 52, layer_names = 56, layer_x = 104, layer_y = 112,
+                      question_set = 120, hovered_choice = 124, question_pos = 128,
                       choice_limits = 132, choice_counts = 196, story_flags = 260, unused_421 = 421;
 }
 // Field offsets of the system record.
 namespace sys {
-constexpr std::size_t full_screen = 0, skip_kind = 4, text_speed = 8, unused_12 = 12, fade_speed = 44,
-                      unused_48 = 48, music_state = 52, unused_56 = 56, cg_seen = 260, unused_421 = 421;
+constexpr std::size_t full_screen = 0, skip_kind = 4, text_speed = 8, unused_12 = 12,
+                      fade_speed = 44, unused_48 = 48, music_state = 52, unused_56 = 56,
+                      cg_seen = 260, unused_421 = 421;
 }
 
 RecordBytes first_record(std::span<const std::uint8_t> bytes) {
@@ -28,8 +30,12 @@ RecordBytes first_record(std::span<const std::uint8_t> bytes) {
     return raw;
 }
 
-std::int32_t get_i32(const RecordBytes& r, std::size_t at) { return static_cast<std::int32_t>(read_u32(&r[at])); }
-void put_i32(RecordBytes& r, std::size_t at, std::int32_t v) { write_u32(&r[at], static_cast<std::uint32_t>(v)); }
+std::int32_t get_i32(const RecordBytes& r, std::size_t at) {
+    return static_cast<std::int32_t>(read_u32(&r[at]));
+}
+void put_i32(RecordBytes& r, std::size_t at, std::int32_t v) {
+    write_u32(&r[at], static_cast<std::uint32_t>(v));
+}
 
 template <std::size_t N>
 void get_bytes(const RecordBytes& r, std::size_t at, std::array<std::uint8_t, N>& field) {
@@ -40,13 +46,17 @@ void put_bytes(RecordBytes& r, std::size_t at, const std::array<std::uint8_t, N>
     std::copy(field.begin(), field.end(), r.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-void get_table(const RecordBytes& r, std::size_t at, std::array<std::array<std::int32_t, 4>, 4>& table) {
+void get_table(const RecordBytes& r, std::size_t at,
+               std::array<std::array<std::int32_t, 4>, 4>& table) {
     for (std::size_t row = 0; row < 4; ++row)
-        for (std::size_t col = 0; col < 4; ++col) table[row][col] = get_i32(r, at + 4 * (4 * row + col));
+        for (std::size_t col = 0; col < 4; ++col)
+            table[row][col] = get_i32(r, at + 4 * (4 * row + col));
 }
-void put_table(RecordBytes& r, std::size_t at, const std::array<std::array<std::int32_t, 4>, 4>& table) {
+void put_table(RecordBytes& r, std::size_t at,
+               const std::array<std::array<std::int32_t, 4>, 4>& table) {
     for (std::size_t row = 0; row < 4; ++row)
-        for (std::size_t col = 0; col < 4; ++col) put_i32(r, at + 4 * (4 * row + col), table[row][col]);
+        for (std::size_t col = 0; col < 4; ++col)
+            put_i32(r, at + 4 * (4 * row + col), table[row][col]);
 }
 
 }  // namespace
@@ -142,7 +152,8 @@ SaveFile decode_save_file(std::span<const std::uint8_t> bytes) {
         return offset < bytes.size() ? bytes.subspan(offset) : std::span<const std::uint8_t>{};
     };
     SaveFile file;
-    for (int k = 0; k < save_slot_count; ++k) file.slots[k] = decode_slot_record(record(slot_record_offset(k)));
+    for (int k = 0; k < save_slot_count; ++k)
+        file.slots[k] = decode_slot_record(record(slot_record_offset(k)));
     file.system = decode_system_record(record(system_record_offset));
     return file;
 }
@@ -151,19 +162,24 @@ std::vector<std::uint8_t> encode_save_file(const SaveFile& file) {
     std::vector<std::uint8_t> bytes(save_file_bytes, 0);
     for (int k = 0; k < save_slot_count; ++k) {
         const RecordBytes r = encode_slot_record(file.slots[k]);
-        std::copy(r.begin(), r.end(), bytes.begin() + static_cast<std::ptrdiff_t>(slot_record_offset(k)));
+        std::copy(r.begin(), r.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(slot_record_offset(k)));
     }
     const RecordBytes r = encode_system_record(file.system);
-    std::copy(r.begin(), r.end(), bytes.begin() + static_cast<std::ptrdiff_t>(system_record_offset));
+    std::copy(r.begin(), r.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(system_record_offset));
     return bytes;
 }
 
-std::array<std::uint8_t, save_stamp_bytes> make_save_stamp(int year, int month, int day, int hour, int minute) {
+std::array<std::uint8_t, save_stamp_bytes> make_save_stamp(int year, int month, int day, int hour,
+                                                           int minute) {
     char text[64] = {};
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", ((year % 100) + 100) % 100, month, day, hour, minute);
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", ((year % 100) + 100) % 100, month,
+                  day, hour, minute);
     std::array<std::uint8_t, save_stamp_bytes> stamp{};
     // Out-of-range parts would widen the text; it is cut to leave the zero terminator.
-    for (std::size_t i = 0; i + 1 < stamp.size() && text[i] != 0; ++i) stamp[i] = static_cast<std::uint8_t>(text[i]);
+    for (std::size_t i = 0; i + 1 < stamp.size() && text[i] != 0; ++i)
+        stamp[i] = static_cast<std::uint8_t>(text[i]);
     return stamp;
 }
 

@@ -22,7 +22,9 @@ constexpr std::size_t saved_speaker_name_bytes = 9;
 constexpr std::size_t save_stamp_bytes = 20;
 constexpr std::size_t saved_layer_name_bytes = 16;
 
-constexpr std::size_t slot_record_offset(int slot) { return save_record_bytes * static_cast<std::size_t>(slot); }
+constexpr std::size_t slot_record_offset(int slot) {
+    return save_record_bytes * static_cast<std::size_t>(slot);
+}
 
 using RecordBytes = std::array<std::uint8_t, save_record_bytes>;
 
@@ -84,6 +86,7 @@ std::vector<std::uint8_t> encode_save_file(const SaveFile& file);  // 4,664 byte
 
 // The stamp of a slot saved at that local time: "%02d/%02d/%02d %02d:%02d" of the year modulo 100,
 // month, day, hour and minute, then zero bytes.
-std::array<std::uint8_t, save_stamp_bytes> make_save_stamp(int year, int month, int day, int hour, int minute);
+std::array<std::uint8_t, save_stamp_bytes> make_save_stamp(int year, int month, int day, int hour,
+                                                           int minute);
 
 }  // namespace mirune

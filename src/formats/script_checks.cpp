@@ -34,8 +34,12 @@ constexpr std::string_view black_background = "BLACK";
 // The command bytes of the interpreter: every other byte is skipped.
 constexpr std::string_view command_bytes = "$(\"!@[?FZGXCE{}MQRSTW";
 
-bool is_command_byte(char b) { return command_bytes.find(b) != std::string_view::npos; }
-bool is_blank(char b) { return b == ' ' || b == '\t' || b == cr || b == '\n'; }
+bool is_command_byte(char b) {
+    return command_bytes.find(b) != std::string_view::npos;
+}
+bool is_blank(char b) {
+    return b == ' ' || b == '\t' || b == cr || b == '\n';
+}
 
 // The labels the program itself always jumps to, with what it jumps there for.
 struct ProgramLabel {
@@ -56,12 +60,16 @@ constexpr long long first_scene_flag = 140;
 constexpr int recollection_scenes = 17;
 
 std::string ordinal(long long n) {
-    const char* suffix = n % 100 >= 11 && n % 100 <= 13 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    const char* suffix = n % 100 >= 11 && n % 100 <= 13 ? "th"
+                         : n % 10 == 1                  ? "st"
+                         : n % 10 == 2                  ? "nd"
+                         : n % 10 == 3                  ? "rd"
+                                                        : "th";
     return std::to_string(n) + suffix;
 }
 
 class Checker {
-public:
+  public:
     explicit Checker(const ScriptSource& script) : script_(script), s_(script.sjis) {
         for (const Label& label : script.labels) labels_.insert(label.name);
     }
@@ -78,7 +86,8 @@ public:
         // script made for a test mostly has no title), so their absence is a warning.
         for (const ProgramLabel& label : program_labels) {
             if (labels_.contains(label.name)) continue;
-            const std::string message = std::string("no label \"") + label.name + "\": " + label.use;
+            const std::string message =
+                std::string("no label \"") + label.name + "\": " + label.use;
             if (label.name == std::string_view("101-10")) {
                 error(message);
             } else {
@@ -91,15 +100,16 @@ public:
             std::snprintf(name, sizeof name, "999-%02d", scene);
             if (set == seen_flag_lines_.end() || labels_.contains(name)) continue;
             line_ = set->second;
-            error("seen flag " + std::to_string(set->first) + " makes recollection scene " + std::to_string(scene) +
-                  " available, but no label \"" + name + "\" starts it");
+            error("seen flag " + std::to_string(set->first) + " makes recollection scene " +
+                  std::to_string(scene) + " available, but no label \"" + name + "\" starts it");
         }
-        std::stable_sort(out_.findings.begin(), out_.findings.end(),
-                         [](const ScriptFinding& a, const ScriptFinding& b) { return a.line < b.line; });
+        std::stable_sort(
+            out_.findings.begin(), out_.findings.end(),
+            [](const ScriptFinding& a, const ScriptFinding& b) { return a.line < b.line; });
         return std::move(out_);
     }
 
-private:
+  private:
     struct ChoiceList {
         std::size_t line = 0;
         std::array<long long, choice_max> limits{};
@@ -126,12 +136,14 @@ private:
     void check_lines() {
         for (std::size_t i = 0; i < script_.lines.size(); ++i) {
             const std::size_t start = script_.lines[i].offset;
-            const std::size_t end = (i + 1 < script_.lines.size() ? script_.lines[i + 1].offset : s_.size()) - 2;
+            const std::size_t end =
+                (i + 1 < script_.lines.size() ? script_.lines[i + 1].offset : s_.size()) - 2;
             const std::string_view text = s_.substr(start, end - start);
             line_ = script_.lines[i].source_line;
             if (text.find(cr) != std::string_view::npos)
                 error("a carriage return inside the line ends the command's text there");
-            if (text.find('\0') != std::string_view::npos) error("a zero byte: the story stops there for good");
+            if (text.find('\0') != std::string_view::npos)
+                error("a zero byte: the story stops there for good");
         }
     }
 
@@ -147,14 +159,15 @@ private:
 
     // The arguments of a command of `names.size()` arguments, each read up to "," and the last
     // up to CR; nothing when there are more or fewer.
-    std::optional<std::vector<std::string_view>> take_arguments(std::string_view command,
-                                                                std::initializer_list<const char*> names) {
+    std::optional<std::vector<std::string_view>> take_arguments(
+        std::string_view command, std::initializer_list<const char*> names) {
         std::vector<std::string_view> fields = split(take_line(), ',');
         if (fields.size() == names.size()) return fields;
         std::string wanted;
         for (const char* name : names) wanted += std::string(wanted.empty() ? "" : ", ") + name;
-        error('"' + std::string(command) + "\" takes " + std::to_string(names.size()) + " argument" +
-              (names.size() == 1 ? "" : "s") + " (" + wanted + "), this line gives " + std::to_string(fields.size()) +
+        error('"' + std::string(command) + "\" takes " + std::to_string(names.size()) +
+              " argument" + (names.size() == 1 ? "" : "s") + " (" + wanted + "), this line gives " +
+              std::to_string(fields.size()) +
               (fields.size() < names.size() ? ": the engine reads on into the next line" : ""));
         return std::nullopt;
     }
@@ -164,9 +177,11 @@ private:
     void check_flag(std::string_view command, std::string_view token) {
         const auto n = number_of(token);
         if (!n)
-            error('"' + std::string(command) + "\": the flag number " + shown(token) + " is not a number");
+            error('"' + std::string(command) + "\": the flag number " + shown(token) +
+                  " is not a number");
         else if (*n < 0 || *n > flag_max)
-            error('"' + std::string(command) + "\": flag " + std::to_string(*n) + " is outside 0 to 160");
+            error('"' + std::string(command) + "\": flag " + std::to_string(*n) +
+                  " is outside 0 to 160");
         else if (command == "Z")
             seen_flag_lines_.emplace(*n, line_);
     }
@@ -175,13 +190,16 @@ private:
         if (labels_.contains(name)) return;
         const std::string named = '"' + std::string(command) + "\" names the label " + shown(name);
         if (name.size() <= label_name_max) {
-            error(named + ", which the script does not define (the engine would go on at the start of the script)");
+            error(named +
+                  ", which the script does not define (the engine would go on at the start of the "
+                  "script)");
             return;
         }
         // The engine looks up the name's first 7 characters.
         const std::string_view looked_up = name.substr(0, label_name_max);
         error(named + ", longer than the 7 characters a label has: the engine goes on " +
-              (labels_.contains(looked_up) ? "at label " + shown(looked_up) : std::string("at the start of the script")));
+              (labels_.contains(looked_up) ? "at label " + shown(looked_up)
+                                           : std::string("at the start of the script")));
     }
 
     void check_speaker_name(std::string_view name) {
@@ -207,15 +225,16 @@ private:
             p += width;
             if (p >= text.size()) break;
             if (!starts[p] && !split_reported) {
-                warn("message line " + std::to_string(i + 1) + " is over its width of " + std::to_string(width) +
-                     " bytes: " + shown(text.substr(p - 1, 2)) + " is cut in two");
+                warn("message line " + std::to_string(i + 1) + " is over its width of " +
+                     std::to_string(width) + " bytes: " + shown(text.substr(p - 1, 2)) +
+                     " is cut in two");
                 split_reported = true;
             }
             if (is_closing_mark(text, p)) p += 2;
         }
         if (p < text.size())
-            warn("the message is over " + std::to_string(lines) + " lines of " + std::to_string(width) +
-                 " bytes: " + shown_start(text.substr(p)) + " is dropped");
+            warn("the message is over " + std::to_string(lines) + " lines of " +
+                 std::to_string(width) + " bytes: " + shown_start(text.substr(p)) + " is dropped");
     }
 
     void read_message_text(std::size_t lines, std::size_t width) {
@@ -238,9 +257,10 @@ private:
         }
         // "@" can be the second byte of a double-byte character, which the name then loses.
         const std::size_t n = name.text.size();
-        if (n > 0 && character_starts(name.text)[n - 1] && is_sjis_lead_byte(static_cast<std::uint8_t>(name.text[n - 1]))) {
-            error("the speaker name ends inside " + shown(s_.substr(pos_ - 2, 2)) + ", whose second byte is \"" +
-                  delimiter + "\"");
+        if (n > 0 && character_starts(name.text)[n - 1] &&
+            is_sjis_lead_byte(static_cast<std::uint8_t>(name.text[n - 1]))) {
+            error("the speaker name ends inside " + shown(s_.substr(pos_ - 2, 2)) +
+                  ", whose second byte is \"" + delimiter + "\"");
             take_line();
             return false;
         }
@@ -262,23 +282,32 @@ private:
                 ++pos_;
                 const Token text = read_token(s_, pos_, cr);
                 if (!text.delimited && pos_ < s_.size())
-                    warn("the comment is over 200 bytes: the engine reads the rest of the line as script");
+                    warn(
+                        "the comment is over 200 bytes: the engine reads the rest of the line as "
+                        "script");
                 return true;
             }
             case '(': {
                 ++pos_;
                 const Token text = read_token(s_, pos_, ')');
                 if (!text.delimited)
-                    warn(pos_ < s_.size() ? "the comment is over 200 bytes before its \")\": the engine reads the rest as script"
+                    warn(pos_ < s_.size() ? "the comment is over 200 bytes before its \")\": the "
+                                            "engine reads the rest as script"
                                           : "no \")\" ends the comment");
                 return true;
             }
-            case '"': ++pos_; read_message_text(message_lines, message_line_bytes); return true;
+            case '"':
+                ++pos_;
+                read_message_text(message_lines, message_line_bytes);
+                return true;
             case '!':
                 ++pos_;
                 if (read_speaker_name('"')) read_message_text(message_lines, message_line_bytes);
                 return true;
-            case '@': ++pos_; read_message_text(large_lines, large_line_bytes); return true;
+            case '@':
+                ++pos_;
+                read_message_text(large_lines, large_line_bytes);
+                return true;
             case '[':
                 ++pos_;
                 if (read_speaker_name('@')) read_message_text(large_lines, large_line_bytes);
@@ -305,7 +334,8 @@ private:
                 ++pos_;
                 check_label(std::string(1, b), take_line());
                 return true;
-            case 'C': return run_picture_command(second);
+            case 'C':
+                return run_picture_command(second);
             case 'E':
                 if (second == 'F') {
                     pos_ += 2;
@@ -318,7 +348,8 @@ private:
             case '{':
             case '}':
                 if (second != cr)
-                    warn(std::string("\"") + b + "\" takes the byte after it along: it belongs on a line of its own");
+                    warn(std::string("\"") + b +
+                         "\" takes the byte after it along: it belongs on a line of its own");
                 pos_ += 2;
                 return true;
             case 'M':
@@ -330,23 +361,30 @@ private:
                 if (second != 'S' && second != 'W') return false;
                 pos_ += 2;
                 return true;
-            case 'Q': return run_question_command(second);
+            case 'Q':
+                return run_question_command(second);
             case 'R':
                 ++pos_;
                 (void)take_arguments("R", {"kind"});
                 return true;
-            case 'S': return run_s_command(second);
-            case 'T': ++pos_; return true;
+            case 'S':
+                return run_s_command(second);
+            case 'T':
+                ++pos_;
+                return true;
             case 'W': {
                 if (second != 'K') return false;
                 pos_ += 2;
                 if (const auto a = take_arguments("WK", {"seconds"})) {
                     const auto n = number_of((*a)[0]);
-                    if (!n || *n < 1) error("\"WK\" waits 1 second or more: a wait of " + shown((*a)[0]) + " never ends");
+                    if (!n || *n < 1)
+                        error("\"WK\" waits 1 second or more: a wait of " + shown((*a)[0]) +
+                              " never ends");
                 }
                 return true;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
 
@@ -357,7 +395,8 @@ private:
         }
         if (second == 'F') {
             pos_ += 2;
-            if (const auto a = take_arguments("CF", {"effect", "picture"}); a && (*a)[1] != black_background)
+            if (const auto a = take_arguments("CF", {"effect", "picture"});
+                a && (*a)[1] != black_background)
                 use_picture("CF", (*a)[1]);
             return true;
         }
@@ -368,7 +407,8 @@ private:
         }
         if (second == 'M') {
             pos_ += 2;
-            if (const auto a = take_arguments("CM", {"x", "y", "effect", "layer", "picture"})) use_picture("CM", (*a)[4]);
+            if (const auto a = take_arguments("CM", {"x", "y", "effect", "layer", "picture"}))
+                use_picture("CM", (*a)[4]);
             return true;
         }
         return false;
@@ -413,14 +453,22 @@ private:
 
     bool run_question_command(char second) {
         switch (second) {
-            case 'S': pos_ += 2; read_question_set(); return true;
-            case 'P': pos_ += 2; read_choice_list(); return true;
+            case 'S':
+                pos_ += 2;
+                read_question_set();
+                return true;
+            case 'P':
+                pos_ += 2;
+                read_choice_list();
+                return true;
             case 'A':
                 if (pending_choices_) find_answer_markers(pos_);
                 ++pos_;  // the marker line is read without its "Q"
                 take_line();
                 return true;
-            case 'E': pos_ += 2; return true;
+            case 'E':
+                pos_ += 2;
+                return true;
             case 'X': {
                 pos_ += 2;
                 const std::vector<std::string_view> fields = split(take_line(), ',');
@@ -431,11 +479,13 @@ private:
                 check_label("QX", fields[0]);
                 const int given = static_cast<int>(fields.size()) - 1;
                 if (question_line_ && given != choices())
-                    error("\"QX\" gives " + std::to_string(given) + " requirements, but " + question_set_named() +
-                          " defines " + std::to_string(choices()) + " choices");
+                    error("\"QX\" gives " + std::to_string(given) + " requirements, but " +
+                          question_set_named() + " defines " + std::to_string(choices()) +
+                          " choices");
                 return true;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
 
@@ -450,10 +500,14 @@ private:
         }
         const std::size_t given = fields.size() - 1;
         if (given != static_cast<std::size_t>(*n))
-            error("\"QS\" names " + std::to_string(*n) + " choices but gives " + std::to_string(given) + " limits");
-        for (std::size_t c = 0; c < std::min<std::size_t>(given, static_cast<std::size_t>(*n)); ++c) {
+            error("\"QS\" names " + std::to_string(*n) + " choices but gives " +
+                  std::to_string(given) + " limits");
+        for (std::size_t c = 0; c < std::min<std::size_t>(given, static_cast<std::size_t>(*n));
+             ++c) {
             limits_[c] = number_of(fields[c + 1]).value_or(0);
-            if (limits_[c] < 1) error("\"QS\": the limit of choice " + std::to_string(c + 1) + " must be 1 or more");
+            if (limits_[c] < 1)
+                error("\"QS\": the limit of choice " + std::to_string(c + 1) +
+                      " must be 1 or more");
         }
     }
 
@@ -466,8 +520,8 @@ private:
         }
         const int wanted = choices();
         if (static_cast<int>(texts.size()) != wanted)
-            error("the choice list has " + std::to_string(texts.size()) + " texts, but " + question_set_named() +
-                  " defines " + std::to_string(wanted) + " choices");
+            error("the choice list has " + std::to_string(texts.size()) + " texts, but " +
+                  question_set_named() + " defines " + std::to_string(wanted) + " choices");
         for (std::size_t c = 0; c < texts.size(); ++c) {
             if (texts[c].size() > choice_text_max)
                 error("choice " + std::to_string(c + 1) + " " + shown(texts[c]) + " has " +
@@ -503,22 +557,27 @@ private:
         constexpr long long most_counted = 1000;
         std::set<std::string, std::less<>> missing;
         for (int c = 1; c <= list.choices; ++c)
-            for (long long k = 1; k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k)
+            for (long long k = 1;
+                 k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k)
                 missing.insert('A' + std::to_string(c) + '-' + std::to_string(k));
         std::size_t p = q + 1;
         while (p < s_.size() && !missing.empty()) {
-            if (const auto found = missing.find(read_token(s_, p, cr).text); found != missing.end()) missing.erase(found);
+            if (const auto found = missing.find(read_token(s_, p, cr).text); found != missing.end())
+                missing.erase(found);
             if (p >= s_.size()) break;
             (void)read_token(s_, p, 'Q');
         }
         const std::size_t at = line_;
         line_ = list.line;
         for (int c = 1; c <= list.choices; ++c)
-            for (long long k = 1; k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k) {
+            for (long long k = 1;
+                 k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k) {
                 const std::string marker = 'A' + std::to_string(c) + '-' + std::to_string(k);
                 if (!missing.contains(marker)) continue;
-                error("no answer section \"Q" + marker + "\" can be found after the choice list: the story stands still "
-                      "when choice " + std::to_string(c) + " is taken the " + ordinal(k) + " time");
+                error("no answer section \"Q" + marker +
+                      "\" can be found after the choice list: the story stands still "
+                      "when choice " +
+                      std::to_string(c) + " is taken the " + ordinal(k) + " time");
                 break;
             }
         line_ = at;
@@ -539,8 +598,9 @@ private:
         }
         if (is_sjis_lead_byte(static_cast<std::uint8_t>(b)) && pos_ + 1 < s_.size()) {
             if (is_command_byte(s_[pos_ + 1]))
-                error("the second byte of " + shown(s_.substr(pos_, 2)) + " outside a text is read as the command \"" +
-                      std::string(1, s_[pos_ + 1]) + "\"");
+                error("the second byte of " + shown(s_.substr(pos_, 2)) +
+                      " outside a text is read as the command \"" + std::string(1, s_[pos_ + 1]) +
+                      "\"");
             pos_ += 2;
             return;
         }
@@ -551,9 +611,12 @@ private:
 }  // namespace
 
 bool ScriptCheck::has_errors() const {
-    return std::any_of(findings.begin(), findings.end(), [](const ScriptFinding& f) { return f.error; });
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const ScriptFinding& f) { return f.error; });
 }
 
-ScriptCheck check_script(const ScriptSource& script) { return Checker(script).run(); }
+ScriptCheck check_script(const ScriptSource& script) {
+    return Checker(script).run();
+}
 
 }  // namespace mirune

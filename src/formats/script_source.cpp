@@ -41,7 +41,8 @@ std::string label_problem(std::string_view name) {
 
 ScriptSource compile_script(std::string_view source, SourceText text) {
     ScriptSource out;
-    if (text == SourceText::utf8 && source.starts_with(utf8_bom)) source.remove_prefix(utf8_bom.size());
+    if (text == SourceText::utf8 && source.starts_with(utf8_bom))
+        source.remove_prefix(utf8_bom.size());
     const std::vector<std::string_view> lines = split_lines(source);
     std::set<std::string, std::less<>> names;
     bool too_many_labels = false;
@@ -53,7 +54,8 @@ ScriptSource compile_script(std::string_view source, SourceText text) {
             if (std::string problem = label_problem(name); !problem.empty()) {
                 out.errors.push_back(where + problem);
             } else if (names.contains(name)) {
-                out.errors.push_back(where + "label \"" + std::string(name) + "\" is defined twice");
+                out.errors.push_back(where + "label \"" + std::string(name) +
+                                     "\" is defined twice");
             } else if (out.labels.size() == label_index_max_entries) {
                 if (!too_many_labels)
                     out.errors.push_back(where + "more than " +
@@ -61,7 +63,8 @@ ScriptSource compile_script(std::string_view source, SourceText text) {
                 too_many_labels = true;
             } else {
                 names.emplace(name);
-                out.labels.push_back({std::string(name), static_cast<std::uint32_t>(out.sjis.size())});
+                out.labels.push_back(
+                    {std::string(name), static_cast<std::uint32_t>(out.sjis.size())});
             }
             continue;
         }
@@ -83,8 +86,9 @@ ScriptSource compile_script(std::string_view source, SourceText text) {
 }
 
 std::size_t source_line_at(const ScriptSource& script, std::size_t offset) {
-    const auto after = std::upper_bound(script.lines.begin(), script.lines.end(), offset,
-                                        [](std::size_t at, const ScriptLine& line) { return at < line.offset; });
+    const auto after =
+        std::upper_bound(script.lines.begin(), script.lines.end(), offset,
+                         [](std::size_t at, const ScriptLine& line) { return at < line.offset; });
     return after == script.lines.begin() ? 0 : std::prev(after)->source_line;
 }
 

@@ -26,7 +26,7 @@ struct ScriptLine {
 };
 
 struct ScriptSource {
-    std::string sjis;                 // the script as the engine reads it, before masking
+    std::string sjis;  // the script as the engine reads it, before masking
     std::vector<Label> labels;
     std::vector<ScriptLine> lines;    // in script order
     std::vector<std::string> errors;  // "line N: ..." for each problem found

@@ -17,14 +17,17 @@ bool is_closing_mark(std::string_view text, std::size_t at) {
 // Where each character of a Shift-JIS text begins.
 std::vector<bool> character_starts(std::string_view text) {
     std::vector<bool> starts(text.size() + 1, false);
-    for (std::size_t i = 0; i < text.size(); i += is_sjis_lead_byte(static_cast<std::uint8_t>(text[i])) ? 2 : 1)
+    for (std::size_t i = 0; i < text.size();
+         i += is_sjis_lead_byte(static_cast<std::uint8_t>(text[i])) ? 2 : 1)
         starts[i] = true;
     starts[text.size()] = true;
     return starts;
 }
 
 // A script text as its author wrote it, in quotes.
-std::string shown(std::string_view sjis) { return '"' + sjis_to_utf8(sjis) + '"'; }
+std::string shown(std::string_view sjis) {
+    return '"' + sjis_to_utf8(sjis) + '"';
+}
 
 // The start of a long text, cut between characters.
 std::string shown_start(std::string_view sjis) {

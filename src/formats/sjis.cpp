@@ -13,10 +13,11 @@ namespace mirune {
 namespace {
 
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
+                                     to);
     }
     ~Converter() { iconv_close(cd_); }
     Converter(const Converter&) = delete;
@@ -43,12 +44,13 @@ public:
         return 0;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
 // Decodes with a replacement (already in the target encoding) for every bad byte.
-std::string decode(const char* to, std::string_view sjis, std::string_view replacement, std::size_t* invalid) {
+std::string decode(const char* to, std::string_view sjis, std::string_view replacement,
+                   std::size_t* invalid) {
     Converter converter(to, "CP932");
     std::string out;
     std::size_t bad = 0;
@@ -65,7 +67,11 @@ std::string decode(const char* to, std::string_view sjis, std::string_view repla
 std::size_t utf8_sequence(std::string_view s, char32_t& cp) {
     if (s.empty()) return 0;
     const auto b0 = static_cast<unsigned char>(s[0]);
-    std::size_t n = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t n = b0 < 0x80             ? 1
+                    : (b0 & 0xE0) == 0xC0 ? 2
+                    : (b0 & 0xF0) == 0xE0 ? 3
+                    : (b0 & 0xF8) == 0xF0 ? 4
+                                          : 0;
     if (n == 0 || s.size() < n) return 0;
     cp = n == 1 ? b0 : n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
     for (std::size_t i = 1; i < n; ++i) {
@@ -90,8 +96,9 @@ std::size_t utf8_column(std::string_view before) {
 std::u32string sjis_to_utf32(std::string_view sjis, std::size_t* invalid_bytes) {
     constexpr bool little = std::endian::native == std::endian::little;
     const char32_t replacement = replacement_character;
-    const std::string raw = decode(little ? "UTF-32LE" : "UTF-32BE", sjis,
-                                   std::string_view(reinterpret_cast<const char*>(&replacement), 4), invalid_bytes);
+    const std::string raw =
+        decode(little ? "UTF-32LE" : "UTF-32BE", sjis,
+               std::string_view(reinterpret_cast<const char*>(&replacement), 4), invalid_bytes);
     std::u32string out(raw.size() / 4, U'\0');
     std::memcpy(out.data(), raw.data(), out.size() * 4);
     return out;
@@ -110,7 +117,9 @@ Result<std::string> utf8_to_sjis(std::string_view utf8) {
     const std::size_t column = utf8_column(utf8.substr(0, utf8.size() - rest.size()));
     char32_t cp = 0;
     const std::size_t n = utf8_sequence(rest, cp);
-    if (n == 0) return Result<std::string>::failure("invalid UTF-8 at column " + std::to_string(column), std::move(out));
+    if (n == 0)
+        return Result<std::string>::failure("invalid UTF-8 at column " + std::to_string(column),
+                                            std::move(out));
     char message[96];
     std::snprintf(message, sizeof message, "\"%.*s\" (U+%04X) at column %zu has no Shift-JIS form",
                   static_cast<int>(n), rest.data(), static_cast<unsigned>(cp), column);

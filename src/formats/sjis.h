@@ -21,7 +21,9 @@ std::string sjis_to_utf8(std::string_view sjis, std::size_t* invalid_bytes = nul
 
 // True for the first byte of a double-byte character (0x81-0x9F, 0xE0-0xFC): layout by bytes
 // keeps such a byte together with the one after it.
-constexpr bool is_sjis_lead_byte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool is_sjis_lead_byte(std::uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 inline std::string_view as_chars(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};

@@ -50,7 +50,8 @@ MemoryFiles* files_of(const char* name) {
 
 mspack_file* mem_open(mspack_system*, const char* name, int mode) {
     MemoryFiles* files = files_of(name);
-    if (mode == MSPACK_SYS_OPEN_READ) return reinterpret_cast<mspack_file*>(new MemoryFile{files, false, 0});
+    if (mode == MSPACK_SYS_OPEN_READ)
+        return reinterpret_cast<mspack_file*>(new MemoryFile{files, false, 0});
     if (mode == MSPACK_SYS_OPEN_WRITE && files->output) {
         files->output_size = 0;
         return reinterpret_cast<mspack_file*>(new MemoryFile{files, true, 0});
@@ -58,7 +59,9 @@ mspack_file* mem_open(mspack_system*, const char* name, int mode) {
     return nullptr;
 }
 
-void mem_close(mspack_file* file) { delete reinterpret_cast<MemoryFile*>(file); }
+void mem_close(mspack_file* file) {
+    delete reinterpret_cast<MemoryFile*>(file);
+}
 
 int mem_read(mspack_file* file, void* buffer, int bytes) {
     auto* f = reinterpret_cast<MemoryFile*>(file);
@@ -105,29 +108,44 @@ int mem_seek(mspack_file* file, off_t offset, int mode) {
     return 0;
 }
 
-off_t mem_tell(mspack_file* file) { return static_cast<off_t>(reinterpret_cast<MemoryFile*>(file)->pos); }
+off_t mem_tell(mspack_file* file) {
+    return static_cast<off_t>(reinterpret_cast<MemoryFile*>(file)->pos);
+}
 void mem_message(mspack_file*, const char*, ...) {}
-void* mem_alloc(mspack_system*, size_t bytes) { return std::malloc(bytes); }
-void mem_free(void* p) { std::free(p); }
-void mem_copy(void* src, void* dest, size_t bytes) { std::memmove(dest, src, bytes); }
+void* mem_alloc(mspack_system*, size_t bytes) {
+    return std::malloc(bytes);
+}
+void mem_free(void* p) {
+    std::free(p);
+}
+void mem_copy(void* src, void* dest, size_t bytes) {
+    std::memmove(dest, src, bytes);
+}
 
 std::string mspack_error_text(int code) {
     switch (code) {
-        case MSPACK_ERR_READ: return "SZDD data cannot be read";
-        case MSPACK_ERR_SIGNATURE: return "not SZDD data";
-        case MSPACK_ERR_DATAFORMAT: return "SZDD header has an unknown compression mode";
-        case MSPACK_ERR_NOMEMORY: return "out of memory expanding SZDD data";
-        default: return "SZDD expansion failed (libmspack error " + std::to_string(code) + ")";
+        case MSPACK_ERR_READ:
+            return "SZDD data cannot be read";
+        case MSPACK_ERR_SIGNATURE:
+            return "not SZDD data";
+        case MSPACK_ERR_DATAFORMAT:
+            return "SZDD header has an unknown compression mode";
+        case MSPACK_ERR_NOMEMORY:
+            return "out of memory expanding SZDD data";
+        default:
+            return "SZDD expansion failed (libmspack error " + std::to_string(code) + ")";
     }
 }
 
 }  // namespace
 
 bool has_szdd_signature(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= sizeof signature && std::equal(signature, signature + sizeof signature, bytes.begin());
+    return bytes.size() >= sizeof signature &&
+           std::equal(signature, signature + sizeof signature, bytes.begin());
 }
 
-std::vector<std::uint8_t> write_szdd(std::span<const std::uint8_t> data, std::uint8_t missing_char) {
+std::vector<std::uint8_t> write_szdd(std::span<const std::uint8_t> data,
+                                     std::uint8_t missing_char) {
     std::vector<std::uint8_t> out(signature, signature + sizeof signature);
     out.push_back('A');
     out.push_back(missing_char);
@@ -177,9 +195,11 @@ std::vector<std::uint8_t> write_szdd(std::span<const std::uint8_t> data, std::ui
             }
         }
         if (best_len >= min_match) {
-            const std::size_t window_pos = (best_from + window_start) % window_size;  // (j - 16) mod 4096
+            const std::size_t window_pos =
+                (best_from + window_start) % window_size;  // (j - 16) mod 4096
             out.push_back(static_cast<std::uint8_t>(window_pos & 0xFF));
-            out.push_back(static_cast<std::uint8_t>(((window_pos >> 4) & 0xF0) | (best_len - min_match)));
+            out.push_back(
+                static_cast<std::uint8_t>(((window_pos >> 4) & 0xF0) | (best_len - min_match)));
             for (std::size_t k = 0; k < best_len; ++k) insert(pos + k);
             pos += best_len;
         } else {
@@ -193,11 +213,13 @@ std::vector<std::uint8_t> write_szdd(std::span<const std::uint8_t> data, std::ui
     return out;
 }
 
-Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes, std::size_t max_size) {
+Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
+                                            std::size_t max_size) {
     using R = Result<std::vector<std::uint8_t>>;
     if (!has_szdd_signature(bytes)) {
         const std::size_t n = std::min(bytes.size(), max_size);
-        return R::success(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
+        return R::success(std::vector<std::uint8_t>(
+            bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
     }
     if (bytes.size() < szdd_header_bytes) return R::failure("SZDD header is cut short");
     const std::size_t header_length = read_u32(bytes.data() + 10);
@@ -209,18 +231,20 @@ Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
     std::vector<std::uint8_t> out(std::min(cap, most_from_input));
     MemoryFiles input_files{bytes, nullptr, 0, 0, false};
     MemoryFiles output_files{{}, &out, 0, cap, false};
-    mspack_system system{mem_open, mem_close, mem_read,   mem_write, mem_seek, mem_tell,
+    mspack_system system{mem_open,    mem_close, mem_read, mem_write, mem_seek, mem_tell,
                          mem_message, mem_alloc, mem_free, mem_copy,  nullptr};
 
     msszdd_decompressor* decompressor = mspack_create_szdd_decompressor(&system);
     if (!decompressor) return R::failure("cannot create the SZDD decompressor");
-    msszddd_header* header = decompressor->open(decompressor, reinterpret_cast<const char*>(&input_files));
+    msszddd_header* header =
+        decompressor->open(decompressor, reinterpret_cast<const char*>(&input_files));
     if (!header) {
         const int code = decompressor->last_error(decompressor);
         mspack_destroy_szdd_decompressor(decompressor);
         return R::failure(mspack_error_text(code));
     }
-    const int code = decompressor->extract(decompressor, header, reinterpret_cast<const char*>(&output_files));
+    const int code =
+        decompressor->extract(decompressor, header, reinterpret_cast<const char*>(&output_files));
     decompressor->close(decompressor, header);
     mspack_destroy_szdd_decompressor(decompressor);
     out.resize(output_files.output_size);
@@ -228,8 +252,8 @@ Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
     if (output_files.output_overflow) {
         // Reaching the caller's limit is fine; going past the header's own length is not.
         if (cap < header_length) return R::success(std::move(out));
-        return R::failure("SZDD data expand to more than the header's length of " + std::to_string(header_length) +
-                              " bytes",
+        return R::failure("SZDD data expand to more than the header's length of " +
+                              std::to_string(header_length) + " bytes",
                           std::move(out));
     }
     if (code != MSPACK_ERR_OK) return R::failure(mspack_error_text(code), std::move(out));

@@ -22,13 +22,15 @@ constexpr std::size_t szdd_header_bytes = 14;
 bool has_szdd_signature(std::span<const std::uint8_t> bytes);
 
 // Compresses `data` into an SZDD file image.
-std::vector<std::uint8_t> write_szdd(std::span<const std::uint8_t> data, std::uint8_t missing_char = 0);
+std::vector<std::uint8_t> write_szdd(std::span<const std::uint8_t> data,
+                                     std::uint8_t missing_char = 0);
 
 // Expands an SZDD file image (with libmspack), giving at most `max_size` bytes, as a reader that
 // reads at most that much would. Bytes without the SZDD signature are not compressed and come back
 // unchanged (their first `max_size` bytes). Reports a cut or malformed header, a mode other than
 // 'A', and data that expand to fewer or more bytes than the header's length; then `value` holds
 // what was expanded.
-Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes, std::size_t max_size);
+Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
+                                            std::size_t max_size);
 
 }  // namespace mirune

@@ -139,8 +139,8 @@ void keyed_blit(Engine& e, std::span<const std::uint8_t> pixels, int target, int
     }
 }
 
-void keyed_blit_from_sheet(Engine& e, std::span<const std::uint8_t> sheet, int target, int x,
-                           int y, int w, int h, int sx, int sy) {
+void keyed_blit_from_sheet(Engine& e, std::span<const std::uint8_t> sheet, int target, int x, int y,
+                           int w, int h, int sx, int sy) {
     // Horizontal clipping, right edge first.
     if (x + w >= screen_w) w = screen_w - x;
     if (x < 0) {
@@ -162,8 +162,8 @@ void keyed_blit_from_sheet(Engine& e, std::span<const std::uint8_t> sheet, int t
         const std::int64_t k0 = std::max<std::int64_t>(0, -first);
         const std::int64_t k1 = std::min<std::int64_t>(w, sheet_pixels - first);
         if (k0 >= k1) continue;
-        keyed_row(bpp, s.at(x + int(k0), y + j), sheet.data() + (first + k0) * bpp,
-                  int(k1 - k0), key);
+        keyed_row(bpp, s.at(x + int(k0), y + j), sheet.data() + (first + k0) * bpp, int(k1 - k0),
+                  key);
     }
 }
 
@@ -204,7 +204,8 @@ void draw_icon(Surface& target, int x, int y, const IconImage& icon) {
         for (int col = 0; col < IconImage::size; ++col) {
             const int sx = x + col;
             if (sx < 0 || sx >= screen_w) continue;
-            const std::uint32_t argb = icon.argb[std::size_t(row) * IconImage::size + std::size_t(col)];
+            const std::uint32_t argb =
+                icon.argb[std::size_t(row) * IconImage::size + std::size_t(col)];
             if ((argb >> 24) == 0) continue;
             const unsigned r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
             std::uint8_t* p = target.at(sx, sy);

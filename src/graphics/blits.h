@@ -21,8 +21,8 @@ void keyed_blit(Engine& e, std::span<const std::uint8_t> pixels, int target, int
 // Puts the w by h rectangle at (sx, sy) of a 640-pixel-wide sheet (rows stored from the top of
 // the screen down, no padding) onto the target at (x, y), skipping every pixel equal to the
 // sheet's first pixel. Columns past the left or right screen edge are cut off.
-void keyed_blit_from_sheet(Engine& e, std::span<const std::uint8_t> sheet, int target, int x,
-                           int y, int w, int h, int sx, int sy);
+void keyed_blit_from_sheet(Engine& e, std::span<const std::uint8_t> sheet, int target, int x, int y,
+                           int w, int h, int sx, int sy);
 
 // Copies the pixel at (x, y) from the work surface to the screen surface.
 void copy_pixel(Engine& e, int x, int y);

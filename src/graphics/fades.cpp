@@ -75,8 +75,12 @@ void run_fade(Engine& e, int x, int y, int w, int h, int kind) {
 
     p.discard_input();  // what the reader did during the fade has no effect afterwards
     switch (kind) {
-        case 0: e.pending_effect = e.game_mode == mode::staff_roll ? 0 : 3; break;
-        case 1: e.pending_effect = 4; break;
+        case 0:
+            e.pending_effect = e.game_mode == mode::staff_roll ? 0 : 3;
+            break;
+        case 1:
+            e.pending_effect = 4;
+            break;
         default:
             e.pending_effect = 0;
             e.effect_code = 0;

@@ -17,9 +17,13 @@ constexpr std::uint32_t dissolve_phase_ms = 18;
 constexpr int tile_size = 32;
 
 // Waits until more than `ms` have passed since `pace_clock`.
-void wait_past(Engine& e, std::uint32_t ms) { e.platform.wait_until(e.pace_clock + ms + 1); }
+void wait_past(Engine& e, std::uint32_t ms) {
+    e.platform.wait_until(e.pace_clock + ms + 1);
+}
 
-void stamp(Engine& e) { e.pace_clock = e.platform.now_ms(); }
+void stamp(Engine& e) {
+    e.pace_clock = e.platform.now_ms();
+}
 
 // Brings a rectangle of the screen surface onto the window.
 void reveal(Engine& e, int x, int y, int w, int h) {
@@ -56,7 +60,9 @@ void ordered_dissolve(Engine& e) {
 void tile_spiral(Engine& e) {
     e.tile_marks.fill(0);
     stamp(e);
-    struct Step { int dc, dr; };
+    struct Step {
+        int dc, dr;
+    };
     constexpr Step clockwise[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};  // right, down, left, up
     int c = 0, r = 0, direction = 0;
     const auto open = [&](int nc, int nr) {
@@ -215,18 +221,41 @@ void run_dissolve_phase(Engine& e, int x, int y, int w, int h, int phase) {
 
 void run_pattern_transition(Engine& e, int effect) {
     switch (effect) {
-        case 5: vertical_blinds(e); break;
-        case 6: ordered_dissolve(e); break;
-        case 7: tile_spiral(e); break;
-        case 8: random_tiles(e); break;
-        case 9: horizontal_blinds(e); break;
-        case 10: growing_box(e); break;
-        case 11: wipe_right(e); break;
-        case 12: closing_box(e); break;
-        case 14: diagonal_wave(e); break;
-        case 20: white_flash(e, false); break;
-        case 21: white_flash(e, true); break;
-        default: break;  // nothing is drawn
+        case 5:
+            vertical_blinds(e);
+            break;
+        case 6:
+            ordered_dissolve(e);
+            break;
+        case 7:
+            tile_spiral(e);
+            break;
+        case 8:
+            random_tiles(e);
+            break;
+        case 9:
+            horizontal_blinds(e);
+            break;
+        case 10:
+            growing_box(e);
+            break;
+        case 11:
+            wipe_right(e);
+            break;
+        case 12:
+            closing_box(e);
+            break;
+        case 14:
+            diagonal_wave(e);
+            break;
+        case 20:
+            white_flash(e, false);
+            break;
+        case 21:
+            white_flash(e, true);
+            break;
+        default:
+            break;  // nothing is drawn
     }
     e.pending_effect = 0;
     e.effect_code = 0;

@@ -13,8 +13,22 @@ struct DissolveCell {
     int row;
 };
 constexpr std::array<DissolveCell, 16> dissolve_order{{
-    {0, 0}, {2, 2}, {2, 0}, {0, 2}, {1, 1}, {3, 3}, {3, 1}, {1, 3},
-    {2, 1}, {0, 3}, {2, 3}, {0, 1}, {3, 0}, {1, 2}, {1, 0}, {3, 2},
+    {0, 0},
+    {2, 2},
+    {2, 0},
+    {0, 2},
+    {1, 1},
+    {3, 3},
+    {3, 1},
+    {1, 3},
+    {2, 1},
+    {0, 3},
+    {2, 3},
+    {0, 1},
+    {3, 0},
+    {1, 2},
+    {1, 0},
+    {3, 2},
 }};
 
 // Phase `phase` (0 to 15) of the ordered dissolve over the blocks of the rectangle: in every

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/game_files.h"
 #include "formats/scramble.h"
 #include "formats/szdd.h"
-#include "engine/game_files.h"
 
 namespace mirune {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What every screen shares: rectangle copies between the surfaces and the window, the kept
-// button sheet, the pointer as the screens read it, the menus greyed and enabled (engine/menu.h), the colours
-// of their texts, and their texts in Shift-JIS.
+// button sheet, the pointer as the screens read it, the menus greyed and enabled (engine/menu.h),
+// the colours of their texts, and their texts in Shift-JIS.
 
 #include <cstdint>
 #include <span>
@@ -28,7 +28,9 @@ inline constexpr std::uint32_t red = rgb(255, 0, 0);
 inline void copy_rect(Engine& e, Surface& to, const Surface& from, const Rect& r) {
     bit_blt(e, to, r.x, r.y, r.w, r.h, &from, r.x, r.y, RasterOp::copy);
 }
-inline void show_rect(Engine& e, const Rect& r) { copy_rect(e, e.window_surface, e.screen_surface, r); }
+inline void show_rect(Engine& e, const Rect& r) {
+    copy_rect(e, e.window_surface, e.screen_surface, r);
+}
 // The work surface's picture back under `r`, on the screen surface and in the window.
 inline void take_down(Engine& e, const Rect& r) {
     copy_rect(e, e.screen_surface, e.work_surface, r);

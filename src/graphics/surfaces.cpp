@@ -48,11 +48,27 @@ void bit_blt(Engine& e, Surface& dst, int x, int y, int w, int h, const Surface*
         op == RasterOp::copy || op == RasterOp::and_source || op == RasterOp::or_source;
     if (reads_source && !src) return;
     // Clip to the destination, then to the source, moving the other origin along.
-    if (x < 0) { w += x; sx -= x; x = 0; }
-    if (y < 0) { h += y; sy -= y; y = 0; }
+    if (x < 0) {
+        w += x;
+        sx -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        h += y;
+        sy -= y;
+        y = 0;
+    }
     if (reads_source) {
-        if (sx < 0) { w += sx; x -= sx; sx = 0; }
-        if (sy < 0) { h += sy; y -= sy; sy = 0; }
+        if (sx < 0) {
+            w += sx;
+            x -= sx;
+            sx = 0;
+        }
+        if (sy < 0) {
+            h += sy;
+            y -= sy;
+            sy = 0;
+        }
         w = std::min(w, screen_w - sx);
         h = std::min(h, screen_h - sy);
     }
@@ -96,8 +112,7 @@ void fill_black(Engine& e, Surface& surface) {
 }
 
 void present_screen(Engine& e) {
-    bit_blt(e, e.window_surface, 0, 0, screen_w, screen_h, &e.screen_surface, 0, 0,
-            RasterOp::copy);
+    bit_blt(e, e.window_surface, 0, 0, screen_w, screen_h, &e.screen_surface, 0, 0, RasterOp::copy);
 }
 
 void restore_window_area(Engine& e) {
@@ -114,15 +129,15 @@ void put_picture(Engine& e, Surface& target, int dx, int dy, int w, int h, int s
     if (pic_w <= 0 || pic_h <= 0 || w <= 0 || h <= 0) return;
     const std::size_t row_bytes = bitmap_row_bytes(pic_w, bits);
     // Rows actually held: the rows the caller gives, limited by the bytes there are.
-    std::int64_t rows = std::min<std::int64_t>({lines, pic_h,
-                                                std::int64_t(pixels.size() / row_bytes)});
+    std::int64_t rows =
+        std::min<std::int64_t>({lines, pic_h, std::int64_t(pixels.size() / row_bytes)});
     if (rows <= 0) return;
 
     // Source rectangle, rows counted from the bottom; destination row of source row r is
     // dy + (sy + h - 1 - r). Clip the source to the picture and the rows held.
     std::int64_t x0 = sx, x1 = std::int64_t{sx} + w;  // columns [x0, x1)
     std::int64_t r0 = sy, r1 = std::int64_t{sy} + h;  // rows from the bottom [r0, r1)
-    const std::int64_t top_row = r1 - 1;               // lands on dy
+    const std::int64_t top_row = r1 - 1;              // lands on dy
     x0 = std::max<std::int64_t>(x0, 0);
     x1 = std::min<std::int64_t>(x1, pic_w);
     r0 = std::max<std::int64_t>(r0, 0);
@@ -132,7 +147,7 @@ void put_picture(Engine& e, Surface& target, int dx, int dy, int w, int h, int s
     x0 = std::max<std::int64_t>(x0, -col_shift);
     x1 = std::min<std::int64_t>(x1, screen_w - col_shift);
     // screen y of picture row r = dy + top_row - r
-    r1 = std::min<std::int64_t>(r1, dy + top_row + 1);          // screen y >= 0
+    r1 = std::min<std::int64_t>(r1, dy + top_row + 1);               // screen y >= 0
     r0 = std::max<std::int64_t>(r0, dy + top_row - (screen_h - 1));  // screen y < 480
     if (x0 >= x1 || r0 >= r1) return;
 
@@ -142,8 +157,8 @@ void put_picture(Engine& e, Surface& target, int dx, int dy, int w, int h, int s
     for (std::int64_t r = r0; r < r1; ++r) {
         const std::int64_t stored_row = top_down ? pic_h - 1 - r : r;
         if (stored_row < 0 || stored_row >= rows) continue;
-        const std::uint8_t* src = pixels.data() + std::size_t(stored_row) * row_bytes +
-                                  std::size_t(x0) * in_bpp;
+        const std::uint8_t* src =
+            pixels.data() + std::size_t(stored_row) * row_bytes + std::size_t(x0) * in_bpp;
         const int screen_y = static_cast<int>(dy + top_row - r);
         std::uint8_t* dst = target.at(static_cast<int>(x0 + col_shift), screen_y);
         const int count = static_cast<int>(x1 - x0);
@@ -167,8 +182,8 @@ void put_picture(Engine& e, Surface& target, int dx, int dy, int w, int h, int s
     if (&target == &e.window_surface) {
         const int y_top = static_cast<int>(dy + top_row - (r1 - 1));
         e.platform.show(e.window_surface.view(),
-                        Rect{static_cast<int>(x0 + col_shift), y_top,
-                             static_cast<int>(x1 - x0), static_cast<int>(r1 - r0)});
+                        Rect{static_cast<int>(x0 + col_shift), y_top, static_cast<int>(x1 - x0),
+                             static_cast<int>(r1 - r0)});
     }
 }
 

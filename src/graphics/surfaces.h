@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/bitmap_header.h"
 #include "engine/engine.h"
+#include "formats/bitmap_header.h"
 
 namespace mirune {
 

@@ -38,7 +38,9 @@ struct TextFace {
     }
 };
 
-void TextFaceDeleter::operator()(TextFace* face) const { delete face; }
+void TextFaceDeleter::operator()(TextFace* face) const {
+    delete face;
+}
 
 namespace {
 
@@ -136,7 +138,8 @@ const Glyph& glyph_of(TextFace& text, std::string_view bytes) {
     const std::u32string decoded = sjis_to_utf32(bytes, &invalid);
     if (invalid != 0 || decoded.size() != 1 || decoded[0] < 0x20) return glyph;
     const FT_UInt index = FT_Get_Char_Index(text.face, decoded[0]);
-    if (index == 0 || FT_Load_Glyph(text.face, index, glyph_load_flags(text.size)) != 0) return glyph;
+    if (index == 0 || FT_Load_Glyph(text.face, index, glyph_load_flags(text.size)) != 0)
+        return glyph;
 
     const FT_Bitmap& bitmap = text.face->glyph->bitmap;
     glyph.left = text.face->glyph->bitmap_left;
@@ -168,7 +171,8 @@ void put_glyph(Surface& s, const Glyph& glyph, int x, int y, std::uint32_t colou
             const int sx = x + glyph.left + c;
             const unsigned a = cover[c];
             if (a == 0 || sx < 0 || sx >= screen_w) continue;
-            std::uint8_t* p = s.pixels.data() + std::size_t((screen_h - 1 - sy) * screen_w + sx) * bpp;
+            std::uint8_t* p =
+                s.pixels.data() + std::size_t((screen_h - 1 - sy) * screen_w + sx) * bpp;
             const auto mix = [a](unsigned under, unsigned over) {
                 return (under * (255 - a) + over * a + 127) / 255;
             };

@@ -89,8 +89,8 @@ constexpr std::int32_t slide_show = 4;
 constexpr std::int32_t full_picture = 5;
 }  // namespace phase
 
-constexpr std::uint32_t frame_interval = 70;   // ms from one animation frame to the next
-constexpr std::uint32_t slide_interval = 5000; // ms a slide stays when the show runs by itself
+constexpr std::uint32_t frame_interval = 70;    // ms from one animation frame to the next
+constexpr std::uint32_t slide_interval = 5000;  // ms a slide stays when the show runs by itself
 constexpr int track_rows = 12;
 
 // --- Parts on the work surface, from the sheet "PArtWork" --------------------------------------
@@ -99,22 +99,30 @@ constexpr Point frame_part{0, 0};        // the highlight frame, ORed on
 constexpr Point frame_mask_part{0, 74};  // its mask, ANDed first
 constexpr Point frame_keep{0, 148};      // what the frame covers
 constexpr int frame_w = 92, frame_h = 74;
-constexpr Point switch_keep{140, 0};     // the room's music switch
+constexpr Point switch_keep{140, 0};  // the room's music switch
 constexpr Point glow_mask{190, 0};
 constexpr Point glow_composed{190, 35};
 constexpr int glow_w = 50, glow_h = 35;
-constexpr Point marker_keep{0, 420};     // what the page marker covers
+constexpr Point marker_keep{0, 420};  // what the page marker covers
 constexpr int marker_size = 16;
 constexpr int marker_frames = 16;
 constexpr int glow_phases = 32;
 constexpr int digit_w = 15, digit_h = 25;
-constexpr Rect badge{465, 424, 175, 55};       // the same place on both surfaces
-constexpr Rect room_places{100, 80, 540, 345}; // the room's empty cells, kept on the work surface
+constexpr Rect badge{465, 424, 175, 55};        // the same place on both surfaces
+constexpr Rect room_places{100, 80, 540, 345};  // the room's empty cells, kept on the work surface
 
-Point glow_colour(int t) { return {240 + 50 * (t % 8), 35 * (t / 8)}; }
-Point digit_part(int d) { return {300 + 15 * d, 450}; }
-Point marker_mask(int f) { return {16 * f, 440}; }
-Point marker_picture(int f) { return {16 * f, 460}; }
+Point glow_colour(int t) {
+    return {240 + 50 * (t % 8), 35 * (t / 8)};
+}
+Point digit_part(int d) {
+    return {300 + 15 * d, 450};
+}
+Point marker_mask(int f) {
+    return {16 * f, 440};
+}
+Point marker_picture(int f) {
+    return {16 * f, 460};
+}
 
 // --- Places on the screen ---------------------------------------------------------------------
 
@@ -133,9 +141,15 @@ Point frame_place(int slot) {
     const int r = slot / cell_columns, c = slot % cell_columns;
     return {114 + 100 * c, 93 + 80 * r};
 }
-Point marker_place(int page) { return {260 + 35 * page, 409}; }
-Point track_marker(int track) { return {49, 132 + 25 * track}; }
-Point glow_place(int music_off) { return {10, 10 + glow_h * music_off}; }
+Point marker_place(int page) {
+    return {260 + 35 * page, 409};
+}
+Point track_marker(int track) {
+    return {49, 132 + 25 * track};
+}
+Point glow_place(int music_off) {
+    return {10, 10 + glow_h * music_off};
+}
 
 bool inside(int x, int y, int left, int top, int right, int bottom) {
     return x >= left && x < right && y >= top && y < bottom;
@@ -149,8 +163,12 @@ void blt(Engine& e, Surface& dst, Point to, int w, int h, const Surface& src, Po
 
 // --- Which pictures the reader may see --------------------------------------------------------
 
-bool named(int n) { return picture_names[n][0] != 0; }
-bool seen(const Engine& e, int n) { return n < flag_count && e.cg_seen[std::size_t(n)] != 0; }
+bool named(int n) {
+    return picture_names[n][0] != 0;
+}
+bool seen(const Engine& e, int n) {
+    return n < flag_count && e.cg_seen[std::size_t(n)] != 0;
+}
 
 // Shown on its page: seen, or on an extra page. An empty cell never is, whatever its flag says.
 bool visible(const Engine& e, int n) {
@@ -161,7 +179,9 @@ bool eligible(const Engine& e, int n) {
     return named(n) && (seen(e, n) || (e.gallery.all_seen == 1 && n >= story_picture_end));
 }
 
-int number_of(const Engine& e, int slot) { return gallery_cells_per_page * e.gallery.gallery_page + slot; }
+int number_of(const Engine& e, int slot) {
+    return gallery_cells_per_page * e.gallery.gallery_page + slot;
+}
 
 // --- Phases 0 to 2 -----------------------------------------------------------------------------
 
@@ -310,8 +330,7 @@ void draw_animation_frame(Engine& e) {
 // The track the list's row names, played repeating after a left click, once after a right one.
 void request_track(Engine& e, int row) {
     e.music_track = row + 1;
-    e.music_request =
-        e.click_latch == 1 ? music_request::play_repeating : music_request::play_once;
+    e.music_request = e.click_latch == 1 ? music_request::play_repeating : music_request::play_once;
 }
 
 void click_page_strip(Engine& e, int x, int y) {
@@ -411,8 +430,7 @@ Progress run_slide_show(Engine& e) {
         e.click_latch = 1;
         progress = Progress::made;
     }
-    const bool advance =
-        (g.slide_auto == 1 && due(e, e.anim_clock, 0)) || e.click_latch == 1;
+    const bool advance = (g.slide_auto == 1 && due(e, e.anim_clock, 0)) || e.click_latch == 1;
     if (!advance) {
         if (e.right_click_latch == 1) {
             e.mode_step = phase::room;
@@ -437,7 +455,9 @@ Progress run_slide_show(Engine& e) {
 }
 
 // Names beginning "PE" are the endings' pictures, 320 pixels wide.
-bool is_ending_picture(const char* name) { return name[0] == 'P' && name[1] == 'E'; }
+bool is_ending_picture(const char* name) {
+    return name[0] == 'P' && name[1] == 'E';
+}
 
 void show_picture(Engine& e) {
     GalleryState& g = e.gallery;
@@ -447,8 +467,7 @@ void show_picture(Engine& e) {
         constexpr int band = 160, width = 320;
         put_picture(e, e.work_surface, band, 0, width, screen_h, 0, 0, screen_h);
         bit_blt(e, e.work_surface, 0, 0, band, screen_h, nullptr, 0, 0, RasterOp::black);
-        bit_blt(e, e.work_surface, band + width, 0, band, screen_h, nullptr, 0, 0,
-                RasterOp::black);
+        bit_blt(e, e.work_surface, band + width, 0, band, screen_h, nullptr, 0, 0, RasterOp::black);
     } else {
         put_picture(e, e.work_surface, 0, 0, screen_w, screen_h, 0, 0, screen_h);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// The picture gallery (mode 7): pages of the pictures already seen, a slide show, the full-size picture and the music player.
+// The picture gallery (mode 7): pages of the pictures already seen, a slide show, the full-size
+// picture and the music player.
 
 #include <string_view>
 

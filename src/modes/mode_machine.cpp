@@ -1,10 +1,10 @@
 #include "modes/mode_machine.h"
 
-
 #include <array>
 
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
+#include "engine/timing.h"
 #include "graphics/blits.h"
 #include "graphics/surfaces.h"
 #include "modes/gallery.h"
@@ -17,7 +17,6 @@
 #include "savedata/confirm_box.h"
 #include "savedata/save_screens.h"
 #include "scenario/message_window.h"
-#include "engine/timing.h"
 
 namespace mirune {
 
@@ -110,7 +109,7 @@ constexpr RevealShape large_reveal{2, 32, 44, 60, 50};
 Progress run_text_reveal(Engine& e, const RevealShape& shape) {
     Platform& p = e.platform;
     if (e.window_hidden != 0) return Progress::idle;  // paused while the window is hidden
-    if (e.skip_on == 1 || e.text_speed == 1) {  // the whole text at once
+    if (e.skip_on == 1 || e.text_speed == 1) {        // the whole text at once
         bit_blt(e, e.window_surface, 190, 365, 352, 88, &e.screen_surface, 190, 365,
                 RasterOp::copy);
         e.game_mode = mode::click_wait;
@@ -170,21 +169,32 @@ Progress return_from_sub_screen(Engine& e, std::int32_t screen, Progress progres
 
 Progress run_mode_step(Engine& e) {
     switch (e.game_mode) {
-        case mode::click_wait: return run_click_wait(e);
-        case mode::opening: return run_opening(e);
-        case mode::timed_wait: return run_timed_wait(e);
-        case mode::title: return run_title(e);
+        case mode::click_wait:
+            return run_click_wait(e);
+        case mode::opening:
+            return run_opening(e);
+        case mode::timed_wait:
+            return run_timed_wait(e);
+        case mode::title:
+            return run_title(e);
         case mode::load_screen:
             return return_from_sub_screen(e, mode::load_screen, run_load_screen(e));
         case mode::save_screen:
             return return_from_sub_screen(e, mode::save_screen, run_save_screen(e));
-        case mode::gallery: return run_gallery(e);
-        case mode::recollection_menu: return run_recollection_menu(e);
-        case mode::staff_roll: return run_staff_roll(e);
-        case mode::text_reveal: return run_text_reveal(e, text_reveal);
-        case mode::confirm_box: return run_confirm_box(e);
-        case mode::large_reveal: return run_text_reveal(e, large_reveal);
-        case mode::new_game: return run_new_game(e);
+        case mode::gallery:
+            return run_gallery(e);
+        case mode::recollection_menu:
+            return run_recollection_menu(e);
+        case mode::staff_roll:
+            return run_staff_roll(e);
+        case mode::text_reveal:
+            return run_text_reveal(e, text_reveal);
+        case mode::confirm_box:
+            return run_confirm_box(e);
+        case mode::large_reveal:
+            return run_text_reveal(e, large_reveal);
+        case mode::new_game:
+            return run_new_game(e);
         default:  // the story, and shutting down
             return Progress::idle;
     }

@@ -24,24 +24,26 @@ constexpr int cell_w = 172;
 constexpr int cell_h = 130;
 constexpr int sheet_lines = 390;
 // Cell k's lower-left corner, counted from the bottom of the sheet.
-constexpr int cell_bottom_row(int cell) { return 260 - 130 * cell; }
+constexpr int cell_bottom_row(int cell) {
+    return 260 - 130 * cell;
+}
 
 // An area of the screen, tested with the pointer's x and its y plus 4, bounds included.
 struct Area {
     int x0, x1, y0, y1;
-    int cell;           // highlight cell, or -1 for none
+    int cell;            // highlight cell, or -1 for none
     int cell_x, cell_y;  // where the cell is drawn
-    const char* label;  // the story's first label, or null for the way back
+    const char* label;   // the story's first label, or null for the way back
     std::int32_t subject;
 
     bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
 constexpr std::array<Area, 4> areas{{
-    {160, 332, 20, 149, 0, 160, 20, "111-10", 1},   // 体育
-    {90, 262, 175, 304, 1, 90, 175, "211-10", 2},   // 美術
-    {20, 192, 330, 459, 2, 20, 330, "310-10", 3},   // 生物
-    {20, 99, 20, 59, -1, 0, 0, nullptr, 0},         // back to the title
+    {160, 332, 20, 149, 0, 160, 20, "111-10", 1},  // 体育
+    {90, 262, 175, 304, 1, 90, 175, "211-10", 2},  // 美術
+    {20, 192, 330, 459, 2, 20, 330, "310-10", 3},  // 生物
+    {20, 99, 20, 59, -1, 0, 0, nullptr, 0},        // back to the title
 }};
 constexpr std::int32_t biology = 3;  // the subject whose highlight goes onto the work surface too
 

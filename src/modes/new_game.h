@@ -1,5 +1,6 @@
 #pragma once
-// The new-game selection (mode 13): the three subjects, each starting its story, and the way back to the title.
+// The new-game selection (mode 13): the three subjects, each starting its story, and the way back
+// to the title.
 
 #include "engine/engine.h"
 #include "engine/progress.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The opening (mode 2): sprites of the two character sheets played from a table of rows, the logo, and the hand-over to the title.
+// The opening (mode 2): sprites of the two character sheets played from a table of rows, the logo,
+// and the hand-over to the title.
 
 #include <cstdint>
 #include <span>

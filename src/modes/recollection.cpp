@@ -33,7 +33,7 @@ constexpr int row_w = 244;
 constexpr int row_h = 25;
 constexpr int sheet_w = 488;
 constexpr int sheet_h = 425;
-constexpr Rect list_rect{row_x, row_h, row_w, row_h * scene_count};
+constexpr Rect list_rect{row_x, row_h, row_w, row_h* scene_count};
 
 // The preview box with its noise; the previews are 160 by 120.
 constexpr Rect preview_box{70, 130, 160, 120};
@@ -45,9 +45,15 @@ bool available(const Engine& e, int scene) {
 }
 
 // The pointer, taken without the 4 rows that most screens add.
-bool in_list(int x, int y) { return x > 320 && x < 564 && y > 25 && y < 449; }
-int scene_at(int y) { return y / row_h - 1; }
-bool on_back_button(int x, int y) { return x > 110 && x < 189 && y > 370 && y < 399; }
+bool in_list(int x, int y) {
+    return x > 320 && x < 564 && y > 25 && y < 449;
+}
+int scene_at(int y) {
+    return y / row_h - 1;
+}
+bool on_back_button(int x, int y) {
+    return x > 110 && x < 189 && y > 370 && y < 399;
+}
 
 // New noise in the preview box: a white edge on the left, a black one on the right, and 2 by 1
 // dashes offset by one pixel on every other row, one number of the generator for each dash.
@@ -74,8 +80,8 @@ void draw_preview(Engine& e, int scene) {
     }
     // Scene i is in column i mod 4 and row i div 4 of "pvideop1", rows counted from the top;
     // the source origin is counted from the bottom.
-    put_picture(e, e.screen_surface, b.x, b.y, b.w, b.h, b.w * (scene % 4),
-                b.h * (3 - scene / 4), screen_h);
+    put_picture(e, e.screen_surface, b.x, b.y, b.w, b.h, b.w * (scene % 4), b.h * (3 - scene / 4),
+                screen_h);
 }
 
 void start_scene(Engine& e, int scene) {
@@ -135,8 +141,8 @@ Progress run_recollection_menu(Engine& e) {
     // sits 25 rows higher than its place in the list.
     for (int i = 0; i < scene_count; ++i)
         if (available(e, i))
-            bit_blt(e, e.screen_surface, row_x, row_h + row_h * i, row_w, row_h, &e.work_surface,
-                    0, row_h * i, RasterOp::copy);
+            bit_blt(e, e.screen_surface, row_x, row_h + row_h * i, row_w, row_h, &e.work_surface, 0,
+                    row_h * i, RasterOp::copy);
     draw_noise(e);
 
     if (in_list(e.pointer_x, e.pointer_y)) {

@@ -1,5 +1,6 @@
 #pragma once
-// The recollection menu (mode 8): the scenes already reached, a preview of the hovered one, and the start of a scene.
+// The recollection menu (mode 8): the scenes already reached, a preview of the hovered one, and the
+// start of a scene.
 
 #include "engine/engine.h"
 #include "engine/progress.h"

@@ -98,8 +98,7 @@ Progress run_staff_roll(Engine& e) {
     }
     // After the last page nothing is due: only a click (a message) moves the screen on.
     if (e.mode_step > last_page_step) return Progress::idle;
-    if (!due(e, e.mode_clock, page_after_ms(e.mode_step)))
-        return Progress::idle;
+    if (!due(e, e.mode_clock, page_after_ms(e.mode_step))) return Progress::idle;
     load_picture(e, page_name(e.mode_step).text);
     ++e.mode_step;
     draw_half(e, e.staff_x);

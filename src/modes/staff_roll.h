@@ -1,5 +1,6 @@
 #pragma once
-// The staff roll (mode 9): the ending's picture and sixteen staff pages on a fixed schedule, until a click returns to the title.
+// The staff roll (mode 9): the ending's picture and sixteen staff pages on a fixed schedule, until
+// a click returns to the title.
 
 #include "engine/engine.h"
 #include "engine/progress.h"

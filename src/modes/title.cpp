@@ -39,7 +39,7 @@ constexpr std::int32_t show_begins = 2;
 constexpr std::int32_t first_show_phase = 3;  // the first picture is up
 constexpr std::int32_t last_show_phase = 14;  // the last picture is up
 
-constexpr std::uint32_t menu_pause = 4000;   // a title entered in the last 4 s waits for its menu
+constexpr std::uint32_t menu_pause = 4000;  // a title entered in the last 4 s waits for its menu
 constexpr std::uint32_t idle_before_show = 15000;
 constexpr std::uint32_t refresh_interval = 100;
 
@@ -87,7 +87,9 @@ constexpr std::array<ShowPicture, 12> picture_show{{
 static_assert(picture_show.front().step == show_begins &&
               picture_show.back().step == last_show_phase - 1);
 
-void draw_full_picture(Engine& e) { put_picture(e, e.work_surface, 0, 0, 640, 480, 0, 0, 480); }
+void draw_full_picture(Engine& e) {
+    put_picture(e, e.work_surface, 0, 0, 640, 480, 0, 0, 480);
+}
 
 // True when more than `interval` ms have passed since `stamp`, measured as the unsigned
 // difference now - stamp; otherwise notes when that will be.
@@ -186,7 +188,9 @@ Progress run_picture_show(Engine& e) {
 
 }  // namespace
 
-std::span<const ShowPicture> picture_show_table() { return picture_show; }
+std::span<const ShowPicture> picture_show_table() {
+    return picture_show;
+}
 
 void go_to_title(Engine& e) {
     e.music_track = 0;
@@ -211,9 +215,15 @@ Progress run_title(Engine& e) {
         progress = Progress::made;
     }
     switch (e.mode_step) {
-        case waiting_for_menu: progress |= wait_for_menu(e); break;
-        case menu: progress |= run_menu(e); break;
-        default: progress |= run_picture_show(e); break;
+        case waiting_for_menu:
+            progress |= wait_for_menu(e);
+            break;
+        case menu:
+            progress |= run_menu(e);
+            break;
+        default:
+            progress |= run_picture_show(e);
+            break;
     }
     // A picture of the show was just loaded: it goes onto the work surface for its transition.
     if (e.mode_step > menu && e.pending_effect != 0) {

@@ -1,5 +1,6 @@
 #pragma once
-// The title (mode 4): the menu of five items in its bands, and the picture show that plays when the reader leaves it alone.
+// The title (mode 4): the menu of five items in its bands, and the picture show that plays when the
+// reader leaves it alone.
 
 #include <cstdint>
 #include <span>

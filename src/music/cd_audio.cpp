@@ -30,7 +30,9 @@ int drive_index(const std::string& drive) {
 
 }  // namespace
 
-bool music_available(const Engine& e) { return e.cd_drive != no_drive && e.cd_device_id != 0; }
+bool music_available(const Engine& e) {
+    return e.cd_drive != no_drive && e.cd_device_id != 0;
+}
 
 void find_cd_drive(Engine& e) {
     e.cd_drive = drive_index(e.platform.cd_device().find_drive());

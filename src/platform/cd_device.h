@@ -18,7 +18,7 @@ namespace mirune {
 enum class CdMode { not_ready, stopped, playing, paused, other };
 
 class CdDevice {
-public:
+  public:
     virtual ~CdDevice() = default;
 
     // The drive string of the CD-audio drive ("D:"), or empty when there is none.

@@ -9,7 +9,8 @@ namespace mirune {
 
 constexpr std::uint32_t cd_frames_per_second = 75;
 
-constexpr std::uint32_t make_msf(std::uint32_t minutes, std::uint32_t seconds, std::uint32_t frames) {
+constexpr std::uint32_t make_msf(std::uint32_t minutes, std::uint32_t seconds,
+                                 std::uint32_t frames) {
     return (minutes & 0xFF) | (seconds & 0xFF) << 8 | (frames & 0xFF) << 16;
 }
 
@@ -17,8 +18,12 @@ constexpr std::uint32_t make_tmsf(std::uint32_t track, std::uint32_t msf) {
     return (track & 0xFF) | (msf & 0xFFFFFF) << 8;
 }
 
-constexpr int tmsf_track(std::uint32_t tmsf) { return static_cast<int>(tmsf & 0xFF); }
-constexpr std::uint32_t tmsf_msf(std::uint32_t tmsf) { return tmsf >> 8; }
+constexpr int tmsf_track(std::uint32_t tmsf) {
+    return static_cast<int>(tmsf & 0xFF);
+}
+constexpr std::uint32_t tmsf_msf(std::uint32_t tmsf) {
+    return tmsf >> 8;
+}
 
 // An MSF value as a count of frames.
 constexpr std::uint32_t msf_frames(std::uint32_t msf) {

@@ -48,12 +48,12 @@ struct FrameView {
 enum class Key { escape, end, f5, f12, alt_enter, other };
 
 enum class MessageType {
-    paint,               // the window needs repainting
-    close,               // the user asked to close the window (quit question)
-    destroy,             // the window is being destroyed
-    quit,                // ends the main loop; `value` is the exit code
-    key_down,            // `key`
-    left_down,           // mouse messages carry client coordinates in x, y
+    paint,      // the window needs repainting
+    close,      // the user asked to close the window (quit question)
+    destroy,    // the window is being destroyed
+    quit,       // ends the main loop; `value` is the exit code
+    key_down,   // `key`
+    left_down,  // mouse messages carry client coordinates in x, y
     left_up,
     right_down,
     right_up,
@@ -117,10 +117,9 @@ struct MenuModel {
 
 // How the window is arranged on the desktop.
 enum class Arrangement {
-    captioned,     // a window with a caption, a system menu and a minimise box
-    borderless,    // a borderless pop-up
+    captioned,   // a window with a caption, a system menu and a minimise box
+    borderless,  // a borderless pop-up
 };
-
 
 struct LocalTime {
     int year = 0;    // e.g. 2026
@@ -132,7 +131,7 @@ struct LocalTime {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // --- Time -----------------------------------------------------------------------------
@@ -147,8 +146,8 @@ public:
     virtual void wait_for_message(std::uint32_t t, bool has_deadline) = 0;
 
     // --- Desktop and window -----------------------------------------------------------------
-    virtual int desktop_depth() = 0;   // bits per pixel of the desktop
-    virtual int screen_width() = 0;    // 640 while the display is switched to 640 by 480
+    virtual int desktop_depth() = 0;  // bits per pixel of the desktop
+    virtual int screen_width() = 0;   // 640 while the display is switched to 640 by 480
     virtual int screen_height() = 0;
     virtual void show_window() = 0;
     virtual void set_arrangement(Arrangement arrangement) = 0;

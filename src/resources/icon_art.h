@@ -14,23 +14,56 @@ using PixelMap = std::array<std::string_view, pixel_map_size>;
 // "." (transparent) is handled by the callers.
 constexpr bool palette_colour(char letter, std::uint32_t& rgb) {
     switch (letter) {
-        case 'k': rgb = 0x000000; return true;
-        case 'r': rgb = 0x800000; return true;
-        case 'G': rgb = 0x008000; return true;
-        case 'o': rgb = 0x808000; return true;
-        case 'n': rgb = 0x000080; return true;
-        case 'p': rgb = 0x800080; return true;
-        case 't': rgb = 0x008080; return true;
-        case 's': rgb = 0xC0C0C0; return true;
-        case 'g': rgb = 0x808080; return true;
-        case 'R': rgb = 0xFF0000; return true;
-        case 'l': rgb = 0x00FF00; return true;
-        case 'y': rgb = 0xFFFF00; return true;
-        case 'b': rgb = 0x0000FF; return true;
-        case 'm': rgb = 0xFF00FF; return true;
-        case 'c': rgb = 0x00FFFF; return true;
-        case 'w': rgb = 0xFFFFFF; return true;
-        default: return false;
+        case 'k':
+            rgb = 0x000000;
+            return true;
+        case 'r':
+            rgb = 0x800000;
+            return true;
+        case 'G':
+            rgb = 0x008000;
+            return true;
+        case 'o':
+            rgb = 0x808000;
+            return true;
+        case 'n':
+            rgb = 0x000080;
+            return true;
+        case 'p':
+            rgb = 0x800080;
+            return true;
+        case 't':
+            rgb = 0x008080;
+            return true;
+        case 's':
+            rgb = 0xC0C0C0;
+            return true;
+        case 'g':
+            rgb = 0x808080;
+            return true;
+        case 'R':
+            rgb = 0xFF0000;
+            return true;
+        case 'l':
+            rgb = 0x00FF00;
+            return true;
+        case 'y':
+            rgb = 0xFFFF00;
+            return true;
+        case 'b':
+            rgb = 0x0000FF;
+            return true;
+        case 'm':
+            rgb = 0xFF00FF;
+            return true;
+        case 'c':
+            rgb = 0x00FFFF;
+            return true;
+        case 'w':
+            rgb = 0xFFFFFF;
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -12,11 +12,11 @@
 namespace mirune {
 
 struct MenuEntry {
-    int menu = 0;                // index into menu_titles
-    std::string_view label;      // empty for a separator
-    int command = 0;             // 0 for a separator
+    int menu = 0;            // index into menu_titles
+    std::string_view label;  // empty for a separator
+    int command = 0;         // 0 for a separator
     bool separator = false;
-    bool checked = false;        // the check mark as the resource stores it
+    bool checked = false;  // the check mark as the resource stores it
 };
 
 inline constexpr std::array<std::string_view, 3> menu_titles{"Message", "Config", "Option"};

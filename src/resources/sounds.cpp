@@ -25,9 +25,9 @@ WaveImage<Samples> make_wave(std::uint32_t rate, Synth synth) {
     std::copy_n("RIFF", 4, w.begin());
     write_u32(&w[4], 36 + n);
     std::copy_n("WAVEfmt ", 8, w.begin() + 8);
-    write_u32(&w[16], 16);    // size of the format chunk
-    write_u16(&w[20], 1);     // PCM
-    write_u16(&w[22], 1);     // mono
+    write_u32(&w[16], 16);  // size of the format chunk
+    write_u16(&w[20], 1);   // PCM
+    write_u16(&w[22], 1);   // mono
     write_u32(&w[24], rate);
     write_u32(&w[28], rate);  // bytes a second
     write_u16(&w[32], 1);     // bytes a sample
@@ -41,7 +41,9 @@ WaveImage<Samples> make_wave(std::uint32_t rate, Synth synth) {
     return w;
 }
 
-double tone(double hz, double t) { return std::sin(2 * std::numbers::pi * hz * t); }
+double tone(double hz, double t) {
+    return std::sin(2 * std::numbers::pi * hz * t);
+}
 
 // Rises over `attack` seconds, then falls to silence at `length` along a cubic.
 double envelope(double t, double attack, double length) {
@@ -83,9 +85,12 @@ std::span<const std::uint8_t> wave_resource(int id) {
     static const WaveImage<7040> chime = make_chime();
     static const WaveImage<21312> arpeggio = make_arpeggio();
     switch (id) {
-        case 110: return chime;
-        case 127: return arpeggio;
-        default: return {};
+        case 110:
+            return chime;
+        case 127:
+            return arpeggio;
+        default:
+            return {};
     }
 }
 

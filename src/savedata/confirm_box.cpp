@@ -4,15 +4,15 @@
 #include <cstring>
 #include <span>
 
+#include "engine/game_modes.h"
+#include "engine/menu.h"
+#include "engine/timing.h"
 #include "graphics/blits.h"
 #include "graphics/screen_parts.h"
 #include "graphics/text.h"
-#include "engine/game_modes.h"
 #include "savedata/confirm_kinds.h"
 #include "savedata/save_operations.h"
 #include "savedata/save_screens.h"
-#include "engine/menu.h"
-#include "engine/timing.h"
 
 // Yes to a return hands over to the title or the recollection menu: the two entries are the
 // only calls from the saved data up to the screens, and the screens own what entering them means.
@@ -30,12 +30,13 @@ constexpr Rect yes_rect{438, 302, 32, 16};
 constexpr Rect no_rect{502, 302, 32, 16};
 constexpr Rect button_strip{390, 302, 192, 16};
 
-
 // Yes and No from the kept "pmeswinl": 32 by 16 from x 96 and 128, y 10 counted from the bottom.
 void draw_buttons(Engine& e) {
     const KeptSheet sheet = kept_button_sheet(e);
-    put_picture(e, e.screen_surface, yes_rect.x, yes_rect.y, 32, 16, 96, 10, KeptSheet::lines, sheet.rows, sheet.header);
-    put_picture(e, e.screen_surface, no_rect.x, no_rect.y, 32, 16, 128, 10, KeptSheet::lines, sheet.rows, sheet.header);
+    put_picture(e, e.screen_surface, yes_rect.x, yes_rect.y, 32, 16, 96, 10, KeptSheet::lines,
+                sheet.rows, sheet.header);
+    put_picture(e, e.screen_surface, no_rect.x, no_rect.y, 32, 16, 128, 10, KeptSheet::lines,
+                sheet.rows, sheet.header);
 }
 
 bool pointer_in(const Engine& e, const Rect& button) {
@@ -51,7 +52,8 @@ void open_box(Engine& e) {
     if (e.previous_mode == mode::gallery || e.previous_mode == mode::recollection_menu)
         copy_rect(e, e.work_surface, e.screen_surface, box_rect);
     set_brightness(e, box_rect.x, box_rect.y, box_rect.w, box_rect.h, 60);
-    const std::string_view question(e.confirm_text.data(), strnlen(e.confirm_text.data(), e.confirm_text.size()));
+    const std::string_view question(e.confirm_text.data(),
+                                    strnlen(e.confirm_text.data(), e.confirm_text.size()));
     draw_text(e, 410, 282, rgb(255, 0, 0), question);
     draw_text(e, 408, 281, rgb(255, 255, 255), question);
     draw_buttons(e);
@@ -84,12 +86,23 @@ void erase_all_data(Engine& e) {
 
 void answer_yes(Engine& e) {
     switch (e.confirm_kind) {
-        case confirm::load: load_chosen_slot(e); break;
-        case confirm::overwrite: overwrite_chosen_slot(e); break;
-        case confirm::return_to_title: go_to_title(e); break;
-        case confirm::erase_all: erase_all_data(e); break;
-        case confirm::return_to_recollection: go_to_recollection_menu(e); break;
-        default: break;
+        case confirm::load:
+            load_chosen_slot(e);
+            break;
+        case confirm::overwrite:
+            overwrite_chosen_slot(e);
+            break;
+        case confirm::return_to_title:
+            go_to_title(e);
+            break;
+        case confirm::erase_all:
+            erase_all_data(e);
+            break;
+        case confirm::return_to_recollection:
+            go_to_recollection_menu(e);
+            break;
+        default:
+            break;
     }
     take_down(e, box_rect);
     grey_menus(e, false);
@@ -120,7 +133,8 @@ Progress poll_box(Engine& e) {
     draw_buttons(e);
     for (const Rect& button : {yes_rect, no_rect})
         if (pointer_in(e, button))
-            bit_blt(e, e.screen_surface, button.x, button.y, button.w, button.h, nullptr, 0, 0, RasterOp::invert);
+            bit_blt(e, e.screen_surface, button.x, button.y, button.w, button.h, nullptr, 0, 0,
+                    RasterOp::invert);
     show_rect(e, button_strip);
 
     if (e.click_latch != 1) return Progress::made;

@@ -108,8 +108,8 @@ std::size_t OpenSaveFile::read(std::span<std::uint8_t> into) {
     if (file_fd_ < 0) return 0;
     std::size_t done = 0;
     while (done < into.size()) {
-        const ssize_t n = ::pread(file_fd_, into.data() + done, into.size() - done,
-                                  static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(file_fd_, into.data() + done, into.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (done == 0) note_problem("cannot read", n < 0 ? errno : 0);
@@ -165,8 +165,8 @@ std::size_t OpenSaveFile::write_in_place(std::span<const std::uint8_t> bytes) {
     // All the records in one go from the start; the bytes beyond them stay as they are.
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(file_fd_, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(done));
+        const ssize_t n =
+            ::pwrite(file_fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return failed_write("cannot write", n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);

@@ -28,7 +28,7 @@ enum class SaveFileAccess {
 };
 
 class OpenSaveFile {
-public:
+  public:
     OpenSaveFile() = default;
     ~OpenSaveFile() { close(); }
     OpenSaveFile(const OpenSaveFile&) = delete;
@@ -53,9 +53,9 @@ public:
     // "mirune: PATH: cannot open for writing: Permission denied". Nothing when none failed.
     void report_problem() const;
 
-private:
-    void note_problem(const std::string& what, int error);  // error 0: the file was empty
-    bool failed(const std::string& what, int error);         // closes; false
+  private:
+    void note_problem(const std::string& what, int error);         // error 0: the file was empty
+    bool failed(const std::string& what, int error);               // closes; false
     std::size_t failed_write(const std::string& what, int error);  // 0
     // The write of a folder where the temporary file cannot be made: over the file's own bytes.
     std::size_t write_in_place(std::span<const std::uint8_t> bytes);

@@ -7,7 +7,9 @@
 #include <span>
 #include <string_view>
 
+#include "engine/game_files.h"
 #include "engine/game_modes.h"
+#include "engine/menu.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "graphics/picture_loader.h"
@@ -15,8 +17,6 @@
 #include "music/cd_audio.h"
 #include "savedata/save_file_access.h"
 #include "scenario/interpreter.h"
-#include "engine/game_files.h"
-#include "engine/menu.h"
 
 namespace mirune {
 
@@ -64,7 +64,9 @@ Answer tell(Engine& e, const Notice& n, const OpenSaveFile& failed) {
 
 // --- The copy in memory ----------------------------------------------------------------------
 
-bool valid_slot(int k) { return k >= 0 && k < save_slot_count; }
+bool valid_slot(int k) {
+    return k >= 0 && k < save_slot_count;
+}
 
 std::span<std::uint8_t> slot_bytes(Engine& e, int k) {
     return std::span<std::uint8_t>(e.save_image).subspan(slot_record_offset(k), save_record_bytes);
@@ -76,7 +78,6 @@ void store(std::span<std::uint8_t> at, const RecordBytes& record) {
     std::copy(record.begin(), record.end(), at.begin());
 }
 
-
 // Before every write the picture-seen flags go into the system record.
 void copy_seen_flags_into(SystemRecord& system, const Engine& e) {
     std::copy(e.cg_seen.begin(), e.cg_seen.end(), system.cg_seen.begin());
@@ -86,7 +87,9 @@ void copy_seen_flags_into(SystemRecord& system, const Engine& e) {
 // A save file may come from another machine or be damaged. Every value the engine can work
 // with is kept as stored; any other is replaced by the nearest value it can work with.
 
-int clamped(std::int32_t v, int low, int high) { return std::clamp<std::int32_t>(v, low, high); }
+int clamped(std::int32_t v, int low, int high) {
+    return std::clamp<std::int32_t>(v, low, high);
+}
 
 // The value of `sound` nearest to `v`; on a tie the earlier one.
 int nearest_of(std::int32_t v, std::initializer_list<int> sound) {
@@ -99,16 +102,22 @@ int nearest_of(std::int32_t v, std::initializer_list<int> sound) {
 }
 
 // Only a 1 means set, as for the picture-seen flags; any other byte reads as clear.
-std::uint8_t sound_flag(std::uint8_t stored) { return stored == 1 ? 1 : 0; }
+std::uint8_t sound_flag(std::uint8_t stored) {
+    return stored == 1 ? 1 : 0;
+}
 
 // 2 normal, 1 high, and 0, which a first run's zero file gives.
-int sound_text_speed(std::int32_t v) { return clamped(v, 0, 2); }
+int sound_text_speed(std::int32_t v) {
+    return clamped(v, 0, 2);
+}
 int sound_music_state(std::int32_t v) {
-    return nearest_of(v, {music_state::on, music_state::playing, music_state::off,
-                          music_state::unavailable});
+    return nearest_of(
+        v, {music_state::on, music_state::playing, music_state::off, music_state::unavailable});
 }
 // No track (0), or a track of the disc's music, 2 to 19.
-int sound_music_track(std::int32_t v) { return v >= 2 ? std::min(v, 19) : 0; }
+int sound_music_track(std::int32_t v) {
+    return v >= 2 ? std::min(v, 19) : 0;
+}
 std::int32_t sound_script_pos(std::int32_t v) {
     return clamped(v, 0, static_cast<int>(script_image_size) - 1);
 }
@@ -151,12 +160,14 @@ void restore_story_state(Engine& e, const SlotRecord& s) {
             // A choice is taken at most as often as it counts.
             const std::int32_t limit = std::max<std::int32_t>(s.choice_limits[row][col], 0);
             e.choice_limits[row][col] = limit;
-            e.choice_counts[row][col] = std::clamp<std::int32_t>(s.choice_counts[row][col], 0, limit);
+            e.choice_counts[row][col] =
+                std::clamp<std::int32_t>(s.choice_counts[row][col], 0, limit);
         }
     e.music_loop = s.music_loop == 1 ? 1 : 0;
     std::transform(s.story_flags.begin(), s.story_flags.end(), e.story_flags.begin(), sound_flag);
     restore_music_state(e, sound_music_state(s.music_state));
-    for (std::size_t i = 0; i < layer_count; ++i) restore_layer_name(e.layer_names[i], s.layer_names[i]);
+    for (std::size_t i = 0; i < layer_count; ++i)
+        restore_layer_name(e.layer_names[i], s.layer_names[i]);
     e.layer_x = s.layer_x;
     e.layer_y = s.layer_y;
 }
@@ -184,7 +195,9 @@ void redraw_layers(Engine& e) {
 
 }  // namespace
 
-bool slot_used(const Engine& e, int k) { return e.save_image[slot_record_offset(k) + 21] != 0; }
+bool slot_used(const Engine& e, int k) {
+    return e.save_image[slot_record_offset(k) + 21] != 0;
+}
 
 bool read_save_file(Engine& e) {
     for (;;) {

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "formats/save_records.h"
 #include "engine/engine.h"
+#include "formats/save_records.h"
 
 namespace mirune {
 

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/game_modes.h"
+#include "engine/mode_changes.h"
+#include "engine/timing.h"
 #include "formats/little_endian.h"
 #include "formats/save_records.h"
 #include "graphics/blits.h"
@@ -11,9 +14,6 @@
 #include "savedata/confirm_box.h"
 #include "savedata/confirm_kinds.h"
 #include "savedata/save_operations.h"
-#include "engine/game_modes.h"
-#include "engine/mode_changes.h"
-#include "engine/timing.h"
 
 namespace mirune {
 
@@ -46,10 +46,11 @@ void build_slot_rows(Engine& e) {
             continue;
         }
         // The stamp's own field bounds it, terminated or not.
-        const int stamp_length = static_cast<int>(strnlen(reinterpret_cast<const char*>(stamp), save_stamp_bytes));
+        const int stamp_length =
+            static_cast<int>(strnlen(reinterpret_cast<const char*>(stamp), save_stamp_bytes));
         const auto subject = static_cast<std::int32_t>(read_u32(record + 4));
-        std::snprintf(row, slot_row_size, "%02d %s %.*s", k + 1, subject_name(subject), stamp_length,
-                      reinterpret_cast<const char*>(stamp));
+        std::snprintf(row, slot_row_size, "%02d %s %.*s", k + 1, subject_name(subject),
+                      stamp_length, reinterpret_cast<const char*>(stamp));
     }
 }
 
@@ -62,10 +63,15 @@ int hovered_row(const Engine& e, int y) {
 }
 
 bool in_exit(const Engine& e, int y, int reach) {
-    return e.pointer_x > 88 && e.pointer_x < 152 && e.pointer_y > y + 230 && e.pointer_y < y + reach;
+    return e.pointer_x > 88 && e.pointer_x < 152 && e.pointer_y > y + 230 &&
+           e.pointer_y < y + reach;
 }
-bool exit_highlighted(const Engine& e, int y) { return in_exit(e, y, 247); }
-bool exit_clicked(const Engine& e, int y) { return in_exit(e, y, 257); }  // 10 rows lower
+bool exit_highlighted(const Engine& e, int y) {
+    return in_exit(e, y, 247);
+}
+bool exit_clicked(const Engine& e, int y) {
+    return in_exit(e, y, 257);
+}  // 10 rows lower
 
 void open_screen(Engine& e, SlotScreen screen) {
     const int y = panel_top(e, screen);
@@ -73,7 +79,8 @@ void open_screen(Engine& e, SlotScreen screen) {
     e.mode_step = 1;
     build_slot_rows(e);
     set_brightness(e, 20, y, 200, 260, 60);
-    draw_text(e, 40, y + 10, green, sjis(screen == SlotScreen::load ? " Ｄａｔａ Ｌｏａｄ" : " Ｄａｔａ Ｓａｖｅ"));
+    draw_text(e, 40, y + 10, green,
+              sjis(screen == SlotScreen::load ? " Ｄａｔａ Ｌｏａｄ" : " Ｄａｔａ Ｓａｖｅ"));
     draw_text(e, 88, y + 230, yellow, sjis("ｅｘｉｔ"));
     show_rect(e, slot_panel(y));
 }
@@ -81,7 +88,8 @@ void open_screen(Engine& e, SlotScreen screen) {
 // Leaves the screen for the mode it was opened from; the title brings back its own picture.
 void close_screen(Engine& e, SlotScreen screen) {
     const int y = panel_top(e, screen);
-    if (!(screen == SlotScreen::load && e.previous_mode == mode::title)) take_down(e, slot_panel(y));
+    if (!(screen == SlotScreen::load && e.previous_mode == mode::title))
+        take_down(e, slot_panel(y));
     e.game_mode = mode::story;
     e.mode_step = 0;
     grey_menus(e, false);
@@ -117,7 +125,8 @@ Progress poll_screen(Engine& e, SlotScreen screen) {
     const int hovered = hovered_row(e, y);
 
     for (int k = 0; k < save_slot_count; ++k)
-        draw_text(e, 30, y + 30 + 20 * k, k == hovered ? yellow : white, e.slot_rows[std::size_t(k)].data());
+        draw_text(e, 30, y + 30 + 20 * k, k == hovered ? yellow : white,
+                  e.slot_rows[std::size_t(k)].data());
     draw_text(e, 88, y + 230, exit_highlighted(e, y) ? yellow : magenta, sjis("ｅｘｉｔ"));
     show_rect(e, {30, y + 30, 180, 200});
     show_rect(e, {88, y + 230, 64, 16});
@@ -142,8 +151,12 @@ Progress run_slot_screen(Engine& e, SlotScreen screen) {
 
 }  // namespace
 
-Progress run_load_screen(Engine& e) { return run_slot_screen(e, SlotScreen::load); }
+Progress run_load_screen(Engine& e) {
+    return run_slot_screen(e, SlotScreen::load);
+}
 
-Progress run_save_screen(Engine& e) { return run_slot_screen(e, SlotScreen::save); }
+Progress run_save_screen(Engine& e) {
+    return run_slot_screen(e, SlotScreen::save);
+}
 
 }  // namespace mirune

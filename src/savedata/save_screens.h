@@ -13,7 +13,9 @@ namespace mirune {
 // The slots' panel: 200 by 260 from (20, top). The save screen's lies at y 60, and so does
 // the load screen's unless the title menu opened it.
 constexpr int save_panel_top = 60;
-constexpr Rect slot_panel(int top) { return {20, top, 200, 260}; }
+constexpr Rect slot_panel(int top) {
+    return {20, top, 200, 260};
+}
 
 // One step of the load screen each time the mode machine calls it.
 Progress run_load_screen(Engine& e);

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "scenario/script_files.h"
 #include "engine/engine.h"
+#include "scenario/script_files.h"
 
 namespace mirune {
 

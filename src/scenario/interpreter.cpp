@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/game_modes.h"
+#include "engine/menu.h"
 #include "engine/music_requests.h"
 #include "formats/sjis.h"
 #include "graphics/picture_loader.h"
@@ -14,7 +15,6 @@
 #include "scenario/picture_commands.h"
 #include "scenario/questions.h"
 #include "scenario/script_files.h"
-#include "engine/menu.h"
 
 namespace mirune {
 
@@ -379,7 +379,9 @@ void run_w_family(Engine& e) {
     e.game_mode = mode::timed_wait;
 }
 
-void run_open_batch(Engine& e) { open_batch(e, 2); }
+void run_open_batch(Engine& e) {
+    open_batch(e, 2);
+}
 
 // --- Dispatch ---------------------------------------------------------------------------------
 

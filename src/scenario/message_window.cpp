@@ -4,15 +4,15 @@
 #include <span>
 #include <string>
 
+#include "engine/game_modes.h"
+#include "engine/mode_changes.h"
+#include "engine/timing.h"
 #include "formats/sjis.h"
 #include "graphics/blits.h"
 #include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
 #include "scenario/command_arguments.h"
-#include "engine/game_modes.h"
-#include "engine/mode_changes.h"
-#include "engine/timing.h"
 
 namespace mirune {
 
@@ -23,9 +23,13 @@ using namespace screen_parts;
 // The message window's rectangle, as restore_window_area takes it down again.
 constexpr Rect window_rect{57, 330, 520, 136};
 
-void copy_to_window(Engine& e, const Rect& r) { show_rect(e, r); }
+void copy_to_window(Engine& e, const Rect& r) {
+    show_rect(e, r);
+}
 
-void draw_name(Engine& e) { draw_text(e, 110, 365, yellow, bounded_text(e.speaker_name)); }
+void draw_name(Engine& e) {
+    draw_text(e, 110, 365, yellow, bounded_text(e.speaker_name));
+}
 
 void draw_lines(Engine& e) {
     for (int i = 0; i < message_lines; ++i)
@@ -73,7 +77,8 @@ enum class BarButton { none, load, save, skip };
 // the bottom, columns bx - 75 onward.
 void put_highlight(Engine& e, int bx) {
     const KeptSheet sheet = kept_button_sheet(e);
-    put_picture(e, e.screen_surface, bx, 333, 32, 25, bx - 75, 1, KeptSheet::lines, sheet.rows, sheet.header);
+    put_picture(e, e.screen_surface, bx, 333, 32, 25, bx - 75, 1, KeptSheet::lines, sheet.rows,
+                sheet.header);
 }
 
 // A sub-screen opened from the bar: the menus stay greyed while it is shown.
@@ -146,8 +151,10 @@ Progress run_button_bar(Engine& e) {
 
     BarButton hit = BarButton::none;
     if (e.pointer_y >= 330 && e.pointer_y <= 358) {
-        const struct { int bx; BarButton button; } buttons[] = {
-            {75, BarButton::load}, {107, BarButton::save}, {139, BarButton::skip}};
+        const struct {
+            int bx;
+            BarButton button;
+        } buttons[] = {{75, BarButton::load}, {107, BarButton::save}, {139, BarButton::skip}};
         for (const auto& b : buttons) {
             // A recollection scene cannot be loaded over or saved.
             if (e.recollection_on == 1 && b.button != BarButton::skip) continue;

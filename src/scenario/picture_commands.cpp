@@ -19,11 +19,12 @@ std::string_view layer_name(const Engine& e, int entry) {
     return bounded_text(e.layer_names[static_cast<std::size_t>(entry)]);
 }
 
-bool background_is_black(const Engine& e) { return layer_name(e, 0) == "BLACK"; }
+bool background_is_black(const Engine& e) {
+    return layer_name(e, 0) == "BLACK";
+}
 
 void copy_work_to_screen(Engine& e) {
-    bit_blt(e, e.screen_surface, 0, 0, screen_w, screen_h, &e.work_surface, 0, 0,
-            RasterOp::copy);
+    bit_blt(e, e.screen_surface, 0, 0, screen_w, screen_h, &e.work_surface, 0, 0, RasterOp::copy);
 }
 
 // The loaded picture as the background: the whole screen, opaque.
@@ -47,13 +48,20 @@ void draw_character(Engine& e, int x, int y) {
 // The pattern transitions that effects ask for by their number.
 int pattern_for_effect(int effect) {
     switch (effect) {
-        case 0: return 5;   // vertical blinds
-        case 1: return 6;   // ordered dissolve
-        case 5: return 7;   // tile spiral
-        case 6: return 8;   // random tiles
-        case 7: return 9;   // horizontal blinds
-        case 9: return 14;  // diagonal wave dissolve
-        default: return 0;
+        case 0:
+            return 5;  // vertical blinds
+        case 1:
+            return 6;  // ordered dissolve
+        case 5:
+            return 7;  // tile spiral
+        case 6:
+            return 8;  // random tiles
+        case 7:
+            return 9;  // horizontal blinds
+        case 9:
+            return 14;  // diagonal wave dissolve
+        default:
+            return 0;
     }
 }
 
@@ -69,7 +77,9 @@ void show_by_effect_code(Engine& e) {
 
 // Layer numbers of the script: 0 first character, 1 second, 2 or more the first again over a
 // whole background. Numbers below 0 mean nothing and act as 0.
-int character_layer(std::int32_t s) { return std::max<std::int32_t>(s, 0); }
+int character_layer(std::int32_t s) {
+    return std::max<std::int32_t>(s, 0);
+}
 
 }  // namespace
 
@@ -94,11 +104,20 @@ void run_background_command(Engine& e) {
         effect == 1 || effect == 3 || effect == 4 || effect == 8 || effect == 9 || effect == 20;
     if (!shown_by_fade_or_dissolve) copy_work_to_screen(e);
     switch (effect) {
-        case 3: e.pending_effect = 1; break;   // fade through black
-        case 4: e.pending_effect = 2; break;   // fade through white
-        case 8: e.pending_effect = 2; break;   // the same, slow
-        case 20: e.pending_effect = 21; break; // white flash, then the work picture
-        default: break;
+        case 3:
+            e.pending_effect = 1;
+            break;  // fade through black
+        case 4:
+            e.pending_effect = 2;
+            break;  // fade through white
+        case 8:
+            e.pending_effect = 2;
+            break;  // the same, slow
+        case 20:
+            e.pending_effect = 21;
+            break;  // white flash, then the work picture
+        default:
+            break;
     }
     if (effect == 2 && e.batch_on == 0) present_screen(e);
     request_pattern(e, effect);
@@ -167,20 +186,41 @@ void run_screen_effect_command(Engine& e) {
     const bool keeps_picture = effect == 4 || effect == 8 || effect == 20;
     if (!keeps_picture) fill_black(e, e.work_surface);
     switch (effect) {
-        case 3: e.pending_effect = 1; break;              // fade to the black work surface
-        case 4: case 8: e.pending_effect = 2; break;      // to white and back
-        case 20: e.pending_effect = 20; break;            // white flash
-        case 5: break;                                    // the screen stays as it was
-        default: copy_work_to_screen(e); break;
+        case 3:
+            e.pending_effect = 1;
+            break;  // fade to the black work surface
+        case 4:
+        case 8:
+            e.pending_effect = 2;
+            break;  // to white and back
+        case 20:
+            e.pending_effect = 20;
+            break;  // white flash
+        case 5:
+            break;  // the screen stays as it was
+        default:
+            copy_work_to_screen(e);
+            break;
     }
     if (effect == 2) present_screen(e);
     switch (effect) {
-        case 0: e.pending_effect = 5; break;
-        case 1: e.pending_effect = 6; break;
-        case 5: e.pending_effect = 7; break;  // a tile spiral over the unchanged screen
-        case 6: e.pending_effect = 8; break;
-        case 7: e.pending_effect = 9; break;
-        default: break;
+        case 0:
+            e.pending_effect = 5;
+            break;
+        case 1:
+            e.pending_effect = 6;
+            break;
+        case 5:
+            e.pending_effect = 7;
+            break;  // a tile spiral over the unchanged screen
+        case 6:
+            e.pending_effect = 8;
+            break;
+        case 7:
+            e.pending_effect = 9;
+            break;
+        default:
+            break;
     }
 }
 

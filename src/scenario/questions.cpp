@@ -61,7 +61,9 @@ void set_limit(Engine& e, std::int32_t c, std::int32_t value) {
     if (auto* cell = question_cell(e.choice_limits, e.question_set, c)) *cell = value;
 }
 
-bool choice_exists(const Engine& e, std::int32_t c) { return limit(e, c) != 0; }
+bool choice_exists(const Engine& e, std::int32_t c) {
+    return limit(e, c) != 0;
+}
 
 void clear_question_tables(Engine& e) {
     for (auto& row : e.choice_limits) row.fill(0);
@@ -99,7 +101,8 @@ void build_choice_text(Engine& e, std::size_t index, const Token& token) {
             if (!append(source.data() + i, n)) return;
             i += n - 1;
         } else if (b >= 'A' && b <= 'I') {
-            const std::string_view preset = bounded_text(e.name_presets[static_cast<std::size_t>(b - 'A')]);
+            const std::string_view preset =
+                bounded_text(e.name_presets[static_cast<std::size_t>(b - 'A')]);
             if (!append(preset.data(), preset.size())) return;
         } else if (!append(&b, 1)) {
             return;
@@ -203,7 +206,9 @@ void run_answer_marker_command(Engine& e) {
     }
 }
 
-void run_question_return_command(Engine& e) { return_to_question_set(e); }
+void run_question_return_command(Engine& e) {
+    return_to_question_set(e);
+}
 
 void run_leave_questions_command(Engine& e) {
     Token label;

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstring>
 
-#include "formats/scramble.h"
 #include "engine/game_files.h"
+#include "formats/scramble.h"
 
 namespace mirune {
 
@@ -38,9 +38,8 @@ int jump_to_label(Engine& e, std::string_view name) {
         char entry_name[9] = {};
         std::memcpy(entry_name, entry.data(), 8);
         if (entry_name[0] == 0 || std::strcmp(entry_name, wanted) == 0) {
-            e.script_pos = static_cast<std::int32_t>(entry[8] | (entry[9] << 8) |
-                                                     (entry[10] << 16) |
-                                                     (std::uint32_t{entry[11]} << 24));
+            e.script_pos = static_cast<std::int32_t>(
+                entry[8] | (entry[9] << 8) | (entry[10] << 16) | (std::uint32_t{entry[11]} << 24));
             return 0;
         }
     }

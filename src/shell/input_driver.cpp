@@ -8,13 +8,13 @@ namespace mirune {
 namespace {
 
 class EngineGame final : public HeadlessGame {
-public:
+  public:
     explicit EngineGame(Engine& e) : e_(e) {}
     bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
     void run_pass() override { run_main_loop_pass(e_); }
     bool quit() const override { return e_.quit; }
 
-private:
+  private:
     Engine& e_;
 };
 

@@ -1,15 +1,15 @@
 #include "shell/main_loop.h"
 
 #include "engine/game_modes.h"
+#include "engine/menu.h"
 #include "engine/progress.h"
+#include "engine/timing.h"
 #include "graphics/fades.h"
 #include "graphics/pattern_transitions.h"
 #include "modes/mode_machine.h"
 #include "music/cd_audio.h"
 #include "scenario/interpreter.h"
 #include "scenario/message_window.h"
-#include "engine/menu.h"
-#include "engine/timing.h"
 #include "shell/window_proc.h"
 
 namespace mirune {
@@ -77,7 +77,9 @@ bool run_pass(Engine& e, Progress progress) {
 
 }  // namespace
 
-bool run_main_loop_pass(Engine& e) { return run_pass(e, Progress::idle); }
+bool run_main_loop_pass(Engine& e) {
+    return run_pass(e, Progress::idle);
+}
 
 bool run_main_loop_pass(Engine& e, HeldSkip& held_skip) {
     return run_pass(e, run_held_skip(e, held_skip, e.platform.skip_key_held()));

@@ -24,7 +24,9 @@ namespace {
 
 // --- Painting, closing, destruction ----------------------------------------------------------
 
-void on_paint(Engine& e) { present_screen(e); }
+void on_paint(Engine& e) {
+    present_screen(e);
+}
 
 // Destruction of the window: everything is put away in this order, then the quit message ends
 // the main loop.
@@ -72,7 +74,9 @@ void on_display_change(Engine& e) {
 
 // --- Keys --------------------------------------------------------------------------------------
 
-void post_close(Engine& e) { e.platform.post_message(Message{.type = MessageType::close}); }
+void post_close(Engine& e) {
+    e.platform.post_message(Message{.type = MessageType::close});
+}
 
 void on_command(Engine& e, int command);
 
@@ -89,7 +93,8 @@ void on_key_down(Engine& e, Key key) {
             break;
         case Key::alt_enter:
             // As the Config menu's display items, refused where they are.
-            on_command(e, e.full_screen == 1 ? menu_command::normal_display : menu_command::full_display);
+            on_command(
+                e, e.full_screen == 1 ? menu_command::normal_display : menu_command::full_display);
             break;
         case Key::other:
             break;

@@ -1,8 +1,8 @@
 #pragma once
 // The window procedure: turns the window system's messages into changes of the engine state.
 
-#include "platform/platform.h"
 #include "engine/engine.h"
+#include "platform/platform.h"
 
 namespace mirune {
 

@@ -36,7 +36,8 @@ RgbImage to_five_bits(RgbImage image) {
 
 TEST(PictureFiles, Bmp24LayoutIsBottomUpBgrWithPaddedRows) {
     RgbImage image(3, 2);  // 9 bytes a row, padded to 12
-    const std::uint8_t colours[6][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}};
+    const std::uint8_t colours[6][3] = {{1, 2, 3},    {4, 5, 6},    {7, 8, 9},
+                                        {10, 11, 12}, {13, 14, 15}, {16, 17, 18}};
     for (int i = 0; i < 6; ++i) std::copy(colours[i], colours[i] + 3, image.pixel(i % 3, i / 3));
     const Bytes file = write_bmp_picture(image);
     ASSERT_EQ(file.size(), 54u + 24u);
@@ -54,7 +55,8 @@ TEST(PictureFiles, Bmp24LayoutIsBottomUpBgrWithPaddedRows) {
     EXPECT_EQ(h.size_image, 24u);
     // First stored row is the bottom row of the image.
     const Bytes rows(file.begin() + 54, file.end());
-    EXPECT_EQ(rows, (Bytes{12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0, 3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0}));
+    EXPECT_EQ(rows, (Bytes{12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0,
+                           3,  2,  1,  6,  5,  4,  9,  8,  7,  0, 0, 0}));
     const auto back = read_bmp_picture(file);
     ASSERT_TRUE(back.ok()) << back.error;
     EXPECT_EQ(back.value, image);
@@ -66,7 +68,7 @@ TEST(PictureFiles, Bbm16IsX1r5g5b5WithTheFirstHundredBytesMasked) {
     image.pixel(0, 479)[1] = 255;
     image.pixel(0, 479)[2] = 255;
     std::uint8_t* p = image.pixel(1, 479);
-    p[0] = 8, p[1] = 15, p[2] = 8;  // 15 >> 3 = 1: value 0x0421
+    p[0] = 8, p[1] = 15, p[2] = 8;            // 15 >> 3 = 1: value 0x0421
     std::uint8_t* q = image.pixel(100, 479);  // beyond the masked head
     q[0] = 0x80, q[1] = 0x40, q[2] = 0x20;
     const Bytes file = write_bbm_picture(image);
@@ -143,10 +145,14 @@ TEST(PictureFiles, ReadersReportBadFiles) {
     };
     EXPECT_FALSE(read_bmp_picture(with_header([](BitmapInfoHeader& h) { h.height = -8; })).ok());
     EXPECT_FALSE(read_bmp_picture(with_header([](BitmapInfoHeader& h) { h.width = 0; })).ok());
-    EXPECT_FALSE(read_bmp_picture(with_header([](BitmapInfoHeader& h) { h.width = 0x7FFFFFFF; })).ok());
-    EXPECT_FALSE(read_bmp_picture(with_header([](BitmapInfoHeader& h) { h.compression = 1; })).ok());
+    EXPECT_FALSE(
+        read_bmp_picture(with_header([](BitmapInfoHeader& h) { h.width = 0x7FFFFFFF; })).ok());
+    EXPECT_FALSE(
+        read_bmp_picture(with_header([](BitmapInfoHeader& h) { h.compression = 1; })).ok());
     // Fields the loader never looks at do not matter.
-    EXPECT_TRUE(read_bmp_picture(with_header([](BitmapInfoHeader& h) { h.size_image = 0, h.size = 12; })).ok());
+    EXPECT_TRUE(read_bmp_picture(with_header([](BitmapInfoHeader& h) {
+                    h.size_image = 0, h.size = 12;
+                })).ok());
 }
 
 TEST(PictureFiles, FormFromExtension) {

@@ -53,7 +53,8 @@ TEST(SaveRecords, SlotFieldsLieAtTheirOffsets) {
     EXPECT_EQ(i32(0), 123456);
     EXPECT_EQ(i32(4), 2);
     EXPECT_EQ(i32(8), 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[12]), 9), std::string("\x83\x7e\x83\x8b\x83\x6c\x82\xa9\0", 9));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[12]), 9),
+              std::string("\x83\x7e\x83\x8b\x83\x6c\x82\xa9\0", 9));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[21])), "98/07/15 21:03");
     EXPECT_EQ(r[21 + 14], 0);
     EXPECT_EQ(i32(44), 7);
@@ -70,9 +71,9 @@ TEST(SaveRecords, SlotFieldsLieAtTheirOffsets) {
     EXPECT_EQ(i32(120), 3);
     EXPECT_EQ(i32(124), 4);
     EXPECT_EQ(i32(128), 54321);
-    EXPECT_EQ(i32(132), 1);            // set 1, choice 1
-    EXPECT_EQ(i32(132 + 4 * 6), 7);    // set 2, choice 3
-    EXPECT_EQ(i32(192), 16);           // set 4, choice 4
+    EXPECT_EQ(i32(132), 1);          // set 1, choice 1
+    EXPECT_EQ(i32(132 + 4 * 6), 7);  // set 2, choice 3
+    EXPECT_EQ(i32(192), 16);         // set 4, choice 4
     EXPECT_EQ(i32(196), 100);
     EXPECT_EQ(i32(256), 115);
     EXPECT_EQ(r[260], 1);
@@ -156,9 +157,13 @@ TEST(SaveRecords, ShortInputReadsAsZeroPastItsEnd) {
 }
 
 TEST(SaveRecords, SaveStamp) {
-    auto str = [](const std::array<std::uint8_t, 20>& a) { return std::string(a.begin(), a.end()); };
-    EXPECT_EQ(str(make_save_stamp(1998, 7, 15, 21, 3)), std::string("98/07/15 21:03") + std::string(6, '\0'));
-    EXPECT_EQ(str(make_save_stamp(2005, 1, 2, 0, 0)), std::string("05/01/02 00:00") + std::string(6, '\0'));
+    auto str = [](const std::array<std::uint8_t, 20>& a) {
+        return std::string(a.begin(), a.end());
+    };
+    EXPECT_EQ(str(make_save_stamp(1998, 7, 15, 21, 3)),
+              std::string("98/07/15 21:03") + std::string(6, '\0'));
+    EXPECT_EQ(str(make_save_stamp(2005, 1, 2, 0, 0)),
+              std::string("05/01/02 00:00") + std::string(6, '\0'));
     // Silly values never overrun the field and keep its terminator.
     const auto wide = make_save_stamp(2024, 123456, -5, 99999, 7);
     EXPECT_EQ(wide[19], 0);

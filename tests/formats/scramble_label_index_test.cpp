@@ -25,12 +25,13 @@ TEST(Scramble, XorsWithTheMaskAndUndoesItself) {
 }
 
 TEST(LabelIndex, WritesSixteenByteEntries) {
-    const std::vector<Label> labels = {{"101-10", 0}, {"999-16", 0x00012345}, {"abcdefg", 0xFFFFFFFF}};
+    const std::vector<Label> labels = {
+        {"101-10", 0}, {"999-16", 0x00012345}, {"abcdefg", 0xFFFFFFFF}};
     const auto written = write_label_index(labels);
     ASSERT_TRUE(written.ok()) << written.error;
     const Bytes expected = {
-        '1', '0', '1', '-', '1', '0', 0, 0, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 0,
-        '9', '9', '9', '-', '1', '6', 0, 0, 0x45, 0x23, 0x01, 0x00, 0, 0, 0, 0,
+        '1', '0', '1', '-', '1', '0', 0,   0, 0x00, 0x00, 0x00, 0x00, 0, 0, 0, 0,
+        '9', '9', '9', '-', '1', '6', 0,   0, 0x45, 0x23, 0x01, 0x00, 0, 0, 0, 0,
         'a', 'b', 'c', 'd', 'e', 'f', 'g', 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0,
     };
     EXPECT_EQ(written.value, expected);
@@ -42,7 +43,8 @@ TEST(LabelIndex, WriterRejectsWhatTheIndexCannotHold) {
     EXPECT_FALSE(write_label_index(std::vector<Label>{{"", 1}}).ok());
     EXPECT_FALSE(write_label_index(std::vector<Label>{{std::string("a\0b", 3), 1}}).ok());
     std::vector<Label> many(800);
-    for (std::size_t i = 0; i < many.size(); ++i) many[i] = {'L' + std::to_string(i), static_cast<std::uint32_t>(i)};
+    for (std::size_t i = 0; i < many.size(); ++i)
+        many[i] = {'L' + std::to_string(i), static_cast<std::uint32_t>(i)};
     const auto full = write_label_index(many);
     ASSERT_TRUE(full.ok());
     EXPECT_EQ(full.value.size(), 12800u);
@@ -57,8 +59,8 @@ TEST(LabelIndex, ReaderStopsAtTheFirstEmptyEntryAndNeverOverruns) {
     EXPECT_EQ(read_label_index(bytes), (std::vector<Label>{{"a", 1}}));
 
     // A cut last entry reads its missing bytes as zero; a full 8-byte name is taken as it stands.
-    const Bytes cut = {'x', 'y', 0, 0, 0, 0, 0, 0, 0x10, 0x02, 0, 0, 1, 2, 3, 4,
-                       'n', 'a', 'm', 'e', 's', '_', '8', 'c', 0x07};
+    const Bytes cut = {'x', 'y', 0, 0,   0,   0,   0,   0,   0x10, 0x02, 0,   0,   1,
+                       2,   3,   4, 'n', 'a', 'm', 'e', 's', '_',  '8',  'c', 0x07};
     EXPECT_EQ(read_label_index(cut), (std::vector<Label>{{"xy", 0x0210}, {"names_8c", 7}}));
     EXPECT_TRUE(read_label_index({}).empty());
 

@@ -16,12 +16,12 @@ TEST(Sjis, DecodesCodePage932) {
         std::u32string text;
     };
     const Case cases[] = {
-        {"\x5c\x7e", U"\\~"},                      // not ¥ and ‾
-        {"\x87\x40\x87\x8a", U"①㈱"},              // NEC extensions
-        {"\xfa\x40", U"ⅰ"},                        // IBM extension
-        {"\x81\x60", U"～"},                       // FULLWIDTH TILDE, not WAVE DASH
-        {"\x82\xa0\x81\x42\xb1", U"あ。ｱ"},         // full- and half-width
-        {"\x83\x5c", U"ソ"},                       // trail byte 0x5C
+        {"\x5c\x7e", U"\\~"},                // not ¥ and ‾
+        {"\x87\x40\x87\x8a", U"①㈱"},        // NEC extensions
+        {"\xfa\x40", U"ⅰ"},                  // IBM extension
+        {"\x81\x60", U"～"},                 // FULLWIDTH TILDE, not WAVE DASH
+        {"\x82\xa0\x81\x42\xb1", U"あ。ｱ"},  // full- and half-width
+        {"\x83\x5c", U"ソ"},                 // trail byte 0x5C
         {"", U""},
     };
     for (const Case& c : cases) {
@@ -38,11 +38,13 @@ TEST(Sjis, LeadBytesAreTheBytesThatStartADoubleByteCharacter) {
     for (int b = 0; b < 256; ++b) {
         bool starts_pair = false;
         for (int t = 0x40; t <= 0xFC && !starts_pair; ++t) {
-            const std::u32string c = sjis_to_utf32(std::string{static_cast<char>(b), static_cast<char>(t)});
+            const std::u32string c =
+                sjis_to_utf32(std::string{static_cast<char>(b), static_cast<char>(t)});
             starts_pair = c.size() == 1 && c[0] != replacement_character;
         }
         const bool unassigned_row = b == 0x85 || b == 0x86 || b == 0xEB || b == 0xEC || b == 0xEF;
-        EXPECT_EQ(is_sjis_lead_byte(static_cast<std::uint8_t>(b)), starts_pair || unassigned_row) << b;
+        EXPECT_EQ(is_sjis_lead_byte(static_cast<std::uint8_t>(b)), starts_pair || unassigned_row)
+            << b;
     }
 }
 
@@ -53,10 +55,12 @@ TEST(Sjis, ReplacesInvalidBytesAndGoesOn) {
         std::size_t bad;
     };
     const Case cases[] = {
-        {"A\xff" "B", U"A\uFFFDB", 1},
-        {"\x82", U"\uFFFD", 1},               // lead byte cut off at the end
+        {"A\xff"
+         "B",
+         U"A\uFFFDB", 1},
+        {"\x82", U"\uFFFD", 1},  // lead byte cut off at the end
         {"\x82\xa0\x82", U"あ\uFFFD", 1},
-        {"\x81\x20x", U"\uFFFD x", 1},         // lead byte before a byte that cannot trail
+        {"\x81\x20x", U"\uFFFD x", 1},  // lead byte before a byte that cannot trail
         {"\x80\xa0\xfd", U"\uFFFD\uFFFD\uFFFD", 3},
     };
     for (const Case& c : cases) {
@@ -65,7 +69,11 @@ TEST(Sjis, ReplacesInvalidBytesAndGoesOn) {
         EXPECT_EQ(bad, c.bad);
     }
     std::size_t bad = 0;
-    EXPECT_EQ(sjis_to_utf8("\xff" "a", &bad), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(sjis_to_utf8("\xff"
+                           "a",
+                           &bad),
+              "\xEF\xBF\xBD"
+              "a");
     EXPECT_EQ(bad, 1u);
 }
 
@@ -94,7 +102,8 @@ TEST(Sjis, EncodesUtf8AndNamesWhatHasNoForm) {
 
 TEST(PngIo, RoundTripsAndRejectsJunk) {
     RgbImage image(5, 3);
-    for (std::size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = static_cast<std::uint8_t>(i * 17);
+    for (std::size_t i = 0; i < image.rgb.size(); ++i)
+        image.rgb[i] = static_cast<std::uint8_t>(i * 17);
     const auto png = write_png(image);
     ASSERT_TRUE(png.ok()) << png.error;
     EXPECT_EQ(png.value[1], 'P');

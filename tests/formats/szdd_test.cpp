@@ -31,10 +31,14 @@ Bytes picture_like(std::size_t n) {
     std::mt19937 rng(3);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t row = i / 1280, col = i % 1280;
-        if (row < 120) b[i] = static_cast<std::uint8_t>(i & 1 ? 0x2A : 0x55);
-        else if (row < 300) b[i] = static_cast<std::uint8_t>((col / 8 + row) & 0xFF);
-        else if (row < 330) b[i] = static_cast<std::uint8_t>(rng());
-        else b[i] = b[i - 1280 * 200];
+        if (row < 120)
+            b[i] = static_cast<std::uint8_t>(i & 1 ? 0x2A : 0x55);
+        else if (row < 300)
+            b[i] = static_cast<std::uint8_t>((col / 8 + row) & 0xFF);
+        else if (row < 330)
+            b[i] = static_cast<std::uint8_t>(rng());
+        else
+            b[i] = b[i - 1280 * 200];
     }
     return b;
 }
@@ -47,7 +51,9 @@ struct Sample {
 std::vector<Sample> samples() {
     Bytes spaces(5000, ' ');
     Bytes long_runs;
-    for (int k = 0; k < 50; ++k) long_runs.insert(long_runs.end(), static_cast<std::size_t>(k * 7 + 1), static_cast<std::uint8_t>(k));
+    for (int k = 0; k < 50; ++k)
+        long_runs.insert(long_runs.end(), static_cast<std::size_t>(k * 7 + 1),
+                         static_cast<std::uint8_t>(k));
     // A block repeated exactly 4095 and 4096 bytes later: the edge of the window.
     Bytes far = random_bytes(12000, 9);
     for (std::size_t i = 0; i < 40; ++i) far[5000 + 4095 + i] = far[5000 + i];
@@ -56,7 +62,8 @@ std::vector<Sample> samples() {
         {"empty", {}},
         {"one byte", {0x41}},
         {"leading spaces use the initial window", spaces},
-        {"text", Bytes{'a', 'b', 'c', ' ', ' ', ' ', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', '\n'}},
+        {"text", Bytes{'a', 'b', 'c', ' ', ' ', ' ', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c',
+                       'a', 'b', 'c', '\n'}},
         {"random", random_bytes(70000, 1)},
         {"runs of every length", long_runs},
         {"repeats at the window's edge", far},
@@ -64,7 +71,9 @@ std::vector<Sample> samples() {
     };
 }
 
-std::string quoted(const std::filesystem::path& p) { return '\'' + p.string() + '\''; }
+std::string quoted(const std::filesystem::path& p) {
+    return '\'' + p.string() + '\'';
+}
 
 TEST(SzddWriter, LibmspackExpandsEverySample) {
     for (const Sample& s : samples()) {
@@ -82,7 +91,8 @@ TEST(SzddWriter, MsexpandExpandsEverySample) {
     for (const Sample& s : samples()) {
         SCOPED_TRACE(s.name);
         dir.write("in.szdd", write_szdd(s.data, '_'));
-        const std::string command = "msexpand < " + quoted(dir / "in.szdd") + " > " + quoted(dir / "out.bin");
+        const std::string command =
+            "msexpand < " + quoted(dir / "in.szdd") + " > " + quoted(dir / "out.bin");
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         EXPECT_EQ(dir.read("out.bin"), s.data);
     }
@@ -93,7 +103,8 @@ TEST(SzddWriter, HeaderAndCompression) {
     const Bytes packed = write_szdd(picture, 'M');
     ASSERT_GE(packed.size(), szdd_header_bytes);
     const Bytes header(packed.begin(), packed.begin() + szdd_header_bytes);
-    EXPECT_EQ(header, (Bytes{'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33, 'A', 'M', 0xE0, 0x75, 0x09, 0x00}));
+    EXPECT_EQ(header, (Bytes{'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33, 'A', 'M', 0xE0, 0x75, 0x09,
+                             0x00}));
     // Flat and repeated areas must shrink a lot; all-literal output would be 9/8 of the input.
     EXPECT_LT(packed.size(), picture.size() / 3);
     // Incompressible data cost at most one flag byte per eight literals.
@@ -122,7 +133,8 @@ TEST(SzddReader, ExpandsMscompressOutput) {
 TEST(SzddReader, ReportsCutData) {
     const Bytes picture = picture_like(620000);
     const Bytes packed = write_szdd(picture);
-    for (std::size_t cut : {std::size_t{14}, std::size_t{15}, packed.size() / 2, packed.size() - 1}) {
+    for (std::size_t cut :
+         {std::size_t{14}, std::size_t{15}, packed.size() / 2, packed.size() - 1}) {
         SCOPED_TRACE(cut);
         const auto r = read_szdd(std::span(packed).first(cut), 620000);
         EXPECT_FALSE(r.ok());
@@ -154,7 +166,8 @@ TEST(SzddReader, ReportsInconsistentHeaders) {
     EXPECT_EQ(r.value, Bytes(data.begin(), data.begin() + 100));
 
     // What mscompress 0.4 makes of an empty file: length 0, yet one literal byte.
-    const Bytes zero_length = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33, 'A', 0, 0, 0, 0, 0, 0x01, 0x00};
+    const Bytes zero_length = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33,
+                               'A', 0,   0,   0,   0,    0,    0x01, 0x00};
     const auto z = read_szdd(zero_length, 620000);
     EXPECT_FALSE(z.ok());
     EXPECT_TRUE(z.value.empty());
@@ -176,7 +189,10 @@ TEST(SzddReader, StopsAtTheCallersLimit) {
 
 TEST(SzddReader, PassesUncompressedBytesThrough) {
     const std::vector<Bytes> inputs = {
-        {}, {'S', 'Z'}, {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27}, random_bytes(5000, 4),
+        {},
+        {'S', 'Z'},
+        {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27},
+        random_bytes(5000, 4),
         {'B', 'M', 0x36, 0x00, 0x00, 0x00},
         // QBasic's variant of the header is not what the LZ library reads.
         {'S', 'Z', ' ', 0x88, 0xF0, 0x27, 0x33, 0xD1, 3, 0, 0, 0, 0xFF, 'a', 'b', 'c'},

@@ -46,8 +46,8 @@ TEST_P(Blits, KeyedBlitSkipsTheFirstPixelsColourAndStoresRowsBottomUp) {
         for (int i = 0; i < h; ++i)
             for (int k = 0; k < w; ++k) {
                 const int sy = 40 + h - 1 - i;  // the first stored row is the bottom row
-                const std::uint32_t expect = value(i, k) == key ? pixel_at(screen_before, 30 + k, sy)
-                                                                : value(i, k);
+                const std::uint32_t expect =
+                    value(i, k) == key ? pixel_at(screen_before, 30 + k, sy) : value(i, k);
                 EXPECT_EQ(pixel_at(e.screen_surface, 30 + k, sy), expect) << i << "," << k;
             }
         EXPECT_TRUE(test::same_pixels(e.work_surface, work_before));
@@ -59,15 +59,16 @@ TEST_P(Blits, KeyedBlitSkipsTheFirstPixelsColourAndStoresRowsBottomUp) {
 }
 
 TEST_P(Blits, KeyedBlitClipsAtTheScreenEdgesAndReadsOnlyTheBlock) {
-    struct Case { int x, y; };
+    struct Case {
+        int x, y;
+    };
     for (const Case c : {Case{-2, 10}, Case{637, 10}, Case{10, -1}, Case{10, 478}, Case{-3, -2}}) {
         GraphicsRig rig(GetParam());
         Engine& e = rig.e();
         const int w = 5, h = 3;
-        const auto pixels =
-            block(e.screen_surface.bytes_per_pixel(), w, h, [](int i, int k) {
-                return i == 0 && k == 0 ? 0u : std::uint32_t(1 + i * 5 + k);
-            });
+        const auto pixels = block(e.screen_surface.bytes_per_pixel(), w, h, [](int i, int k) {
+            return i == 0 && k == 0 ? 0u : std::uint32_t(1 + i * 5 + k);
+        });
         keyed_blit(e, pixels, 1, c.x, c.y, w, h);
         int written = 0;
         for (int y = 0; y < 480; ++y)
@@ -93,9 +94,9 @@ TEST_P(Blits, KeyedBlitClipsAtTheScreenEdgesAndReadsOnlyTheBlock) {
     auto pixels = block(bpp, 4, 2, [](int i, int k) { return i == 0 && k == 0 ? 0u : 7u; });
     pixels.resize(std::size_t(6) * bpp);  // one and a half rows
     keyed_blit(e, pixels, 1, 0, 0, 4, 100);
-    EXPECT_EQ(pixel_at(e.screen_surface, 1, 99), 7u);   // stored row 0
-    EXPECT_EQ(pixel_at(e.screen_surface, 1, 98), 7u);   // stored row 1, first half
-    EXPECT_EQ(pixel_at(e.screen_surface, 2, 98), 0u);   // past the block's end
+    EXPECT_EQ(pixel_at(e.screen_surface, 1, 99), 7u);  // stored row 0
+    EXPECT_EQ(pixel_at(e.screen_surface, 1, 98), 7u);  // stored row 1, first half
+    EXPECT_EQ(pixel_at(e.screen_surface, 2, 98), 0u);  // past the block's end
     EXPECT_EQ(pixel_at(e.screen_surface, 1, 97), 0u);
 }
 
@@ -108,10 +109,12 @@ std::vector<std::uint8_t> sheet(int bpp, int rows) {
 }
 
 TEST_P(Blits, SheetBlitTakesStoredRowsTopDownAndClipsHorizontally) {
-    struct Case { int x, w, first_x, columns, first_sx; };
-    for (const Case c : {Case{100, 50, 100, 50, 30}, Case{-10, 50, 0, 40, 40},
-                         Case{620, 50, 620, 20, 30}, Case{-60, 50, 0, 0, 0},
-                         Case{640, 10, 0, 0, 0}}) {
+    struct Case {
+        int x, w, first_x, columns, first_sx;
+    };
+    for (const Case c :
+         {Case{100, 50, 100, 50, 30}, Case{-10, 50, 0, 40, 40}, Case{620, 50, 620, 20, 30},
+          Case{-60, 50, 0, 0, 0}, Case{640, 10, 0, 0, 0}}) {
         GraphicsRig rig(GetParam());
         Engine& e = rig.e();
         const auto pixels = sheet(e.screen_surface.bytes_per_pixel(), 40);
@@ -125,7 +128,8 @@ TEST_P(Blits, SheetBlitTakesStoredRowsTopDownAndClipsHorizontally) {
         for (int j = 0; j < h && c.columns > 0; ++j) {
             // stored row sy lands on the top row y
             EXPECT_EQ(pixel_at(e.screen_surface, c.first_x, y + j),
-                      std::uint32_t(1 + c.first_sx + 1000 * (sy + j))) << c.x << " row " << j;
+                      std::uint32_t(1 + c.first_sx + 1000 * (sy + j)))
+                << c.x << " row " << j;
             EXPECT_EQ(pixel_at(e.screen_surface, c.first_x + c.columns - 1, y + j),
                       std::uint32_t(1 + c.first_sx + c.columns - 1 + 1000 * (sy + j)));
         }
@@ -180,14 +184,19 @@ TEST_P(Blits, CopyPixelCopiesOnePixelFromWorkToScreen) {
 TEST_P(Blits, BrightnessWorksOnFiveBitChannelsFromTheWorkSurface) {
     const int bits = GetParam();
     // Each row gives the three channels different 5-bit values and what the level makes of each.
-    struct Channel { unsigned in, out; };
-    struct Case { int level; Channel blue, green, red; };
+    struct Channel {
+        unsigned in, out;
+    };
+    struct Case {
+        int level;
+        Channel blue, green, red;
+    };
     const Case table[] = {
-        {60, {31, 18}, {1, 0}, {12, 7}},      {60, {0, 0}, {31, 18}, {1, 0}},
-        {60, {6, 3}, {12, 7}, {31, 18}},      {150, {0, 15}, {30, 30}, {31, 31}},
-        {150, {31, 31}, {0, 15}, {10, 20}},   {150, {10, 20}, {31, 31}, {0, 15}},
-        {250, {0, 31}, {17, 31}, {30, 31}},   {200, {3, 31}, {0, 31}, {17, 31}},
-        {0, {31, 0}, {7, 0}, {19, 0}},        {100, {13, 13}, {0, 0}, {31, 31}},
+        {60, {31, 18}, {1, 0}, {12, 7}},    {60, {0, 0}, {31, 18}, {1, 0}},
+        {60, {6, 3}, {12, 7}, {31, 18}},    {150, {0, 15}, {30, 30}, {31, 31}},
+        {150, {31, 31}, {0, 15}, {10, 20}}, {150, {10, 20}, {31, 31}, {0, 15}},
+        {250, {0, 31}, {17, 31}, {30, 31}}, {200, {3, 31}, {0, 31}, {17, 31}},
+        {0, {31, 0}, {7, 0}, {19, 0}},      {100, {13, 13}, {0, 0}, {31, 31}},
         {199, {0, 30}, {9, 30}, {30, 30}},
     };
     for (const Case c : table) {
@@ -196,7 +205,8 @@ TEST_P(Blits, BrightnessWorksOnFiveBitChannelsFromTheWorkSurface) {
         // On 24-bit surfaces give the bytes low bits too: only byte >> 3 counts. On 16-bit ones
         // set bit 15, which is no colour and comes out 0.
         const auto byte = [bits](unsigned v) { return bits == 16 ? v : v << 3 | 5; };
-        const std::uint32_t in = test::pack(bits, {byte(c.blue.in), byte(c.green.in), byte(c.red.in)});
+        const std::uint32_t in =
+            test::pack(bits, {byte(c.blue.in), byte(c.green.in), byte(c.red.in)});
         test::fill_colour(e.work_surface, bits == 16 ? in | 0x8000 : in);
         test::fill_colour(e.screen_surface, 0x77);
         const Surface work_before = e.work_surface;
@@ -207,9 +217,12 @@ TEST_P(Blits, BrightnessWorksOnFiveBitChannelsFromTheWorkSurface) {
         for (const auto& [x, y] : {std::pair{93, 354}, std::pair{546, 451}, std::pair{300, 400}}) {
             const std::uint32_t got = pixel_at(e.screen_surface, x, y);
             const auto channels = test::channels(bits, got);
-            EXPECT_EQ(channels.blue, c.blue.out * scale) << "level " << c.level << " blue " << c.blue.in;
-            EXPECT_EQ(channels.green, c.green.out * scale) << "level " << c.level << " green " << c.green.in;
-            EXPECT_EQ(channels.red, c.red.out * scale) << "level " << c.level << " red " << c.red.in;
+            EXPECT_EQ(channels.blue, c.blue.out * scale)
+                << "level " << c.level << " blue " << c.blue.in;
+            EXPECT_EQ(channels.green, c.green.out * scale)
+                << "level " << c.level << " green " << c.green.in;
+            EXPECT_EQ(channels.red, c.red.out * scale)
+                << "level " << c.level << " red " << c.red.in;
             EXPECT_EQ(got, expected) << "level " << c.level << " at " << x << "," << y;
         }
         EXPECT_EQ(pixel_at(e.screen_surface, 92, 354), 0x77u);  // outside the rectangle
@@ -244,7 +257,8 @@ TEST_P(Blits, BrightnessAtOneHundredCopiesAndRestoringTheAreaUndoesTheDimming) {
 TEST_P(Blits, BrightnessClipsARectangleReachingPastTheScreen) {
     GraphicsRig rig(GetParam());
     Engine& e = rig.e();
-    test::fill_colour(e.work_surface, test::pack(GetParam(), {GetParam() == 16 ? 31u : 248u, 0, 0}));
+    test::fill_colour(e.work_surface,
+                      test::pack(GetParam(), {GetParam() == 16 ? 31u : 248u, 0, 0}));
     set_brightness(e, 600, 450, 100, 100, 200);
     set_brightness(e, -20, -20, 30, 30, 200);
     const unsigned full = GetParam() == 16 ? 31 : 248;

@@ -71,7 +71,8 @@ TEST(Fades, TwentyFourBitChannelsStopAtTheWorkValueWithoutWrapping) {
         GraphicsRig rig(24);
         Engine& e = rig.e();
         // Channels near the ends of the byte range moving toward the work picture.
-        const std::uint32_t start = kind == 2 ? 0x03FAF5 : 0xFC0205;   // red 3/252, green 250/2, blue 245/5
+        const std::uint32_t start =
+            kind == 2 ? 0x03FAF5 : 0xFC0205;  // red 3/252, green 250/2, blue 245/5
         const std::uint32_t target = kind == 2 ? 0x04FFFF : 0xFB0000;
         test::fill_colour(e.screen_surface, start);
         test::fill_colour(e.work_surface, target);
@@ -83,7 +84,8 @@ TEST(Fades, TwentyFourBitChannelsStopAtTheWorkValueWithoutWrapping) {
         // them; red 3 steps by 8 to 11, over its target 4, until the last step sets the work
         // value. Kind 3 likewise stops at 0 and at 244.
         const std::uint32_t after_first = kind == 2 ? 0x0BFFFF : 0xF40000;
-        for (int step = 0; step < 15; ++step) EXPECT_EQ(seen[step], after_first) << kind << " " << step;
+        for (int step = 0; step < 15; ++step)
+            EXPECT_EQ(seen[step], after_first) << kind << " " << step;
         EXPECT_EQ(seen[15], target) << kind;
         EXPECT_EQ(pixel_at(e.screen_surface, 0, 0), target);
     }
@@ -102,9 +104,11 @@ TEST(Fades, SixteenBitRiseKeepsTheLargerAndFallKeepsTheSmallerChannel) {
             for (int x = 0; x < 640; ++x) {
                 const auto s = test::channels(16, pixel_at(screen_before, x, y));
                 const auto w = test::channels(16, pixel_at(e.work_surface, x, y));
-                const auto pick = [kind](unsigned a, unsigned b) { return kind == 2 ? std::max(a, b) : std::min(a, b); };
-                const std::uint32_t expect =
-                    test::pack(16, {pick(s.blue, w.blue), pick(s.green, w.green), pick(s.red, w.red)});
+                const auto pick = [kind](unsigned a, unsigned b) {
+                    return kind == 2 ? std::max(a, b) : std::min(a, b);
+                };
+                const std::uint32_t expect = test::pack(
+                    16, {pick(s.blue, w.blue), pick(s.green, w.green), pick(s.red, w.red)});
                 all_match = all_match && pixel_at(e.screen_surface, x, y) == expect;
             }
         EXPECT_TRUE(all_match) << kind;
@@ -138,7 +142,10 @@ TEST_P(Fades, SpeedyFadesHandOverToTheDissolve) {
 }
 
 TEST(Fades, OnlyTheWhiteFadeOfCodeEightIsSlow) {
-    struct Case { int kind, code; bool slow; };
+    struct Case {
+        int kind, code;
+        bool slow;
+    };
     for (const Case c : {Case{1, 8, true}, Case{1, 0, false}, Case{1, 7, false}, Case{0, 8, false},
                          Case{3, 8, false}}) {
         GraphicsRig rig(16);

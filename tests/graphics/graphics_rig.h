@@ -8,14 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/engine.h"
 #include "graphics/surfaces.h"
 #include "platform/headless/headless_platform.h"
-#include "engine/engine.h"
 
 namespace mirune::test {
 
 class RecordingPlatform : public HeadlessPlatform {
-public:
+  public:
     using HeadlessPlatform::HeadlessPlatform;
 
     std::vector<Rect> shown;                  // every rectangle shown on the window, in order
@@ -41,7 +41,8 @@ public:
 };
 
 struct GraphicsRig {
-    explicit GraphicsRig(int depth) : platform(options(depth)), engine(std::make_unique<Engine>(platform)) {
+    explicit GraphicsRig(int depth)
+        : platform(options(depth)), engine(std::make_unique<Engine>(platform)) {
         engine->display_bpp = depth;
         create_surfaces(*engine);
     }

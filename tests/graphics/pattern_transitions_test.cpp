@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/pseudo_random.h"
-#include "resources/menu_resource.h"
 #include "graphics_rig.h"
+#include "resources/menu_resource.h"
 
 namespace mirune {
 namespace {
@@ -105,7 +105,12 @@ TEST(PatternTransitions, BoxesEndOnTheWholeScreenAndAtTheCentre) {
 }
 
 TEST(PatternTransitions, BlindsAndWipeRevealEveryLineOnce) {
-    struct Case { int effect; std::size_t count; bool columns; int width; };
+    struct Case {
+        int effect;
+        std::size_t count;
+        bool columns;
+        int width;
+    };
     for (const Case c : {Case{5, 640, true, 1}, Case{9, 480, false, 1}, Case{11, 64, true, 10}}) {
         auto rig = prepared(16);
         run_pattern_transition(rig->e(), c.effect);
@@ -202,7 +207,8 @@ TEST_P(PatternTransitions, WhiteFlashesShowWhiteThenThePicture) {
         rig->platform.on_wait = [&] {
             for (int y = 0; y < 480; y += 5)
                 for (int x = 0; x < 640; x += 5)
-                    white_during_wait = white_during_wait && pixel_at(e.window_surface, x, y) == white;
+                    white_during_wait =
+                        white_during_wait && pixel_at(e.window_surface, x, y) == white;
         };
         run_pattern_transition(e, effect);
         EXPECT_EQ(rig->platform.wait_targets.size(), 1u);
@@ -214,12 +220,15 @@ TEST_P(PatternTransitions, WhiteFlashesShowWhiteThenThePicture) {
 }
 
 TEST(PatternTransitions, PacedEffectsKeepTheirDurations) {
-    struct Case { int effect; std::uint32_t ms; };
+    struct Case {
+        int effect;
+        std::uint32_t ms;
+    };
     // 11 waits of 41 ms; 300 of 5 and one of 101; 10 of 51 and one of 101; 40 of 61 and one of
     // 101; 64 of 51 and one of 101; 49 passes of 21; one wait of 251.
-    for (const Case c : {Case{5, 451}, Case{7, 1601}, Case{8, 1601}, Case{9, 611}, Case{10, 2541},
-                         Case{11, 3365}, Case{12, 2541}, Case{14, 1029}, Case{20, 251},
-                         Case{21, 251}}) {
+    for (const Case c :
+         {Case{5, 451}, Case{7, 1601}, Case{8, 1601}, Case{9, 611}, Case{10, 2541}, Case{11, 3365},
+          Case{12, 2541}, Case{14, 1029}, Case{20, 251}, Case{21, 251}}) {
         auto rig = prepared(16);
         const std::uint32_t started = rig->platform.now_ms();
         run_pattern_transition(rig->e(), c.effect);

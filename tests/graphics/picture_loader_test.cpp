@@ -15,7 +15,8 @@ namespace {
 using test::EngineHarness;
 
 // Three pictures of the same name and size told apart by their first pixel.
-void write_all_forms(const test::TempDir& dir, const std::string& name, bool bmp, bool zbm, bool bbm) {
+void write_all_forms(const test::TempDir& dir, const std::string& name, bool bmp, bool zbm,
+                     bool bbm) {
     if (bmp) test::write_bmp(dir, name, 8, 4, [](int, int) { return 0x0000FFu; });  // blue 255
     if (bbm) test::write_bbm(dir, name, 8, 4, [](int, int) { return std::uint16_t(31 << 10); });
     if (zbm) {
@@ -41,7 +42,11 @@ std::string loaded_form(const Engine& e) {
 }
 
 TEST(PictureLoader, FormsAreTriedInOrderByDepth) {
-    struct Case { int depth; bool bmp, zbm, bbm; const char* expected; };
+    struct Case {
+        int depth;
+        bool bmp, zbm, bbm;
+        const char* expected;
+    };
     for (Case c : {Case{24, true, true, true, "bmp"}, Case{24, false, true, true, "zbm"},
                    Case{24, false, false, true, "BBM"}, Case{32, true, false, false, "bmp"},
                    Case{16, true, true, true, "zbm"}, Case{16, true, false, true, "BBM"}}) {
@@ -61,10 +66,10 @@ struct Converted {
     std::uint8_t blue, green, red;
 };
 constexpr Converted conversions[] = {
-    {0x7FFF, 248, 248, 248}, {0x0421, 8, 8, 8},    {0x7C00, 0, 0, 248},  // white, grey, red
-    {0x03E0, 0, 248, 0},     {0x001F, 248, 0, 0},                         // green, blue
-    {0x0E3D, 232, 136, 24},  {0x8E3D, 232, 136, 24},                      // red 3, green 17, blue 29
-    {0x1234, 160, 136, 32},                                               // red 4, green 17, blue 20
+    {0x7FFF, 248, 248, 248}, {0x0421, 8, 8, 8},      {0x7C00, 0, 0, 248},  // white, grey, red
+    {0x03E0, 0, 248, 0},     {0x001F, 248, 0, 0},                          // green, blue
+    {0x0E3D, 232, 136, 24},  {0x8E3D, 232, 136, 24},  // red 3, green 17, blue 29
+    {0x1234, 160, 136, 32},                           // red 4, green 17, blue 20
 };
 constexpr int conversion_count = int(std::size(conversions));
 
@@ -81,7 +86,8 @@ TEST(PictureLoader, SixteenBitPicturesConvertOnTwentyFourBitSurfaces) {
     EXPECT_EQ(e.picture_header.height, 480);
     EXPECT_EQ(e.picture_header.size_image, 614400u);  // as the file gave it
     // The header in the buffer says 24 bits too.
-    EXPECT_EQ(BitmapInfoHeader::read(std::span(e.picture_buffer).subspan(14, 40)), e.picture_header);
+    EXPECT_EQ(BitmapInfoHeader::read(std::span(e.picture_buffer).subspan(14, 40)),
+              e.picture_header);
     // The file's first stored row is its bottom row: value k lands on the k-th 3-byte pixel.
     for (int k = 0; k < conversion_count; ++k) {
         const Converted& c = conversions[k];
@@ -105,7 +111,8 @@ TEST(PictureLoader, MissingPictureAsksAndRetries) {
     int boxes_seen = 0;
     h->platform.on_message_box = [&](const HeadlessPlatform::BoxRecord&) {
         // The file appears while the first box is open: OK finds it.
-        if (++boxes_seen == 1) test::write_bbm(h->dir, "logo", 16, 8, [](int, int) { return std::uint16_t(7); });
+        if (++boxes_seen == 1)
+            test::write_bbm(h->dir, "logo", 16, 8, [](int, int) { return std::uint16_t(7); });
     };
     load_picture(h->e(), "logo");
     ASSERT_EQ(h->platform.boxes.size(), 1u);
@@ -141,8 +148,10 @@ TEST(PictureLoader, NamesThatCouldLeaveTheGameDirectoryNameNoFile) {
     test::write_bbm(other, "x", 4, 4, [](int, int) { return std::uint16_t(1); });
     const std::string long_name(36, 'a');
     test::write_bbm(h->dir, long_name, 4, 4, [](int, int) { return std::uint16_t(1); });
-    for (const std::string& name : {std::string("sub/../outside"), std::string("../") + h->dir.path().filename().string() + "/outside",
-                                   (other.path() / "x").string(), std::string("sub\\x"), long_name, std::string("")}) {
+    for (const std::string& name :
+         {std::string("sub/../outside"),
+          std::string("../") + h->dir.path().filename().string() + "/outside",
+          (other.path() / "x").string(), std::string("sub\\x"), long_name, std::string("")}) {
         h->platform.boxes.clear();
         load_picture(h->e(), name);
         EXPECT_EQ(h->platform.boxes.size(), 1u) << name;

@@ -10,7 +10,11 @@ namespace {
 using test::EngineHarness;
 
 TEST(Surfaces, DepthFollowsTheDesktop) {
-    struct Case { int desktop; int bits; std::size_t bytes; };
+    struct Case {
+        int desktop;
+        int bits;
+        std::size_t bytes;
+    };
     for (Case c : {Case{32, 24, 921600}, Case{24, 24, 921600}, Case{16, 16, 614400},
                    Case{15, 16, 614400}, Case{8, 16, 614400}}) {
         auto h = EngineHarness::with_surfaces(c.desktop);
@@ -28,7 +32,7 @@ TEST(Surfaces, RowsAreStoredBottomUp) {
         auto h = EngineHarness::with_surfaces(depth);
         const Surface& s = h->e().screen_surface;
         const std::size_t row = depth == 16 ? 1280 : 1920;
-        EXPECT_EQ(s.offset(0, 0), 479 * row);                   // first pixel of memory row 479
+        EXPECT_EQ(s.offset(0, 0), 479 * row);                      // first pixel of memory row 479
         EXPECT_EQ(s.offset(639, 479), row - s.bytes_per_pixel());  // last pixel of memory row 0
         EXPECT_EQ(s.offset(10, 20), (459 * 640 + 10) * std::size_t(s.bytes_per_pixel()));
     }
@@ -73,10 +77,14 @@ TEST(Surfaces, RestoreWindowAreaTouchesOnlyTheMessageWindow) {
 TEST(Surfaces, RasterOperations) {
     auto h = EngineHarness::with_surfaces(24);
     Engine& e = h->e();
-    struct Case { RasterOp op; std::uint8_t dst, src, expected; };
-    for (Case c : {Case{RasterOp::copy, 0xF0, 0x3C, 0x3C}, Case{RasterOp::and_source, 0xF0, 0x3C, 0x30},
-                   Case{RasterOp::or_source, 0xF0, 0x3C, 0xFC}, Case{RasterOp::invert, 0xF0, 0x3C, 0x0F},
-                   Case{RasterOp::black, 0xF0, 0x3C, 0x00}, Case{RasterOp::white, 0xF0, 0x3C, 0xFF}}) {
+    struct Case {
+        RasterOp op;
+        std::uint8_t dst, src, expected;
+    };
+    for (Case c :
+         {Case{RasterOp::copy, 0xF0, 0x3C, 0x3C}, Case{RasterOp::and_source, 0xF0, 0x3C, 0x30},
+          Case{RasterOp::or_source, 0xF0, 0x3C, 0xFC}, Case{RasterOp::invert, 0xF0, 0x3C, 0x0F},
+          Case{RasterOp::black, 0xF0, 0x3C, 0x00}, Case{RasterOp::white, 0xF0, 0x3C, 0xFF}}) {
         e.screen_surface.pixels.fill(c.dst);
         e.work_surface.pixels.fill(c.src);
         bit_blt(e, e.screen_surface, 100, 100, 10, 10, &e.work_surface, 0, 0, c.op);
@@ -138,8 +146,9 @@ TEST(Surfaces, PutPictureTakesRowsFromTheBottom) {
     e.work_surface.pixels.fill(0xEE);
     // sy = 0 and h = 10 of a 30-row picture: its bottom 10 rows.
     put_picture(e, e.work_surface, 5, 7, 40, 10, 0, 0, 30, pixels, header);
-    EXPECT_EQ(e.work_surface.at(5, 7)[1], 9);    // the band's top row is picture row 9 from the bottom
-    EXPECT_EQ(e.work_surface.at(5, 16)[1], 0);   // its bottom row is the picture's bottom row
+    EXPECT_EQ(e.work_surface.at(5, 7)[1],
+              9);  // the band's top row is picture row 9 from the bottom
+    EXPECT_EQ(e.work_surface.at(5, 16)[1], 0);  // its bottom row is the picture's bottom row
     EXPECT_EQ(e.work_surface.at(44, 16)[0], 39);
     EXPECT_EQ(*e.work_surface.at(5, 17), 0xEE);
     EXPECT_EQ(*e.work_surface.at(45, 7), 0xEE);

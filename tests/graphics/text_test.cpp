@@ -52,7 +52,9 @@ TEST(Text, TheFontRecordFollowsTheSize) {
     Engine& e = rig->e();
     EXPECT_EQ(sjis_to_utf8(e.text_font.face_name.data()), "ＭＳ ゴシック");
     EXPECT_EQ(e.text_font.char_set, 128);
-    struct Case { int size, height, width, weight; };
+    struct Case {
+        int size, height, width, weight;
+    };
     for (const Case c : {Case{16, 16, 8, 200}, Case{32, 32, 16, 400}, Case{16, 16, 8, 200},
                          Case{17, 17, 8, 400}}) {
         set_font_size(e, c.size);
@@ -129,15 +131,16 @@ TEST(Text, LayoutIsByBytesHalfAndFullWidth) {
         draw_text(parts->e(), 40 + half, 60, rgb(255, 255, 255), sjis("漢"));
         draw_text(parts->e(), 40 + 3 * half, 60, rgb(255, 255, 255), sjis("ｱ"));
         draw_text(parts->e(), 40 + 4 * half, 60, rgb(255, 255, 255), "B");
-        EXPECT_TRUE(test::same_pixels(whole->e().screen_surface, parts->e().screen_surface)) << size;
+        EXPECT_TRUE(test::same_pixels(whole->e().screen_surface, parts->e().screen_surface))
+            << size;
         EXPECT_GT(changes(GraphicsRig(24).e().screen_surface, whole->e().screen_surface).count, 0);
     }
 }
 
 TEST(Text, EveryCharacterStaysInItsCell) {
     for (const int size : {16, 32}) {
-        for (const char* text : {"漢", "あ", "「", "」", "。", "、", "ー", "Ｑ", "g", "j", "y", "W",
-                                 "|", "_", "ｸﾞ"}) {
+        for (const char* text :
+             {"漢", "あ", "「", "」", "。", "、", "ー", "Ｑ", "g", "j", "y", "W", "|", "_", "ｸﾞ"}) {
             auto rig = with_font(16);
             Engine& e = rig->e();
             set_font_size(e, size);
@@ -160,7 +163,9 @@ TEST(Text, InvalidBytesDrawBlankCellsOfTheirWidth) {
     auto expected = with_font(24);
     // 0xFF is no character (one byte), 0x85 0x40 an unassigned pair and 0x82 0x20 a lead byte
     // with a bad second byte (two bytes each), and a lead byte at the end has lost its second.
-    draw_text(rig->e(), 10, 10, rgb(255, 255, 255), "\xFF\x85\x40\x82\x20" "A\x82");
+    draw_text(rig->e(), 10, 10, rgb(255, 255, 255),
+              "\xFF\x85\x40\x82\x20"
+              "A\x82");
     draw_text(expected->e(), 10 + 8 + 16 + 16, 10, rgb(255, 255, 255), "A");
     EXPECT_TRUE(test::same_pixels(rig->e().screen_surface, expected->e().screen_surface));
 
@@ -173,7 +178,10 @@ TEST(Text, TextReachingPastTheScreenIsCut) {
     auto rig = with_font(16);
     Engine& e = rig->e();
     const std::string line = sjis("画面の端を越える文字列");
-    struct Case { int x, y; bool visible; };
+    struct Case {
+        int x, y;
+        bool visible;
+    };
     for (const Case c : {Case{600, 10, true}, Case{-30, 10, true}, Case{10, 470, true},
                          Case{10, -8, true}, Case{700, 500, false}, Case{-400, 10, false}}) {
         const Surface before = e.screen_surface;
@@ -187,7 +195,10 @@ TEST(Text, AMissingFontFileFallsBackToTheJapaneseFace) {
     const std::string saved = old ? old : "";
     setenv("MIRUNE_FONT", "no-such-font-file.ttf", 1);
     auto rig = with_font(24);
-    if (old) setenv("MIRUNE_FONT", saved.c_str(), 1); else unsetenv("MIRUNE_FONT");
+    if (old)
+        setenv("MIRUNE_FONT", saved.c_str(), 1);
+    else
+        unsetenv("MIRUNE_FONT");
     const Surface before = rig->e().screen_surface;
     draw_text(rig->e(), 10, 10, rgb(255, 255, 255), sjis("漢字"));
     EXPECT_GT(changes(before, rig->e().screen_surface).count, 50);

@@ -24,7 +24,9 @@ using test::EngineHarness;
 
 // --- Fixture pictures (24-bit; the colours reach the 24-bit surfaces unchanged) -----------------
 
-std::uint32_t rgb24(int r, int g, int b) { return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b); }
+std::uint32_t rgb24(int r, int g, int b) {
+    return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+}
 
 // The room: a pattern of the place everywhere but the music switch, a flat dark colour.
 constexpr Rect switch_rect{10, 10, 50, 70};
@@ -34,9 +36,13 @@ std::uint32_t room_pixel(int x, int y) {
     return rgb24((x * 7) & 0xFF, (y * 3) & 0xFF, 0x5A);
 }
 // Page p's picture: each pixel tells its page and place.
-std::uint32_t page_pixel(int p, int x, int y) { return rgb24(0xC0 + 4 * p, x & 0xFF, y & 0xFF); }
+std::uint32_t page_pixel(int p, int x, int y) {
+    return rgb24(0xC0 + 4 * p, x & 0xFF, y & 0xFF);
+}
 // A full-size picture: one colour for each number.
-std::uint32_t picture_colour(int n) { return rgb24(n & 0xFF, 0x99, 0x44); }
+std::uint32_t picture_colour(int n) {
+    return rgb24(n & 0xFF, 0x99, 0x44);
+}
 constexpr std::uint32_t ending_colour = 0x4080C0;
 
 // The parts sheet.
@@ -44,12 +50,22 @@ constexpr std::uint32_t frame_border = 0xFF0000;  // the highlight frame's borde
 constexpr std::uint32_t frame_inner = 0x000080;   // ... and what it ORs onto the picture inside
 constexpr std::uint32_t badge_colour = 0xABCDEF;
 constexpr std::uint32_t sheet_rest = 0x101010;
-std::uint32_t glow_rgb(int t) { return rgb24(0xF0, 16 * t, 0x00); }
-std::uint32_t digit_rgb(int d) { return rgb24(0x20 + 16 * d, 0x80, 0x40); }
-std::uint32_t marker_rgb(int f) { return rgb24(0x40, 0x10 * f, 0xE0); }
-std::uint32_t strip_rgb(int r) { return rgb24(16 * r, 0x60, 0xA0); }
+std::uint32_t glow_rgb(int t) {
+    return rgb24(0xF0, 16 * t, 0x00);
+}
+std::uint32_t digit_rgb(int d) {
+    return rgb24(0x20 + 16 * d, 0x80, 0x40);
+}
+std::uint32_t marker_rgb(int f) {
+    return rgb24(0x40, 0x10 * f, 0xE0);
+}
+std::uint32_t strip_rgb(int r) {
+    return rgb24(16 * r, 0x60, 0xA0);
+}
 
-bool in(int x, int y, int x0, int y0, int w, int h) { return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h; }
+bool in(int x, int y, int x0, int y0, int w, int h) {
+    return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h;
+}
 
 std::uint32_t sheet_pixel(int x, int y) {
     const bool border = x < 6 || x >= 86 || (y % 74) < 6 || (y % 74) >= 68;
@@ -89,30 +105,46 @@ std::uint32_t pixel_at(const Surface& s, int x, int y) {
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x)
             if (pixel_at(s, x, y) != expected(x, y))
-                return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is 0x" << std::hex
-                                                     << pixel_at(s, x, y) << ", not 0x" << expected(x, y);
+                return ::testing::AssertionFailure()
+                       << "(" << x << ", " << y << ") is 0x" << std::hex << pixel_at(s, x, y)
+                       << ", not 0x" << expected(x, y);
     return ::testing::AssertionSuccess();
 }
 auto room = [](int x, int y) { return room_pixel(x, y); };
 
 // --- Places -------------------------------------------------------------------------------------
 
-Rect cell(int slot) { return {120 + 100 * (slot % 5), 100 + 80 * (slot / 5), 95, 75}; }
-Rect frame(int slot) { return {114 + 100 * (slot % 5), 93 + 80 * (slot / 5), 92, 74}; }
+Rect cell(int slot) {
+    return {120 + 100 * (slot % 5), 100 + 80 * (slot / 5), 95, 75};
+}
+Rect frame(int slot) {
+    return {114 + 100 * (slot % 5), 93 + 80 * (slot / 5), 92, 74};
+}
 // Client points: the screen tests the pointer's y plus 4.
-Point on_cell(int slot) { return {cell(slot).x + 40, cell(slot).y + 30 - 4}; }
-Point on_page_button(int p) { return {251 + 35 * p + 10, 426 - 4}; }
+Point on_cell(int slot) {
+    return {cell(slot).x + 40, cell(slot).y + 30 - 4};
+}
+Point on_page_button(int p) {
+    return {251 + 35 * p + 10, 426 - 4};
+}
 constexpr Point on_slide_button{220, 430 - 4};
-Point on_music_row(int row) { return {30, 125 + 25 * row + 10 - 4}; }
+Point on_music_row(int row) {
+    return {30, 125 + 25 * row + 10 - 4};
+}
 constexpr Point on_switch_on{30, 20 - 4};
 constexpr Point on_switch_off{30, 60 - 4};
 constexpr Point on_exit{580, 30 - 4};
 constexpr Point away{600, 300};  // a place of the room where nothing is
 
 constexpr Rect hundreds{107, 440, 15, 25}, tens{123, 440, 15, 25}, units{139, 440, 15, 25};
-constexpr Rect badge{465, 425, 175, 54};  // its first row is the room's own (the sheet keeps the room there)
-Rect marker(int p) { return {260 + 35 * p, 409, 16, 16}; }
-Rect track_marker(int track) { return {49, 132 + 25 * track, 6, 12}; }
+constexpr Rect badge{465, 425, 175,
+                     54};  // its first row is the room's own (the sheet keeps the room there)
+Rect marker(int p) {
+    return {260 + 35 * p, 409, 16, 16};
+}
+Rect track_marker(int track) {
+    return {49, 132 + 25 * track, 6, 12};
+}
 constexpr Rect glow_on{10, 10, 40, 35}, glow_off{10, 45, 40, 35};
 
 // Story numbers with a name, the first `count` of them.
@@ -179,12 +211,12 @@ TEST(GalleryPictures, NamesByNumberAsTheGameKnowsThem) {
         int number;
         const char* name;
     };
-    for (const Row& row : {Row{0, "111-101"}, Row{19, "162-202"}, Row{30, "173-202"}, Row{31, ""},
-                           Row{39, ""}, Row{71, "282-101"}, Row{91, "351-201"}, Row{116, "361-401"},
-                           Row{117, ""}, Row{120, "PE_06"}, Row{122, "PE_10"}, Row{126, "PE_14"},
-                           Row{127, "400-101"}, Row{131, ""}, Row{159, "242-107"},
-                           Row{170, "361-30A"}, Row{172, "H_01"}, Row{190, "H_19"}, Row{191, ""},
-                           Row{199, ""}})
+    for (const Row& row :
+         {Row{0, "111-101"},   Row{19, "162-202"}, Row{30, "173-202"},  Row{31, ""},
+          Row{39, ""},         Row{71, "282-101"}, Row{91, "351-201"},  Row{116, "361-401"},
+          Row{117, ""},        Row{120, "PE_06"},  Row{122, "PE_10"},   Row{126, "PE_14"},
+          Row{127, "400-101"}, Row{131, ""},       Row{159, "242-107"}, Row{170, "361-30A"},
+          Row{172, "H_01"},    Row{190, "H_19"},   Row{191, ""},        Row{199, ""}})
         EXPECT_EQ(gallery_picture_name(row.number), row.name) << row.number;
     int story = 0;
     for (int n = 0; n < 120; ++n) story += gallery_picture_name(n).empty() ? 0 : 1;
@@ -219,7 +251,8 @@ TEST_F(Gallery, EnteringStopsTheMusicWithTheSwitchOffAndRowOneSelected) {
     EXPECT_TRUE(pixels_are(window(), glow_off, [glow](int, int) { return glow; }));
     EXPECT_TRUE(pixels_are(window(), {50, 45, 10, 35}, [](int, int) { return switch_colour; }))
         << "the glow's mask keeps the switch";
-    EXPECT_TRUE(pixels_are(window(), track_marker(1), [glow](int, int) { return glow & ~switch_colour; }));
+    EXPECT_TRUE(
+        pixels_are(window(), track_marker(1), [glow](int, int) { return glow & ~switch_colour; }));
     EXPECT_TRUE(pixels_are(window(), track_marker(2), room));
     EXPECT_TRUE(pixels_are(window(), {85, 25, 380, 30}, [](int, int) { return strip_rgb(1); }));
     EXPECT_TRUE(no_boxes());
@@ -472,14 +505,15 @@ TEST_F(Gallery, AnEndingPictureIsCentredBetweenBlackBands) {
     EXPECT_EQ(e.mode_step, 1);
     h.pass();
     click(on_cell(7));
-    EXPECT_TRUE(pixels_are(window(), {0, 0, 640, 480}, [](int, int) { return picture_colour(127); }));
+    EXPECT_TRUE(
+        pixels_are(window(), {0, 0, 640, 480}, [](int, int) { return picture_colour(127); }));
 }
 
 // --- The music player ---------------------------------------------------------------------
 
 TEST_F(Gallery, MusicRowsAndSwitchAskForTheirTracks) {
     enter();
-    h.run_for(300);  // the poll has taken the entry's stop
+    h.run_for(300);          // the poll has taken the entry's stop
     click(on_music_row(4));  // the switch is off: a row only selects
     EXPECT_EQ(e.gallery.gallery_track, 4);
     EXPECT_EQ(e.music_request, music_request::none);
@@ -498,9 +532,13 @@ TEST_F(Gallery, MusicRowsAndSwitchAskForTheirTracks) {
         int row;
         std::int32_t request;
     };
-    for (const Case& c : {Case{true, 7, music_request::play_repeating}, Case{false, 12, music_request::play_once},
-                          Case{false, 1, music_request::play_once}, Case{true, 2, music_request::play_repeating}}) {
-        if (c.left) click(on_music_row(c.row)); else right_click(on_music_row(c.row));
+    for (const Case& c :
+         {Case{true, 7, music_request::play_repeating}, Case{false, 12, music_request::play_once},
+          Case{false, 1, music_request::play_once}, Case{true, 2, music_request::play_repeating}}) {
+        if (c.left)
+            click(on_music_row(c.row));
+        else
+            right_click(on_music_row(c.row));
         EXPECT_EQ(e.gallery.gallery_track, c.row);
         EXPECT_EQ(e.music_track, c.row + 1);
         EXPECT_EQ(e.music_request, c.request);

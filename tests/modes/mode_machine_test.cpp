@@ -265,7 +265,8 @@ struct Reveal {
     int run(std::uint32_t start, std::uint32_t ms, int limit = 200) {
         step_at(*h, start);
         int steps = 0;
-        for (std::uint32_t t = start; h->e().game_mode != mode::click_wait && steps < limit; ++steps)
+        for (std::uint32_t t = start; h->e().game_mode != mode::click_wait && steps < limit;
+             ++steps)
             step_at(*h, t += ms);
         return steps;
     }
@@ -334,8 +335,10 @@ TEST(TextReveal, HighSpeedOrSkippingShowsAllAtOnce) {
     for (int skipping : {0, 1}) {
         Reveal r({two_chars, two_chars, two_chars});
         Engine& e = r.h->e();
-        if (skipping) e.skip_on = 1;
-        else e.text_speed = 1;
+        if (skipping)
+            e.skip_on = 1;
+        else
+            e.text_speed = 1;
         step_at(*r.h, 5000);
         EXPECT_EQ(e.game_mode, mode::click_wait) << skipping;
         EXPECT_EQ(e.mode_step, 0);

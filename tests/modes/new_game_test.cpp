@@ -62,8 +62,8 @@ constexpr Cell sports_cell{0, 160, 20}, art_cell{1, 90, 175}, biology_cell{2, 20
             const std::uint8_t* p = s.at(x, y);
             const std::uint32_t got = std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
             if (got != pclass_pixel(x, y))
-                return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is 0x"
-                                                     << std::hex << got;
+                return ::testing::AssertionFailure()
+                       << "(" << x << ", " << y << ") is 0x" << std::hex << got;
         }
     return ::testing::AssertionSuccess();
 }

@@ -60,11 +60,9 @@ TEST(OpeningTables, RowsAsPrinted) {
         SpriteFrame is;
     };
     const Sprite sprite_rows[] = {
-        {0, {0, 0, 92, 88, 0}},         {11, {460, 88, 92, 88, 0}},
-        {12, {0, 176, 104, 104, 1}},    {19, {104, 280, 120, 104, 1}},
-        {25, {400, 384, 80, 80, 1}},    {26, {0, 464, 92, 112, 3}},
-        {28, {184, 464, 100, 100, 2}},  {33, {576, 464, 46, 43, 2}},
-        {34, {224, 280, 302, 67, 4}},
+        {0, {0, 0, 92, 88, 0}},        {11, {460, 88, 92, 88, 0}},  {12, {0, 176, 104, 104, 1}},
+        {19, {104, 280, 120, 104, 1}}, {25, {400, 384, 80, 80, 1}}, {26, {0, 464, 92, 112, 3}},
+        {28, {184, 464, 100, 100, 2}}, {33, {576, 464, 46, 43, 2}}, {34, {224, 280, 302, 67, 4}},
     };
     for (const Sprite& s : sprite_rows) {
         const SpriteFrame& f = sprites[std::size_t(s.frame)];
@@ -85,9 +83,9 @@ TEST(OpeningTables, RowsAsPrinted) {
         OpeningRow is;
     };
     const Row choreography[] = {
-        {0, {29, 0, -80, 277}},   {11, {61, 12, 630, 260}},  {39, {104, 31, 0, 0}},
+        {0, {29, 0, -80, 277}},   {11, {61, 12, 630, 260}},   {39, {104, 31, 0, 0}},
         {64, {152, 33, 0, 0}},    {66, {154, 34, -200, 205}}, {83, {171, 34, 320, 170}},
-        {119, {219, 1, 30, 277}}, {120, {222, 0, 30, 277}},  {121, {0, 0, 0, 0}},
+        {119, {219, 1, 30, 277}}, {120, {222, 0, 30, 277}},   {121, {0, 0, 0, 0}},
     };
     for (const Row& r : choreography) {
         const OpeningRow& got = rows[r.index];
@@ -246,7 +244,8 @@ TEST(Opening, AClickEndsItAtTheNextDueFrameWithTheLogoAndTheMenuFollows) {
     EXPECT_TRUE(o.h->platform.cd.waves.empty());
     // The frame of that pass was drawn before the end, with the row of step 64.
     const std::array<OpeningSlot, 5> slots{{{1, -48, 277}, {12, 600, 260}, {}, {}, {}}};
-    EXPECT_TRUE(pixels_are(e.screen_surface, stage, [&](int x, int y) { return composed(slots, x, y); }));
+    EXPECT_TRUE(
+        pixels_are(e.screen_surface, stage, [&](int x, int y) { return composed(slots, x, y); }));
 
     // Through white the logo comes; the title then shows its menu at once.
     run_main_loop_pass(e);

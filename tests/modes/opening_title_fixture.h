@@ -52,7 +52,9 @@ inline std::uint32_t sheet(int column, int row) {
            (0x80u | std::uint32_t(column >> 8) | std::uint32_t(row >> 8) << 2);
 }
 constexpr int sheet_rows = 400;
-inline std::uint32_t anm2(int x, int y) { return sheet(x, sheet_rows - 1 - y); }
+inline std::uint32_t anm2(int x, int y) {
+    return sheet(x, sheet_rows - 1 - y);
+}
 
 inline std::uint32_t logo(int x, int y) {
     return std::uint32_t((x / 3) & 0xFF) << 16 | std::uint32_t(y / 2) << 8 | 0x77;
@@ -63,7 +65,9 @@ inline std::uint32_t top_menu(int x, int y) {
 inline std::uint32_t new_game_screen(int x, int y) {
     return std::uint32_t(y & 0xFF) << 16 | std::uint32_t(x & 0xFF) << 8 | 0x21;
 }
-inline std::uint32_t new_game_cells(int, int) { return 0x406080; }
+inline std::uint32_t new_game_cells(int, int) {
+    return 0x406080;
+}
 
 // The show's pictures, one flat colour each, in the order of the show.
 constexpr std::array<const char*, 12> show_names{"162-206", "s_sato", "144-102", "s_yui",

@@ -65,7 +65,9 @@ constexpr Rect list_rect{320, 25, 244, 425};
 constexpr std::uint32_t white = 0xFFFFFF, black = 0x000000;
 
 // Row y of the list's scene i, as the pointer gives it.
-int row_y(int scene) { return 25 + 25 * scene + 12; }
+int row_y(int scene) {
+    return 25 + 25 * scene + 12;
+}
 
 struct Recollection : ::testing::Test {
     std::unique_ptr<EngineHarness> h;
@@ -114,11 +116,11 @@ struct Recollection : ::testing::Test {
                 const int sx = 320 + x, sy = 25 + 25 * i + y;
                 const std::uint32_t want = look == Row::background ? pvideo_pixel(sx, sy)
                                            : look == Row::normal   ? sheet_pixel(x, 25 * i + y)
-                                                                   : sheet_pixel(244 + x, 25 * i + y);
+                                                                 : sheet_pixel(244 + x, 25 * i + y);
                 if (rgb_at(s, sx, sy) != want)
-                    return ::testing::AssertionFailure() << "row " << i << " at (" << sx << ", "
-                                                         << sy << ") is 0x" << std::hex
-                                                         << rgb_at(s, sx, sy);
+                    return ::testing::AssertionFailure()
+                           << "row " << i << " at (" << sx << ", " << sy << ") is 0x" << std::hex
+                           << rgb_at(s, sx, sy);
             }
         return ::testing::AssertionSuccess();
     }
@@ -129,9 +131,9 @@ struct Recollection : ::testing::Test {
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 160; ++x)
                 if (rgb_at(s, 70 + x, 130 + y) != pixel(x, y))
-                    return ::testing::AssertionFailure() << "box pixel (" << x << ", " << y
-                                                         << ") is 0x" << std::hex
-                                                         << rgb_at(s, 70 + x, 130 + y);
+                    return ::testing::AssertionFailure()
+                           << "box pixel (" << x << ", " << y << ") is 0x" << std::hex
+                           << rgb_at(s, 70 + x, 130 + y);
         return ::testing::AssertionSuccess();
     }
 };
@@ -160,9 +162,9 @@ std::array<std::array<int, 160>, 120> expected_noise(PseudoRandom generator) {
         for (int x = 0; x < 160; ++x) {
             const int want = box[std::size_t(y)][std::size_t(x)];
             if (want >= 0 && rgb_at(s, 70 + x, 130 + y) != std::uint32_t(want))
-                return ::testing::AssertionFailure() << "noise pixel (" << x << ", " << y
-                                                     << ") is 0x" << std::hex
-                                                     << rgb_at(s, 70 + x, 130 + y);
+                return ::testing::AssertionFailure()
+                       << "noise pixel (" << x << ", " << y << ") is 0x" << std::hex
+                       << rgb_at(s, 70 + x, 130 + y);
         }
     return ::testing::AssertionSuccess();
 }
@@ -240,7 +242,7 @@ TEST_F(Recollection, NoiseChangesAtEveryRefreshAndStopsOverAnAvailableScene) {
     EXPECT_TRUE(box_has_noise(e().window_surface, g));
     g = advanced(g, dashes);
     EXPECT_EQ(e().pseudo_random.state, g.state);  // one number a dash, no more
-    h->platform.advance(50);  // not more than 50 ms: nothing is due
+    h->platform.advance(50);                      // not more than 50 ms: nothing is due
     h->pass();
     EXPECT_EQ(e().pseudo_random.state, g.state);
     h->platform.advance(1);
@@ -265,9 +267,9 @@ TEST_F(Recollection, PreviewsComeFromTheGridOrTheKeptCopy) {
         std::uint32_t (*pixel)(int x, int y);
     };
     const Case cases[] = {
-        {0, [](int x, int y) { return grid_pixel(x, y); }},              // top left
+        {0, [](int x, int y) { return grid_pixel(x, y); }},               // top left
         {15, [](int x, int y) { return grid_pixel(480 + x, 360 + y); }},  // bottom right
-        {16, last_preview_pixel},                                       // kept "pvideop2"
+        {16, last_preview_pixel},                                         // kept "pvideop2"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -298,7 +300,7 @@ TEST_F(Recollection, ListEdgesUseThePointerAsItIs) {
         int scene;  // highlighted, or -1
     };
     const Case cases[] = {
-        {400, 25, -1}, {400, 26, 0},  {400, 49, 0},  {400, 50, 1},   {400, 448, 16},
+        {400, 25, -1},  {400, 26, 0},  {400, 49, 0}, {400, 50, 1}, {400, 448, 16},
         {400, 449, -1}, {320, 90, -1}, {321, 90, 2}, {563, 90, 2}, {564, 90, -1},
     };
     for (const Case& c : cases) {
@@ -307,7 +309,8 @@ TEST_F(Recollection, ListEdgesUseThePointerAsItIs) {
         const PseudoRandom g = e().pseudo_random;
         refresh();
         for (int i = 0; i < 17; ++i)
-            EXPECT_TRUE(shows_row(e().window_surface, i, i == c.scene ? Row::highlighted : Row::normal));
+            EXPECT_TRUE(
+                shows_row(e().window_surface, i, i == c.scene ? Row::highlighted : Row::normal));
         if (c.scene < 0) {
             EXPECT_TRUE(box_has_noise(e().window_surface, g));
         }
@@ -366,8 +369,8 @@ TEST_F(Recollection, BackButtonLeadsToTheTitleMenuAtOnce) {
         bool back;
     };
     const Case cases[] = {
-        {110, 385, false}, {189, 385, false}, {150, 370, false}, {150, 399, false},
-        {111, 371, true},  {188, 398, true},
+        {110, 385, false}, {189, 385, false}, {150, 370, false},
+        {150, 399, false}, {111, 371, true},  {188, 398, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

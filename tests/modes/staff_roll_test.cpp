@@ -33,13 +33,17 @@ constexpr std::uint32_t page_colour(int page) {
     return std::uint32_t(0x20 + 12 * page) << 16 | 0x4000 | std::uint32_t(0xF0 - 8 * page);
 }
 template <int page>
-std::uint32_t page_pixel(int, int) { return page_colour(page); }
+std::uint32_t page_pixel(int, int) {
+    return page_colour(page);
+}
 
 // The ending pictures: one colour above the middle and another below, so that a picture
 // drawn upside down or from the wrong rows shows.
 constexpr std::uint32_t ending_top = 0x336699;
 constexpr std::uint32_t ending_bottom = 0x99CC33;
-std::uint32_t ending_pixel(int, int y) { return y < 240 ? ending_top : ending_bottom; }
+std::uint32_t ending_pixel(int, int y) {
+    return y < 240 ? ending_top : ending_bottom;
+}
 
 constexpr std::uint32_t title_menu_colour = 0x6080A0;
 
@@ -123,18 +127,20 @@ TEST(StaffRoll, TheEndingPictureStandsOnTheRightFromTheEighthSecond) {
         EXPECT_TRUE(all_pixels_are(e.work_surface, {320, 0, 320, 240}, ending_top)) << ending;
         s.run_to(8500);
         EXPECT_TRUE(all_pixels_are(e.window_surface, {320, 0, 320, 240}, ending_top)) << ending;
-        EXPECT_TRUE(all_pixels_are(e.window_surface, {320, 240, 320, 240}, ending_bottom)) << ending;
+        EXPECT_TRUE(all_pixels_are(e.window_surface, {320, 240, 320, 240}, ending_bottom))
+            << ending;
         EXPECT_TRUE(all_pixels_are(e.window_surface, left_half, 0)) << ending;
         s.run_to(12000);  // page a beside it
         EXPECT_TRUE(all_pixels_are(e.window_surface, left_half, page_colour(0))) << ending;
         EXPECT_TRUE(all_pixels_are(e.window_surface, {320, 0, 320, 240}, ending_top)) << ending;
-        EXPECT_TRUE(all_pixels_are(e.window_surface, {320, 240, 320, 240}, ending_bottom)) << ending;
+        EXPECT_TRUE(all_pixels_are(e.window_surface, {320, 240, 320, 240}, ending_bottom))
+            << ending;
     }
 }
 
 // The moments of the schedule, in seconds after the command: the dissolve, then the pages.
 constexpr std::uint32_t dissolve_second = 8;
-constexpr std::uint32_t page_seconds[16] = {10, 17, 24, 31, 38, 45, 52, 59,
+constexpr std::uint32_t page_seconds[16] = {10, 17, 24, 31, 38, 45,  52,  59,
                                             66, 73, 80, 87, 94, 101, 108, 115};
 
 TEST(StaffRoll, EachStepComesAtTheFirstPassAfterItsMomentOfTheSchedule) {

@@ -70,7 +70,7 @@ TEST(TitleTable, PictureShowAsPrinted) {
         std::uint32_t shown_ms;
     };
     const Row rows[] = {
-        {0, 2, "162-206", 14, 3000}, {1, 3, "s_sato", 6, 4000}, {6, 8, "252-207", 14, 3000},
+        {0, 2, "162-206", 14, 3000}, {1, 3, "s_sato", 6, 4000},     {6, 8, "252-207", 14, 3000},
         {9, 11, "s_yuki", 6, 4000},  {10, 12, "342-353", 14, 3000}, {11, 13, "s_nami", 6, 4000},
     };
     for (const Row& r : rows) {
@@ -154,10 +154,10 @@ TEST(Title, TheHoveredBandIsInvertedAndTheRowsBetweenBandsBelongToNone) {
         std::optional<int> band;
     };
     const Case cases[] = {
-        {190, 276, 0}, {449, 304, 0}, {300, 305, {}}, {300, 306, 1}, {300, 334, 1},
-        {300, 335, {}}, {300, 336, 2}, {300, 365, {}}, {300, 366, 3}, {300, 395, {}},
-        {300, 396, 4}, {300, 424, 4}, {300, 425, {}}, {300, 275, {}}, {189, 300, {}},
-        {450, 300, {}},
+        {190, 276, 0},  {449, 304, 0},  {300, 305, {}}, {300, 306, 1},
+        {300, 334, 1},  {300, 335, {}}, {300, 336, 2},  {300, 365, {}},
+        {300, 366, 3},  {300, 395, {}}, {300, 396, 4},  {300, 424, 4},
+        {300, 425, {}}, {300, 275, {}}, {189, 300, {}}, {450, 300, {}},
     };
     Title t;
     Engine& e = t.e;
@@ -166,8 +166,8 @@ TEST(Title, TheHoveredBandIsInvertedAndTheRowsBetweenBandsBelongToNone) {
         t.h->platform.pointer_position = Point{c.x, c.y};
         (void)t.step_at(e.title.refresh_clock + 101);
         const auto inverted = [&](int x, int y) {
-            const bool in_band = c.band && x >= 190 && x < 450 && y >= 280 + 30 * *c.band &&
-                                 y < 310 + 30 * *c.band;
+            const bool in_band =
+                c.band && x >= 190 && x < 450 && y >= 280 + 30 * *c.band && y < 310 + 30 * *c.band;
             return in_band ? ~top_menu(x, y) & 0xFFFFFF : top_menu(x, y);
         };
         EXPECT_TRUE(pixels_are(e.screen_surface, menu_area, inverted)) << c.x << ", " << c.y;
@@ -212,8 +212,12 @@ TEST(Title, EachItemLeadsToItsMode) {
                 EXPECT_TRUE(pixels_are(e.window_surface, whole_screen, top_menu));
                 EXPECT_EQ(t.h->platform.menu.title_greyed, (std::array{true, true, true}));
                 break;
-            case 2: EXPECT_EQ(e.game_mode, mode::gallery); break;
-            case 3: EXPECT_EQ(e.game_mode, mode::recollection_menu); break;
+            case 2:
+                EXPECT_EQ(e.game_mode, mode::gallery);
+                break;
+            case 3:
+                EXPECT_EQ(e.game_mode, mode::recollection_menu);
+                break;
             case 4: {
                 EXPECT_EQ(e.game_mode, mode::shutting_down);
                 Message m;
@@ -317,7 +321,8 @@ TEST(Title, AClickDuringTheShowFadesOutAndBringsTheMenuBackWithoutRestartingTheM
     t.show_menu();
     t.h->run_for(15001 + 3001 + 4001 + 500);
     ASSERT_EQ(e.mode_step, 5);  // the third picture is up
-    EXPECT_TRUE(pixels_are(e.window_surface, {0, 0, 8, 8}, [](int, int) { return test::show_colour(2); }));
+    EXPECT_TRUE(
+        pixels_are(e.window_surface, {0, 0, 8, 8}, [](int, int) { return test::show_colour(2); }));
     EXPECT_EQ(t.h->platform.cd.playing_track(), 3);
     const int plays = t.h->platform.cd.plays_started;
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <ostream>
 
-#include "music_test_helpers.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "music/cd_audio.h"
+#include "music_test_helpers.h"
 #include "platform/cd_time.h"
 
 namespace mirune::test {
@@ -17,12 +17,11 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-
 class CdPlayer : public ::testing::Test {
-protected:
+  protected:
     CdPlayer() {
-        p.cd.set_track_seconds(3, 10.0);                   // 0:10:00
-        p.cd.track_lengths[4] = make_msf(0, 20, 5);        // 0:20:05
+        p.cd.set_track_seconds(3, 10.0);             // 0:10:00
+        p.cd.track_lengths[4] = make_msf(0, 20, 5);  // 0:20:05
     }
 
     // Start-up's part: drive, device, track lengths.
@@ -125,17 +124,19 @@ TEST_F(CdPlayer, TheBoxOfADeviceThatDoesNotOpenNamesTheDriveAsTheReaderKnowsIt) 
 // One request against a device that plays track 3 (or nothing), then one poll.
 struct RequestCase {
     const char* name;
-    int playing;          // track playing before the request, 0 for none
+    int playing;  // track playing before the request, 0 for none
     int loop_before;
     int request;
     int track;
     std::vector<std::string> actions;  // what reaches the device
     int loop_after;
-    int playing_after;    // track playing after the poll
-    int plays_started;    // play commands that started a track, all told
+    int playing_after;  // track playing after the poll
+    int plays_started;  // play commands that started a track, all told
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RequestTable : public CdPlayer, public ::testing::WithParamInterface<RequestCase> {};
 
@@ -168,25 +169,67 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, RequestTable,
     ::testing::Values(
         RequestCase{"OnceStartsATrack", 0, 0, music_request::play_once, 3, {play3}, 0, 3, 1},
-        RequestCase{"RepeatingStartsATrack",
-                    0, 0, music_request::play_repeating, 4, {play4}, 1, 4, 1},
+        RequestCase{
+            "RepeatingStartsATrack", 0, 0, music_request::play_repeating, 4, {play4}, 1, 4, 1},
         RequestCase{"RepeatingTheTrackThatPlaysOnlyMakesItRepeat",
-                    3, 0, music_request::play_repeating, 3, {}, 1, 3, 1},
-        RequestCase{"OnceForTheTrackThatPlaysLeavesIt",
-                    3, 1, music_request::play_once, 3, {}, 0, 3, 1},
+                    3,
+                    0,
+                    music_request::play_repeating,
+                    3,
+                    {},
+                    1,
+                    3,
+                    1},
+        RequestCase{
+            "OnceForTheTrackThatPlaysLeavesIt", 3, 1, music_request::play_once, 3, {}, 0, 3, 1},
         RequestCase{"RepeatingAnotherTrackReplacesIt",
-                    3, 0, music_request::play_repeating, 4, {play4}, 1, 4, 2},
+                    3,
+                    0,
+                    music_request::play_repeating,
+                    4,
+                    {play4},
+                    1,
+                    4,
+                    2},
         RequestCase{"OnceWithTrackZeroWhileSilentStartsNothing",
-                    0, 0, music_request::play_once, 0, {}, 0, 0, 0},
+                    0,
+                    0,
+                    music_request::play_once,
+                    0,
+                    {},
+                    0,
+                    0,
+                    0},
         RequestCase{"RepeatingWithTrackZeroWhileSilentStartsNothing",
-                    0, 0, music_request::play_repeating, 0, {}, 1, 0, 0},
+                    0,
+                    0,
+                    music_request::play_repeating,
+                    0,
+                    {},
+                    1,
+                    0,
+                    0},
         RequestCase{"RestartPlaysTheTrackThatPlaysAgain",
-                    3, 1, music_request::restart, 3, {play3}, 1, 3, 2},
-        RequestCase{"RestartStartsATrackWhileSilent",
-                    0, 0, music_request::restart, 4, {play4}, 0, 4, 1},
+                    3,
+                    1,
+                    music_request::restart,
+                    3,
+                    {play3},
+                    1,
+                    3,
+                    2},
+        RequestCase{
+            "RestartStartsATrackWhileSilent", 0, 0, music_request::restart, 4, {play4}, 0, 4, 1},
         RequestCase{"StopStopsAndEndsTheRepeat", 3, 1, music_request::stop, 0, {"stop"}, 0, 0, 1},
         RequestCase{"StopWhileSilentStillReachesTheDevice",
-                    0, 1, music_request::stop, 0, {"stop"}, 0, 0, 0},
+                    0,
+                    1,
+                    music_request::stop,
+                    0,
+                    {"stop"},
+                    0,
+                    0,
+                    0},
         RequestCase{"UnknownValueTwoIsDiscarded", 3, 1, 2, 4, {}, 1, 3, 1},
         RequestCase{"UnknownValueSevenIsDiscarded", 0, 0, 7, 4, {}, 0, 0, 0},
         RequestCase{"NegativeValueIsDiscarded", 3, 0, -5, 4, {}, 0, 3, 1}),
@@ -272,7 +315,7 @@ TEST_F(CdPlayer, UnavailableMusicSendsOnlyTheModeQueryTheStopAndTheClose) {
     p.cd.audio_output = false;
     start();
     const int requests[] = {music_request::play_once, music_request::play_repeating,
-                            music_request::restart, music_request::stop,
+                            music_request::restart,   music_request::stop,
                             music_request::play_once, music_request::play_repeating};
     for (int r : requests) {
         request(r, 4);
@@ -284,8 +327,8 @@ TEST_F(CdPlayer, UnavailableMusicSendsOnlyTheModeQueryTheStopAndTheClose) {
         EXPECT_EQ(e.music_state, music_state::unavailable);
     }
     // Settings read from the save file cannot make it available either.
-    for (int stored : {music_state::on, music_state::playing, music_state::off,
-                       music_state::unavailable}) {
+    for (int stored :
+         {music_state::on, music_state::playing, music_state::off, music_state::unavailable}) {
         restore_music_state(e, stored);
         EXPECT_EQ(e.music_state, music_state::unavailable);
         music_on();
@@ -317,8 +360,8 @@ TEST_F(CdPlayer, NoDriveSendsNoPlayEvenWithAStoredState) {
 TEST_F(CdPlayer, TrackNumbersOutsideTheDiscPlayNothing) {
     start();
     for (int track : {-1, 0, 1, 20, 21, 255, 0x103, 1'000'000, -2'147'483'647 - 1}) {
-        for (int r : {music_request::play_once, music_request::play_repeating,
-                       music_request::restart}) {
+        for (int r :
+             {music_request::play_once, music_request::play_repeating, music_request::restart}) {
             request(r, track);
             poll_music(e);
         }
@@ -371,10 +414,10 @@ TEST_F(CdPlayer, StoredStateIsTheReadersChoiceOnlyWhereMusicIsAvailable) {
         int stored;
         int state;
     };
-    for (const Case c : {Case{music_state::on, music_state::on},
-                         Case{music_state::playing, music_state::playing},
-                         Case{music_state::off, music_state::off},
-                         Case{music_state::unavailable, music_state::on}}) {
+    for (const Case c :
+         {Case{music_state::on, music_state::on}, Case{music_state::playing, music_state::playing},
+          Case{music_state::off, music_state::off},
+          Case{music_state::unavailable, music_state::on}}) {
         restore_music_state(e, c.stored);
         EXPECT_EQ(e.music_state, c.state) << c.stored;
     }

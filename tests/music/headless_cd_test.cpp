@@ -11,9 +11,8 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-
 class HeadlessDisc : public ::testing::Test {
-protected:
+  protected:
     std::uint32_t clock = 5000;
     HeadlessCd cd{[this] { return clock; }};
     std::uint32_t id = 0;
@@ -53,8 +52,8 @@ TEST_F(HeadlessDisc, PlaysFromAndToPositionsWithinOneTrack) {
     const Case cases[] = {
         {make_tmsf(6, make_msf(0, 1, 0)), make_tmsf(6, make_msf(0, 2, 30)), 1400},
         {make_tmsf(6, 0), make_tmsf(6, make_msf(0, 1, 15)), 1200},
-        {make_tmsf(6, 0), make_tmsf(7, 0), 2400},                   // a later track: to the end
-        {make_tmsf(6, 0), make_tmsf(6, make_msf(5, 0, 0)), 2400},   // past the end: to the end
+        {make_tmsf(6, 0), make_tmsf(7, 0), 2400},                  // a later track: to the end
+        {make_tmsf(6, 0), make_tmsf(6, make_msf(5, 0, 0)), 2400},  // past the end: to the end
     };
     for (const Case& c : cases) {
         cd.play(id, c.from, c.to);
@@ -92,8 +91,9 @@ TEST_F(HeadlessDisc, RecordsCommandsInTheirOwnTerms) {
     cd.current_track(id, t);
     cd.stop(id);
     cd.close(id);
-    EXPECT_EQ(cd.command_texts(), (Strings{"open D:", "set tmsf", "status length 6", "play 6:0:0:0 -> 6:0:2:30",
-                            "status mode", "status track", "stop", "close"}));
+    EXPECT_EQ(cd.command_texts(),
+              (Strings{"open D:", "set tmsf", "status length 6", "play 6:0:0:0 -> 6:0:2:30",
+                       "status mode", "status track", "stop", "close"}));
     EXPECT_EQ(cd.commands[0].device, 0u);
     EXPECT_EQ(cd.commands[1].device, id);
     EXPECT_EQ(cd.commands[1].at_ms, 5000u);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "music/cd_audio.h"
 #include "platform/headless/headless_platform.h"
-#include "engine/engine.h"
 
 namespace mirune::test {
 
@@ -23,7 +23,8 @@ inline void run_music_for(Engine& e, HeadlessPlatform& p, std::uint32_t ms) {
 // The commands the device received since `from` (an index into its record), as texts.
 inline std::vector<std::string> commands_since(const HeadlessPlatform& p, std::size_t from) {
     std::vector<std::string> texts;
-    for (std::size_t i = from; i < p.cd.commands.size(); ++i) texts.push_back(p.cd.commands[i].text);
+    for (std::size_t i = from; i < p.cd.commands.size(); ++i)
+        texts.push_back(p.cd.commands[i].text);
     return texts;
 }
 

@@ -25,8 +25,8 @@ TEST(Sounds, ResourcesAreEightBitMonoPcmOfTheirRatesAndLengths) {
         EXPECT_EQ(read_u32(w.data() + 4), w.size() - 8);
         EXPECT_EQ(std::memcmp(w.data() + 8, "WAVEfmt ", 8), 0);
         EXPECT_EQ(read_u32(w.data() + 16), 16u);
-        EXPECT_EQ(read_u16(w.data() + 20), 1u);   // PCM
-        EXPECT_EQ(read_u16(w.data() + 22), 1u);   // mono
+        EXPECT_EQ(read_u16(w.data() + 20), 1u);  // PCM
+        EXPECT_EQ(read_u16(w.data() + 22), 1u);  // mono
         EXPECT_EQ(read_u32(w.data() + 24), c.rate);
         EXPECT_EQ(read_u32(w.data() + 28), c.rate);
         EXPECT_EQ(read_u16(w.data() + 32), 1u);

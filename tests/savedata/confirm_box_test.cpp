@@ -88,7 +88,8 @@ TEST_F(ConfirmBox, AButtonUnderThePointerIsInvertedUntilThePointerLeaves) {
     move(450, 306);
     for (int y = yes_button.y; y < yes_button.y + yes_button.h; ++y)
         for (int x = yes_button.x; x < yes_button.x + yes_button.w; ++x)
-            ASSERT_EQ(pixel_at(e.screen_surface, x, y), ~pixel_at(plain, x, y) & 0xFFFFFF) << x << "," << y;
+            ASSERT_EQ(pixel_at(e.screen_surface, x, y), ~pixel_at(plain, x, y) & 0xFFFFFF)
+                << x << "," << y;
     EXPECT_TRUE(same_pixels(e.screen_surface, plain, {502, 302, 32, 16}));
     EXPECT_TRUE(same_pixels(e.window_surface, e.screen_surface, strip));
     move(300, 200);
@@ -101,7 +102,12 @@ TEST_F(ConfirmBox, TheHitAreasReachFourRowsBelowTheButtons) {
     menu(menu_command::data_format);
     // Pointer y is the client y plus 4; an area holds pointer x 439 to 469 (Yes) or 503 to 533
     // (No) and pointer y 303 to 321.
-    for (auto [x, y] : {std::pair{438, 306}, {470, 306}, {450, 298}, {450, 318}, {502, 306}, {534, 306},
+    for (auto [x, y] : {std::pair{438, 306},
+                        {470, 306},
+                        {450, 298},
+                        {450, 318},
+                        {502, 306},
+                        {534, 306},
                         {515, 318}}) {
         click(x, y);
         EXPECT_EQ(e.game_mode, mode::confirm_box) << x << "," << y;
@@ -145,7 +151,8 @@ TEST_F(ConfirmBox, YesAfterDataFormatErasesEverySlotAndSeenFlagWhileTheStoryGoes
     EXPECT_EQ(e.text_speed, 1);  // the settings in memory stay, for the end of the program
 
     open_load_screen();
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(std::string(e.slot_rows[std::size_t(k)].data()).substr(3), "     No Data");
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(std::string(e.slot_rows[std::size_t(k)].data()).substr(3), "     No Data");
 }
 
 TEST_F(ConfirmBox, ReturnTitleFromTheStoryResetsItAndTheTitleMenuComesAtOnceWithItsMusic) {
@@ -222,7 +229,7 @@ TEST_F(ConfirmBox, YesOnTheLoadQuestionRestoresTheSlotAndShowsItByTransition) {
     EXPECT_FALSE(menus_greyed());
     EXPECT_EQ(e.story_flags[8], 1);
     EXPECT_EQ(std::string(e.message_text[0].data()), "second");  // the saved command ran again
-    EXPECT_EQ(e.pending_effect, 0);  // the transition has run
+    EXPECT_EQ(e.pending_effect, 0);                              // the transition has run
     // It brought the rebuilt picture to the window: the load screen's panel is gone there.
     EXPECT_TRUE(same_pixels(e.window_surface, e.work_surface, {20, 60, 200, 260}));
 }
@@ -240,7 +247,8 @@ TEST_F(ConfirmBox, AFailedLoadLeavesTheBoxWorkingWithoutItsPicture) {
     EXPECT_FALSE(menus_greyed());
     // Taken down, then only the buttons again.
     EXPECT_TRUE(same_pixels(e.screen_surface, e.work_surface, {390, 272, 192, 30}));
-    EXPECT_EQ(pixel_at(e.screen_surface, 438, 302), ~sheet_pixel(96, 14) & 0xFFFFFF);  // under the pointer
+    EXPECT_EQ(pixel_at(e.screen_surface, 438, 302),
+              ~sheet_pixel(96, 14) & 0xFFFFFF);  // under the pointer
     EXPECT_EQ(pixel_at(e.screen_surface, 502, 302), sheet_pixel(128, 14));
     no();
     EXPECT_EQ(e.game_mode, mode::load_screen);
@@ -258,7 +266,8 @@ TEST_F(ConfirmBox, OverwriteYesSavesAndRemovesTheSavePanel) {
     EXPECT_EQ(e.game_mode, mode::click_wait);
     EXPECT_FALSE(menus_greyed());
     const SaveFile after = saved(h);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.slots[2].save_stamp.data())), "27/03/04 05:06");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.slots[2].save_stamp.data())),
+              "27/03/04 05:06");
     EXPECT_EQ(after.slots[2].command_pos, e.command_pos);
     EXPECT_TRUE(same_pixels(e.screen_surface, e.work_surface, {20, 60, 200, 260}));
     EXPECT_TRUE(same_pixels(e.window_surface, e.work_surface, {20, 60, 200, 260}));

@@ -11,9 +11,9 @@
 #include <memory>
 #include <random>
 
+#include "save_fixture.h"
 #include "savedata/save_file_access.h"
 #include "savedata/save_operations.h"
-#include "save_fixture.h"
 
 namespace mirune {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "resources/menu_resource.h"
-#include "savedata/save_operations.h"
 #include "save_fixture.h"
+#include "savedata/save_operations.h"
 #include "support/surface_checks.h"
 
 namespace mirune {
@@ -164,9 +164,9 @@ TEST_F(RestoreTest, TheLayersAreRedrawnBackgroundFirstThenTheCharactersInOrder) 
     EXPECT_EQ(pixel(e.work_surface, 160, 100), green);  // over the first
     EXPECT_EQ(pixel(e.work_surface, 249, 259), green);
     EXPECT_EQ(pixel(e.work_surface, 250, 259), blue);
-    EXPECT_EQ(pixel(e.work_surface, 120, 55), red);   // above the second
+    EXPECT_EQ(pixel(e.work_surface, 120, 55), red);    // above the second
     EXPECT_EQ(pixel(e.work_surface, 120, 250), blue);  // below the first
-    EXPECT_EQ(pixel(e.screen_surface, 0, 0), 0u);  // the screen waits for the transition
+    EXPECT_EQ(pixel(e.screen_surface, 0, 0), 0u);      // the screen waits for the transition
 }
 
 TEST_F(RestoreTest, ABlackBackgroundBlackensBothSurfacesAndTheCharactersLieOverIt) {

@@ -17,8 +17,8 @@
 #include "engine/music_states.h"
 #include "formats/little_endian.h"
 #include "resources/menu_resource.h"
-#include "savedata/save_operations.h"
 #include "save_fixture.h"
+#include "savedata/save_operations.h"
 
 namespace mirune {
 namespace {
@@ -77,7 +77,8 @@ TEST_F(SaveTest, AShortFileIsReadAsFarAsItGoes) {
     start();
     EXPECT_TRUE(h.platform.boxes.empty());
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), e.save_image.begin()));
-    EXPECT_TRUE(std::all_of(e.save_image.begin() + 100, e.save_image.end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(e.save_image.begin() + 100, e.save_image.end(), [](auto b) { return b == 0; }));
 }
 
 TEST_F(SaveTest, ALongerFileKeepsItsBytesBeyondTheSaveAfterEveryWrite) {
@@ -144,8 +145,9 @@ TEST_F(SaveTest, StartUpTakesTheStoredSettings) {
         write_save(one, file);
         ASSERT_TRUE(one.start());
         Engine& got = one.e();
-        SCOPED_TRACE(testing::Message() << "stored " << c.full_screen << " " << c.skip_kind << " "
-                                        << c.text_speed << " " << c.fade_speed << " " << c.music_state);
+        SCOPED_TRACE(testing::Message()
+                     << "stored " << c.full_screen << " " << c.skip_kind << " " << c.text_speed
+                     << " " << c.fade_speed << " " << c.music_state);
         EXPECT_EQ(got.full_screen, c.want_full);
         EXPECT_EQ(got.skip_kind, c.want_skip);
         EXPECT_EQ(got.text_speed, c.want_speed);
@@ -218,14 +220,14 @@ void fill_story_state(Engine& e) {
 
 TEST_F(SaveTest, WriteSlotStoresTheStoryStateInItsRecordAndTheSeenFlags) {
     SaveFile file;
-    file.slots[9].unused_41 = {1, 2, 3};   // bytes no operation writes
+    file.slots[9].unused_41 = {1, 2, 3};  // bytes no operation writes
     file.slots[9].unused_421 = {4, 5, 6};
     file.system.skip_kind = 1;
     file.system.unused_56[0] = 9;
     write_save(h, file);
     start();
     fill_story_state(e);
-    e.skip_kind = 0;   // a setting changed in this run
+    e.skip_kind = 0;  // a setting changed in this run
     h.platform.clock_of_day = LocalTime{2003, 1, 2, 3, 4, 5};
 
     ASSERT_TRUE(write_slot(e, 9, save_stamp_now(e)));

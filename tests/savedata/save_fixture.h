@@ -57,9 +57,13 @@ inline void write_save(const EngineHarness& h, const SaveFile& file) {
     h.dir.write("mirune.sav", encode_save_file(file));
 }
 
-inline Bytes read_save(const EngineHarness& h) { return h.dir.read("mirune.sav"); }
+inline Bytes read_save(const EngineHarness& h) {
+    return h.dir.read("mirune.sav");
+}
 
-inline SaveFile saved(const EngineHarness& h) { return decode_save_file(read_save(h)); }
+inline SaveFile saved(const EngineHarness& h) {
+    return decode_save_file(read_save(h));
+}
 
 struct ExpectedBox {
     std::string_view text;
@@ -68,21 +72,23 @@ struct ExpectedBox {
     Icon icon;
 };
 
-inline const ExpectedBox m1{"保存ファイル(mirune.sav)が壊れている可能性があります\n再度実行してください",
-                            "保存ファイル読取失敗", Buttons::ok, Icon::none};
-inline const ExpectedBox m2{"ディスクの残り容量等を確認して\n再度実行してください", "保存ファイル作成失敗",
-                            Buttons::ok, Icon::none};
+inline const ExpectedBox m1{
+    "保存ファイル(mirune.sav)が壊れている可能性があります\n再度実行してください",
+    "保存ファイル読取失敗", Buttons::ok, Icon::none};
+inline const ExpectedBox m2{"ディスクの残り容量等を確認して\n再度実行してください",
+                            "保存ファイル作成失敗", Buttons::ok, Icon::none};
 inline const ExpectedBox m3{
     "データ保存ファイル(mirune.sav)が\n存在しないか破壊されています\nファイルを初期化します",
     "ファイルエラー", Buttons::ok_cancel, Icon::error};
 inline const ExpectedBox m4{"データ保存を中止します", "データ保存不能", Buttons::ok, Icon::none};
-inline const ExpectedBox m5{"データ(mirune.sav)が壊れている可能性があります\n保存のデータは保障されません",
-                            "保存ファイル保存失敗", Buttons::ok, Icon::none};
+inline const ExpectedBox m5{
+    "データ(mirune.sav)が壊れている可能性があります\n保存のデータは保障されません",
+    "保存ファイル保存失敗", Buttons::ok, Icon::none};
 inline const ExpectedBox m6{
     "データ保存ファイル(mirune.sav)が\n存在しないか破壊されています\nデータ呼出を中止します",
     "データ呼出不能", Buttons::ok, Icon::error};
-inline const ExpectedBox m7{"データが壊れている可能性があります", "保存ファイル呼出失敗", Buttons::ok,
-                            Icon::error};
+inline const ExpectedBox m7{"データが壊れている可能性があります", "保存ファイル呼出失敗",
+                            Buttons::ok, Icon::error};
 
 // The boxes shown from `from` on are exactly `expected`, in order.
 inline void expect_boxes(const HeadlessPlatform& p, std::vector<ExpectedBox> expected,

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "savedata/save_operations.h"
 #include "save_fixture.h"
+#include "savedata/save_operations.h"
 
 namespace mirune {
 namespace {
@@ -50,8 +50,9 @@ int as_an_ordinary_user(const std::function<int()>& run) {
 // Takes the write permission of a folder away for as long as it lives.
 struct ReadOnlyFolder {
     explicit ReadOnlyFolder(const fs::path& p) : path(p) {
-        fs::permissions(path, fs::perms::owner_write | fs::perms::group_write |
-                                  fs::perms::others_write, fs::perm_options::remove);
+        fs::permissions(path,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
     }
     ~ReadOnlyFolder() { fs::permissions(path, fs::perms::owner_write, fs::perm_options::add); }
     fs::path path;
@@ -109,10 +110,10 @@ TEST(SaveFolder, ASaveInAFolderWithoutWritePermissionGoesIntoTheWritableFile) {
 
 struct ProblemCase {
     const char* what;
-    bool has_file;            // a save file of zeros before the operation
+    bool has_file;  // a save file of zeros before the operation
     bool read_only_file;
     bool read_only_folder;
-    const char* before;       // a file the case puts in place of the zero file, or a folder
+    const char* before;  // a file the case puts in place of the zero file, or a folder
     std::function<void(Engine&)> run;
     std::vector<Answer> answers;
     std::vector<ExpectedBox> boxes;
@@ -126,23 +127,69 @@ TEST(SaveFolder, EveryFailureOfTheFileTellsItsReasonOnStandardErrorBesideItsBox)
     const ProblemCase cases[] = {
         {"the first run", false, false, false, nullptr, read_at_start, {}, {}, {}},
         {"a save that succeeds", true, false, false, nullptr, save, {}, {}, {}},
-        {"a read-only folder without a save file", false, false, true, nullptr,
-         read_at_start, {}, {m2}, {"cannot create: Permission denied"}},
-        {"a read-only save file, saving cancelled", true, true, false, nullptr, save,
-         {Answer::cancel}, {m3, m4}, {"cannot open for writing: Permission denied"}},
-        {"a read-only save file, saving anew", true, true, false, nullptr, save, {Answer::ok},
+        {"a read-only folder without a save file",
+         false,
+         false,
+         true,
+         nullptr,
+         read_at_start,
+         {},
+         {m2},
+         {"cannot create: Permission denied"}},
+        {"a read-only save file, saving cancelled",
+         true,
+         true,
+         false,
+         nullptr,
+         save,
+         {Answer::cancel},
+         {m3, m4},
+         {"cannot open for writing: Permission denied"}},
+        {"a read-only save file, saving anew",
+         true,
+         true,
+         false,
+         nullptr,
+         save,
+         {Answer::ok},
          {m3, m2},
          {"cannot open for writing: Permission denied", "cannot create: File exists"}},
-        {"a read-only save file at the end of the run", true, true, false, nullptr,
-         [](Engine& e) { write_system_record(e, true); }, {}, {},
+        {"a read-only save file at the end of the run",
+         true,
+         true,
+         false,
+         nullptr,
+         [](Engine& e) { write_system_record(e, true); },
+         {},
+         {},
          {"cannot open for writing: Permission denied"}},
-        {"an empty save file at start-up", true, false, false, "empty",
-         read_at_start, {}, {m1}, {"cannot read: the file is empty"}},
-        {"loading after the file was deleted", false, false, false, nullptr,
-         [](Engine& e) { static_cast<void>(reread_save_file(e, 0)); }, {}, {m6},
+        {"an empty save file at start-up",
+         true,
+         false,
+         false,
+         "empty",
+         read_at_start,
+         {},
+         {m1},
+         {"cannot read: the file is empty"}},
+        {"loading after the file was deleted",
+         false,
+         false,
+         false,
+         nullptr,
+         [](Engine& e) { static_cast<void>(reread_save_file(e, 0)); },
+         {},
+         {m6},
          {"cannot open for reading: No such file or directory"}},
-        {"a save whose temporary name is taken by a folder", true, false, false, "mirune.sav.tmp",
-         save, {}, {m5}, {"cannot make the temporary file mirune.sav.tmp: Is a directory"}},
+        {"a save whose temporary name is taken by a folder",
+         true,
+         false,
+         false,
+         "mirune.sav.tmp",
+         save,
+         {},
+         {m5},
+         {"cannot make the temporary file mirune.sav.tmp: Is a directory"}},
     };
     for (const ProblemCase& c : cases) {
         SCOPED_TRACE(c.what);

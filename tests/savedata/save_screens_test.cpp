@@ -18,7 +18,9 @@ using namespace test;
 
 struct SaveScreens : ScreenFixture {};
 
-std::string row(const Engine& e, int k) { return e.slot_rows[std::size_t(k)].data(); }
+std::string row(const Engine& e, int k) {
+    return e.slot_rows[std::size_t(k)].data();
+}
 
 TEST_F(SaveScreens, RowsShowEachSlotsSubjectAndStampOrNoData) {
     file.slots[0] = used_slot(1);
@@ -26,10 +28,10 @@ TEST_F(SaveScreens, RowsShowEachSlotsSubjectAndStampOrNoData) {
     file.slots[1] = used_slot(2);
     file.slots[1].subject = 0;
     file.slots[2] = used_slot(3);
-    file.slots[2].subject = 7;                          // no new game gives it
+    file.slots[2].subject = 7;                                        // no new game gives it
     file.slots[2].save_stamp = field_text<20>(std::string(20, '9'));  // no terminator
     file.slots[3] = used_slot(4);
-    file.slots[3].save_stamp = {};                      // data, but an empty stamp
+    file.slots[3].save_stamp = {};  // data, but an empty stamp
     file.slots[9] = used_slot(10, "01/02/03 04:05");
     file.slots[9].subject = 3;
     start();
@@ -51,7 +53,8 @@ TEST_F(SaveScreens, InTheStoryThePanelIsDimmedAtY60WithItsTitleAndRows) {
     const Surface before = e.screen_surface;
     open_load_screen();
     ASSERT_EQ(e.game_mode, mode::load_screen);
-    EXPECT_TRUE(e.main_menu.title_greyed[0] && e.main_menu.title_greyed[1] && e.main_menu.title_greyed[2]);
+    EXPECT_TRUE(e.main_menu.title_greyed[0] && e.main_menu.title_greyed[1] &&
+                e.main_menu.title_greyed[2]);
     // The panel at 60 per cent on all three channels along its sides, where no text lies;
     // around it nothing changed.
     EXPECT_TRUE(all_pixels_are(e.screen_surface, {20, 60, 200, 10}, panel_at_60));
@@ -59,7 +62,7 @@ TEST_F(SaveScreens, InTheStoryThePanelIsDimmedAtY60WithItsTitleAndRows) {
     EXPECT_TRUE(all_pixels_are(e.screen_surface, {210, 60, 10, 260}, panel_at_60));
     EXPECT_TRUE(all_pixels_are(e.screen_surface, {20, 306, 200, 14}, panel_at_60));
     EXPECT_TRUE(same_ring_around(e.screen_surface, before, panel));
-    EXPECT_TRUE(has_colour(e.screen_surface, {40, 70, 150, 16}, green));   // " Ｄａｔａ Ｌｏａｄ"
+    EXPECT_TRUE(has_colour(e.screen_surface, {40, 70, 150, 16}, green));  // " Ｄａｔａ Ｌｏａｄ"
     EXPECT_TRUE(has_colour(e.screen_surface, row_rect(60, 0), white));
     EXPECT_TRUE(has_colour(e.screen_surface, row_rect(60, 9), white));
     EXPECT_TRUE(has_colour(e.screen_surface, {88, 290, 64, 16}, magenta));  // exit, not hovered
@@ -118,7 +121,7 @@ TEST_F(SaveScreens, RowBandsLeaveGapsAndStopAtTheirSides) {
         int hovered;  // row, or -1
     };
     const Probe probes[] = {
-        {20, 60 + 70, 2},  {220, 60 + 86, 2}, {19, 60 + 78, -1}, {221, 60 + 78, -1},
+        {20, 60 + 70, 2},   {220, 60 + 86, 2},  {19, 60 + 78, -1}, {221, 60 + 78, -1},
         {100, 60 + 87, -1}, {100, 60 + 89, -1}, {100, 60 + 90, 3}, {100, 60 + 229, -1},
     };
     for (const Probe& p : probes) {
@@ -145,7 +148,8 @@ TEST_F(SaveScreens, TheExitsClickBandReachesBelowItsHighlight) {
     const Surface work = e.work_surface;
     click(100, 60 + 250 - 4);
     EXPECT_EQ(e.game_mode, mode::click_wait);  // back to the click wait
-    EXPECT_FALSE(e.main_menu.title_greyed[0] || e.main_menu.title_greyed[1] || e.main_menu.title_greyed[2]);
+    EXPECT_FALSE(e.main_menu.title_greyed[0] || e.main_menu.title_greyed[1] ||
+                 e.main_menu.title_greyed[2]);
     EXPECT_TRUE(same_pixels(e.screen_surface, work, {20, 60, 200, 260}));
     EXPECT_TRUE(same_pixels(e.window_surface, work, {20, 60, 200, 260}));
 }
@@ -188,7 +192,8 @@ TEST_F(SaveScreens, SavingIntoAnEmptySlotHappensAtOnceAndClosesTheScreen) {
     EXPECT_EQ(e.game_mode, mode::click_wait);
     EXPECT_TRUE(h.platform.boxes.empty());
     const SaveFile after = saved(h);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.slots[2].save_stamp.data())), "26/12/18 09:07");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.slots[2].save_stamp.data())),
+              "26/12/18 09:07");
     EXPECT_EQ(after.slots[2].command_pos, e.command_pos);
     EXPECT_EQ(after.slots[0], file.slots[0]);
     EXPECT_EQ(after.system.cg_seen[3], 1);

@@ -64,7 +64,8 @@ struct ScreenFixture : ::testing::Test {
         h.write_game(screen_story);
         if (more_files) more_files();
         write_bmp(h.dir, "bg", 640, 480, [](int x, int y) {
-            return std::uint32_t((x * 5 + y) & 0xF8) << 16 | std::uint32_t((y * 3) & 0xF8) << 8 | 0x40;
+            return std::uint32_t((x * 5 + y) & 0xF8) << 16 | std::uint32_t((y * 3) & 0xF8) << 8 |
+                   0x40;
         });
         write_save(h, file);
         ASSERT_TRUE(h.start());

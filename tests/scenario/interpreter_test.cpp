@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/game_modes.h"
+#include "engine/menu.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "formats/label_index.h"
-#include "engine/menu.h"
 #include "story_fixture.h"
 
 namespace mirune {
@@ -41,11 +41,11 @@ TEST(Dispatch, EveryByteThatBeginsNoCommandCostsOneCall) {
     };
     const Case cases[] = {
         {"AB", {1, 2, 3, 4}},
-        {"$abc", {5, 6}},                   // the comment with its CR, then the line feed
-        {"a1, ", {1, 2, 3, 4, 5, 6}},       // lower case, digits, punctuation, space
-        {"~|)", {1, 2, 3, 4, 5}},           // past "}" and unlisted bytes inside the range
+        {"$abc", {5, 6}},                          // the comment with its CR, then the line feed
+        {"a1, ", {1, 2, 3, 4, 5, 6}},              // lower case, digits, punctuation, space
+        {"~|)", {1, 2, 3, 4, 5}},                  // past "}" and unlisted bytes inside the range
         {"\x82\xa0\x81\x42", {1, 2, 3, 4, 5, 6}},  // Shift-JIS lead and trail bytes
-        {"(ab)x", {4, 5, 6, 7}},            // a comment up to its parenthesis
+        {"(ab)x", {4, 5, 6, 7}},                   // a comment up to its parenthesis
     };
     for (const Case& c : cases) {
         Story s("*101-10\n" + c.line);
@@ -85,7 +85,11 @@ TEST(Dispatch, AZeroByteStopsTheStoryForGood) {
 }
 
 TEST(Dispatch, SecondLettersWithoutACommandConsumeOnlyTheFirst) {
-    struct Case { const char* line; int position; int batch_on; };
+    struct Case {
+        const char* line;
+        int position;
+        int batch_on;
+    };
     for (Case c : {Case{"CA", 1, 0}, Case{"Ex", 1, 0}, Case{"FA", 1, 0}, Case{"MA", 1, 0},
                    Case{"QZ", 1, 0}, Case{"WA", 1, 0},
                    // After "S" any other letter opens a batch over three bytes.
@@ -199,7 +203,8 @@ TEST(ResetEngineState, ClearsTheStoryStateAndLeavesTheRest) {
     reset_engine_state(e);
 
     EXPECT_EQ(e.story_flags, (std::array<std::uint8_t, flag_count>{}));
-    for (const auto& line : e.message_text) EXPECT_EQ(line, (std::array<char, message_line_size>{}));
+    for (const auto& line : e.message_text)
+        EXPECT_EQ(line, (std::array<char, message_line_size>{}));
     for (int i = 0; i < 9; ++i) EXPECT_EQ(e.speaker_name[i], 0) << i;
     EXPECT_EQ(e.speaker_name[9], 'n');  // the clear covers the first 9 bytes
     EXPECT_EQ(std::make_tuple(e.skip_on, e.click_latch, e.wait_kind, e.window_hidden, e.music_loop,
@@ -220,7 +225,12 @@ TEST(ResetEngineState, ClearsTheStoryStateAndLeavesTheRest) {
 }
 
 TEST(Music, RequestsReachThePoll) {
-    struct Case { const char* line; int request; int track; int position; };
+    struct Case {
+        const char* line;
+        int request;
+        int track;
+        int position;
+    };
     for (Case c : {Case{"MP7", music_request::play_repeating, 7, 4},
                    Case{"MN12", music_request::play_once, 12, 5},
                    Case{"MS", music_request::stop, 0, 2}, Case{"MW", music_request::none, 5, 2}}) {
@@ -328,7 +338,10 @@ TEST(RecollectionEnd, ActsOnlyInARecollectionScene) {
 }
 
 TEST(StaffRoll, EndingsWithAPictureLoadItAndTheOthersCentreThePages) {
-    struct Case { int ending; int staff_x; };
+    struct Case {
+        int ending;
+        int staff_x;
+    };
     for (Case c : {Case{6, 0}, Case{7, 0}, Case{10, 0}, Case{14, 0}, Case{3, 160}, Case{8, 160},
                    Case{15, 160}}) {
         Story s("*101-10\nSR1," + std::to_string(c.ending));
@@ -359,9 +372,8 @@ TEST(StaffRoll, EndingsWithAPictureLoadItAndTheOthersCentreThePages) {
 
 TEST(EndOfImage, ReadsStopThereAndTheStoryStandsStill) {
     // Commands cut off by the end of the script image, each with its arguments running out.
-    for (const char* tail : {"$abc", "(abc", "\"text", "!name", "[name", "@text",
-                             "CM1,2,2,0,ab", "CF2,ab", "QA1-1", "QS9,1,1", "QP1,2",
-                             "?3", "R9", "SR1", "MP"}) {
+    for (const char* tail : {"$abc", "(abc", "\"text", "!name", "[name", "@text", "CM1,2,2,0,ab",
+                             "CF2,ab", "QA1-1", "QS9,1,1", "QP1,2", "?3", "R9", "SR1", "MP"}) {
         Story s("*101-10\n");
         ASSERT_TRUE(s.started);
         Engine& e = s.e();

@@ -19,8 +19,8 @@ namespace mirune {
 namespace {
 
 using test::EngineHarness;
-using test::write_bbm;
 using test::same_rect;
+using test::write_bbm;
 
 constexpr Rect window_rect{57, 330, 520, 136};
 constexpr Rect text_area{190, 365, 352, 88};
@@ -73,8 +73,12 @@ std::unique_ptr<Surface> bar_frame_only(Engine& e) {
     return frame;
 }
 
-bool yellow(const std::uint8_t* p) { return p[0] < 0x40 && p[1] > 0xC0 && p[2] > 0xC0; }
-bool white(const std::uint8_t* p) { return p[0] > 0xC0 && p[1] > 0xC0 && p[2] > 0xC0; }
+bool yellow(const std::uint8_t* p) {
+    return p[0] < 0x40 && p[1] > 0xC0 && p[2] > 0xC0;
+}
+bool white(const std::uint8_t* p) {
+    return p[0] > 0xC0 && p[1] > 0xC0 && p[2] > 0xC0;
+}
 
 // Whether the rectangle of the surface holds a pixel that `test` accepts.
 template <class Test>
@@ -270,13 +274,20 @@ TEST(ButtonBar, HighlightsTheButtonUnderThePointer) {
     // The bar holds pointer y 330 to 358, client y 326 to 354; load x 75 to 106, save 107 to 138,
     // skip 139 to 170. Each edge is probed on both sides.
     const Case cases[] = {
-        {"the bar's top row", 80, 326, 0, 75},     {"above the bar", 80, 325, 0, 0},
-        {"the bar's lowest row", 150, 354, 0, 139}, {"below the bar", 150, 355, 0, 0},
-        {"left of load", 74, 340, 0, 0},           {"load's left column", 75, 340, 0, 75},
-        {"load's right column", 106, 340, 0, 75},  {"save's left column", 107, 340, 0, 107},
-        {"save's right column", 138, 340, 0, 107}, {"skip's left column", 139, 340, 0, 139},
-        {"skip's right column", 170, 340, 0, 139}, {"right of skip", 171, 340, 0, 0},
-        {"load in recollection", 80, 340, 1, 0},   {"save in recollection", 110, 340, 1, 0},
+        {"the bar's top row", 80, 326, 0, 75},
+        {"above the bar", 80, 325, 0, 0},
+        {"the bar's lowest row", 150, 354, 0, 139},
+        {"below the bar", 150, 355, 0, 0},
+        {"left of load", 74, 340, 0, 0},
+        {"load's left column", 75, 340, 0, 75},
+        {"load's right column", 106, 340, 0, 75},
+        {"save's left column", 107, 340, 0, 107},
+        {"save's right column", 138, 340, 0, 107},
+        {"skip's left column", 139, 340, 0, 139},
+        {"skip's right column", 170, 340, 0, 139},
+        {"right of skip", 171, 340, 0, 0},
+        {"load in recollection", 80, 340, 1, 0},
+        {"save in recollection", 110, 340, 1, 0},
         {"skip in recollection", 140, 340, 1, 139},
     };
     for (const Case& c : cases) {
@@ -330,48 +341,48 @@ TEST(ButtonBar, AClickActsOnTheButtonAndIsAlwaysUsedUp) {
         bool greyed;
     };
     const Case cases[] = {
-        {"load in a click wait", mode::click_wait, wait::click, 0, 0, 80, 336,
-         mode::load_screen, mode::click_wait, 0, wait::click, true},
-        {"save at a choice list", mode::story, wait::choice, 0, 0, 110, 336,
-         mode::save_screen, mode::story, 0, wait::choice, true},
+        {"load in a click wait", mode::click_wait, wait::click, 0, 0, 80, 336, mode::load_screen,
+         mode::click_wait, 0, wait::click, true},
+        {"save at a choice list", mode::story, wait::choice, 0, 0, 110, 336, mode::save_screen,
+         mode::story, 0, wait::choice, true},
         {"load at the bar's top row", mode::click_wait, wait::click, 0, 0, 80, 326,
          mode::load_screen, mode::click_wait, 0, wait::click, true},
-        {"above the bar", mode::click_wait, wait::click, 0, 0, 80, 325,
-         mode::click_wait, mode::story, 0, wait::click, false},
+        {"above the bar", mode::click_wait, wait::click, 0, 0, 80, 325, mode::click_wait,
+         mode::story, 0, wait::click, false},
         {"load at the bar's lowest row", mode::click_wait, wait::click, 0, 0, 80, 354,
          mode::load_screen, mode::click_wait, 0, wait::click, true},
-        {"below the bar", mode::click_wait, wait::click, 0, 0, 80, 355,
-         mode::click_wait, mode::story, 0, wait::click, false},
-        {"left of load", mode::click_wait, wait::click, 0, 0, 74, 336,
-         mode::click_wait, mode::story, 0, wait::click, false},
-        {"load's left column", mode::click_wait, wait::click, 0, 0, 75, 336,
-         mode::load_screen, mode::click_wait, 0, wait::click, true},
-        {"load's right column", mode::click_wait, wait::click, 0, 0, 106, 336,
-         mode::load_screen, mode::click_wait, 0, wait::click, true},
-        {"save's left column", mode::click_wait, wait::click, 0, 0, 107, 336,
-         mode::save_screen, mode::click_wait, 0, wait::click, true},
-        {"save's right column", mode::click_wait, wait::click, 0, 0, 138, 336,
-         mode::save_screen, mode::click_wait, 0, wait::click, true},
-        {"skip's left column", mode::click_wait, wait::click, 0, 0, 139, 336,
-         mode::click_wait, mode::story, 1, wait::none, false},
-        {"skip's right column", mode::click_wait, wait::click, 0, 0, 170, 336,
-         mode::click_wait, mode::story, 1, wait::none, false},
-        {"right of skip", mode::click_wait, wait::click, 0, 0, 171, 336,
-         mode::click_wait, mode::story, 0, wait::click, false},
-        {"skip in a click wait", mode::click_wait, wait::click, 0, 0, 150, 336,
-         mode::click_wait, mode::story, 1, wait::none, false},
-        {"skip at a choice list", mode::story, wait::choice, 0, 0, 150, 336,
-         mode::story, mode::story, 0, wait::choice, false},
+        {"below the bar", mode::click_wait, wait::click, 0, 0, 80, 355, mode::click_wait,
+         mode::story, 0, wait::click, false},
+        {"left of load", mode::click_wait, wait::click, 0, 0, 74, 336, mode::click_wait,
+         mode::story, 0, wait::click, false},
+        {"load's left column", mode::click_wait, wait::click, 0, 0, 75, 336, mode::load_screen,
+         mode::click_wait, 0, wait::click, true},
+        {"load's right column", mode::click_wait, wait::click, 0, 0, 106, 336, mode::load_screen,
+         mode::click_wait, 0, wait::click, true},
+        {"save's left column", mode::click_wait, wait::click, 0, 0, 107, 336, mode::save_screen,
+         mode::click_wait, 0, wait::click, true},
+        {"save's right column", mode::click_wait, wait::click, 0, 0, 138, 336, mode::save_screen,
+         mode::click_wait, 0, wait::click, true},
+        {"skip's left column", mode::click_wait, wait::click, 0, 0, 139, 336, mode::click_wait,
+         mode::story, 1, wait::none, false},
+        {"skip's right column", mode::click_wait, wait::click, 0, 0, 170, 336, mode::click_wait,
+         mode::story, 1, wait::none, false},
+        {"right of skip", mode::click_wait, wait::click, 0, 0, 171, 336, mode::click_wait,
+         mode::story, 0, wait::click, false},
+        {"skip in a click wait", mode::click_wait, wait::click, 0, 0, 150, 336, mode::click_wait,
+         mode::story, 1, wait::none, false},
+        {"skip at a choice list", mode::story, wait::choice, 0, 0, 150, 336, mode::story,
+         mode::story, 0, wait::choice, false},
         {"skip at a choice list while skipping", mode::story, wait::choice, 1, 0, 150, 336,
          mode::story, mode::story, 1, wait::choice, false},
-        {"load in recollection", mode::click_wait, wait::click, 0, 1, 80, 336,
-         mode::click_wait, mode::story, 0, wait::click, false},
-        {"save in recollection", mode::click_wait, wait::click, 0, 1, 110, 336,
-         mode::click_wait, mode::story, 0, wait::click, false},
+        {"load in recollection", mode::click_wait, wait::click, 0, 1, 80, 336, mode::click_wait,
+         mode::story, 0, wait::click, false},
+        {"save in recollection", mode::click_wait, wait::click, 0, 1, 110, 336, mode::click_wait,
+         mode::story, 0, wait::click, false},
         {"skip in recollection", mode::click_wait, wait::large_click, 0, 1, 150, 336,
          mode::click_wait, mode::story, 1, wait::none, false},
-        {"off the buttons", mode::click_wait, wait::click, 0, 0, 400, 200,
-         mode::click_wait, mode::story, 0, wait::click, false},
+        {"off the buttons", mode::click_wait, wait::click, 0, 0, 400, 200, mode::click_wait,
+         mode::story, 0, wait::click, false},
     };
     for (const Case& c : cases) {
         auto h = started();

@@ -24,7 +24,8 @@ using test::Story;
 // The background "bga" has a colour of its own in every column (and row modulo 256), so a
 // redraw from the wrong columns shows.
 std::uint32_t bga(int x, int y) {
-    return (0x80u + std::uint32_t(x >> 8)) << 16 | std::uint32_t(x & 0xFF) << 8 | std::uint32_t(y & 0xFF);
+    return (0x80u + std::uint32_t(x >> 8)) << 16 | std::uint32_t(x & 0xFF) << 8 |
+           std::uint32_t(y & 0xFF);
 }
 constexpr std::uint32_t bgb = 0x0000C0;
 constexpr std::uint32_t chl = 0x00C000;  // 100 by 80
@@ -46,7 +47,8 @@ struct PictureStory : Story {
 };
 
 // Points away from the message window and from the characters the tests place.
-constexpr std::array<std::pair<int, int>, 5> samples{{{0, 0}, {639, 0}, {639, 479}, {320, 200}, {600, 300}}};
+constexpr std::array<std::pair<int, int>, 5> samples{
+    {{0, 0}, {639, 0}, {639, 479}, {320, 200}, {600, 300}}};
 
 bool shows_bga(const Surface& s) {
     for (auto [x, y] : samples)
@@ -64,15 +66,22 @@ bool same(const Surface& a, const Surface& b) {
 void fill_white(Engine& e, Surface& s) {
     bit_blt(e, s, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::white);
 }
-std::string layer(const Engine& e, int entry) { return e.layer_names[std::size_t(entry)].data(); }
+std::string layer(const Engine& e, int entry) {
+    return e.layer_names[std::size_t(entry)].data();
+}
 
 TEST(Background, EffectNumbersDecideWhatIsShownAndWhichTransitionFollows) {
-    struct Case { int effect; bool to_screen; bool to_window; int pending; };
-    for (Case c : {Case{0, true, false, 5}, Case{1, false, false, 6}, Case{2, true, true, 0},
-                   Case{3, false, false, 1}, Case{4, false, false, 2}, Case{5, true, false, 7},
-                   Case{6, true, false, 8}, Case{7, true, false, 9}, Case{8, false, false, 2},
-                   Case{9, false, false, 14}, Case{20, false, false, 21},
-                   Case{11, true, false, 0}}) {
+    struct Case {
+        int effect;
+        bool to_screen;
+        bool to_window;
+        int pending;
+    };
+    for (Case c :
+         {Case{0, true, false, 5}, Case{1, false, false, 6}, Case{2, true, true, 0},
+          Case{3, false, false, 1}, Case{4, false, false, 2}, Case{5, true, false, 7},
+          Case{6, true, false, 8}, Case{7, true, false, 9}, Case{8, false, false, 2},
+          Case{9, false, false, 14}, Case{20, false, false, 21}, Case{11, true, false, 0}}) {
         PictureStory s("*101-10\nCF" + std::to_string(c.effect) + ",bga");
         ASSERT_TRUE(s.started);
         Engine& e = s.e();
@@ -110,7 +119,10 @@ TEST(Background, BlackBlackensBothSurfacesButNotTheWindowAndRequestsNothing) {
 }
 
 TEST(Characters, EffectNumbersOfPlaceAndRemove) {
-    struct Case { int effect; int pending; };
+    struct Case {
+        int effect;
+        int pending;
+    };
     for (Case c : {Case{0, 5}, Case{1, 6}, Case{2, 0}, Case{3, 0}, Case{4, 0}, Case{5, 7},
                    Case{6, 8}, Case{7, 9}, Case{8, 0}, Case{9, 14}, Case{20, 0}, Case{11, 0}}) {
         const std::string n = std::to_string(c.effect);
@@ -138,7 +150,15 @@ TEST(Characters, EffectNumbersOfPlaceAndRemove) {
 }
 
 TEST(Characters, AHalfLayerRedrawsOnlyItsHalfOfTheBackground) {
-    struct Case { int layer; int x; int y; const char* name; std::uint32_t colour; int w; int h; };
+    struct Case {
+        int layer;
+        int x;
+        int y;
+        const char* name;
+        std::uint32_t colour;
+        int w;
+        int h;
+    };
     for (Case c : {Case{0, 280, 60, "chl", chl, 100, 80},  // wider than its half: it overlaps
                    Case{1, 400, 100, "chr", chr, 60, 40}}) {
         PictureStory s("*101-10\nCF2,bga\nCM" + std::to_string(c.x) + "," + std::to_string(c.y) +
@@ -156,7 +176,8 @@ TEST(Characters, AHalfLayerRedrawsOnlyItsHalfOfTheBackground) {
             EXPECT_EQ(rgb_at(e.work_surface, kept + 314, y), 0xFFFFFFu) << c.layer;
             if (y < c.y || y >= c.y + c.h) {
                 EXPECT_EQ(rgb_at(e.work_surface, redrawn + 7, y), bga(redrawn + 7, y)) << c.layer;
-                EXPECT_EQ(rgb_at(e.work_surface, redrawn + 319, y), bga(redrawn + 319, y)) << c.layer;
+                EXPECT_EQ(rgb_at(e.work_surface, redrawn + 319, y), bga(redrawn + 319, y))
+                    << c.layer;
             }
         }
         EXPECT_EQ(rgb_at(e.work_surface, c.x, c.y), c.colour);
@@ -189,7 +210,10 @@ TEST(Characters, TheMiddleLayerRedrawsTheWholeBackgroundAsTheFirstLayer) {
 }
 
 TEST(Characters, RemovingALayerRecomposesTheOthers) {
-    struct Case { int layer; int emptied; };
+    struct Case {
+        int layer;
+        int emptied;
+    };
     for (Case c : {Case{0, 1}, Case{2, 1}, Case{-1, 1}, Case{1, 2}}) {
         PictureStory s("*101-10\nCF2,bga\nCM10,10,2,0,chl\nCM400,100,2,1,chr\nCC2," +
                        std::to_string(c.layer));
@@ -199,7 +223,8 @@ TEST(Characters, RemovingALayerRecomposesTheOthers) {
         EXPECT_EQ(layer(e, c.emptied), "") << c.layer;
         EXPECT_EQ(layer(e, 3 - c.emptied), c.emptied == 1 ? "chr" : "chl") << c.layer;
         EXPECT_EQ(rgb_at(e.work_surface, 10, 10), c.emptied == 1 ? bga(10, 10) : chl) << c.layer;
-        EXPECT_EQ(rgb_at(e.work_surface, 400, 100), c.emptied == 2 ? bga(400, 100) : chr) << c.layer;
+        EXPECT_EQ(rgb_at(e.work_surface, 400, 100), c.emptied == 2 ? bga(400, 100) : chr)
+            << c.layer;
     }
     // Over a black background nothing is redrawn: the removed character stays.
     PictureStory s("*101-10\nCF2,BLACK\nCM10,10,2,0,chl\nCC2,0");
@@ -221,12 +246,18 @@ TEST(Characters, LayerNumbersBelowZeroActAsTheFirstLayer) {
     EXPECT_EQ(e.layer_x[0], 30);
     EXPECT_EQ(e.layer_y[0], 40);
     EXPECT_EQ(rgb_at(e.work_surface, 30, 40), chr);
-    EXPECT_EQ(rgb_at(e.work_surface, 200, 300), bga(200, 300));   // the left half redrawn
-    EXPECT_EQ(rgb_at(e.work_surface, 500, 300), 0xFFFFFFu);       // the right half kept
+    EXPECT_EQ(rgb_at(e.work_surface, 200, 300), bga(200, 300));  // the left half redrawn
+    EXPECT_EQ(rgb_at(e.work_surface, 500, 300), 0xFFFFFFu);      // the right half kept
 }
 
 TEST(ScreenEffect, BlackOutsAndFlashes) {
-    struct Case { int effect; bool work_black; bool screen_black; bool window_black; int pending; };
+    struct Case {
+        int effect;
+        bool work_black;
+        bool screen_black;
+        bool window_black;
+        int pending;
+    };
     for (Case c : {Case{0, true, true, false, 5}, Case{1, true, true, false, 6},
                    Case{2, true, true, true, 0}, Case{3, true, false, false, 1},
                    Case{4, false, false, false, 2}, Case{8, false, false, false, 2},
@@ -254,10 +285,13 @@ TEST(ScreenEffect, BlackOutsAndFlashes) {
 
 TEST(MessageWindow, PictureCommandsTakeItDownOutsideABatch) {
     const Rect window{57, 330, 520, 136};
-    struct Case { const char* what; const char* lines; bool taken_down; };
+    struct Case {
+        const char* what;
+        const char* lines;
+        bool taken_down;
+    };
     for (Case c : {Case{"remove", "CM10,20,2,0,chl\nCC1,0", true},
-                   Case{"place", "CM10,20,1,0,chl", true},
-                   Case{"screen effect", "EF3", true},
+                   Case{"place", "CM10,20,1,0,chl", true}, Case{"screen effect", "EF3", true},
                    Case{"place in a batch", "{\nCF2,bga\nCM10,20,1,0,chl", false}}) {
         PictureStory s(std::string("*101-10\nCF2,bga\n") + c.lines);
         ASSERT_TRUE(s.started);
@@ -266,8 +300,10 @@ TEST(MessageWindow, PictureCommandsTakeItDownOutsideABatch) {
         const std::size_t commands = std::size_t(std::count(lines.begin(), lines.end(), '\n'));
         for (std::size_t i = 0; i < commands + 1; ++i) s.command();
         // The message window as it is drawn over the picture, on the screen and in the window.
-        bit_blt(e, e.screen_surface, window.x, window.y, window.w, window.h, nullptr, 0, 0, RasterOp::white);
-        bit_blt(e, e.window_surface, window.x, window.y, window.w, window.h, nullptr, 0, 0, RasterOp::white);
+        bit_blt(e, e.screen_surface, window.x, window.y, window.w, window.h, nullptr, 0, 0,
+                RasterOp::white);
+        bit_blt(e, e.window_surface, window.x, window.y, window.w, window.h, nullptr, 0, 0,
+                RasterOp::white);
         s.command();
         const std::uint32_t picture = bga(300, 400);
         EXPECT_EQ(rgb_at(e.window_surface, 300, 400) == picture, c.taken_down) << c.what;
@@ -329,7 +365,11 @@ TEST(Batch, EffectTwoShowsTheComposedPictureAtTheClose) {
 }
 
 TEST(Batch, PlacingFollowsOnlyAPendingTransitionThatRevealsTheScreen) {
-    struct Case { int background_effect; int pending; bool screen_follows; };
+    struct Case {
+        int background_effect;
+        int pending;
+        bool screen_follows;
+    };
     for (Case c : {Case{0, 5, true}, Case{7, 9, true}, Case{1, 6, false}, Case{3, 1, false},
                    Case{2, 0, false}}) {
         PictureStory s("*101-10\n{\nCF" + std::to_string(c.background_effect) +
@@ -364,10 +404,13 @@ TEST(Batch, EffectsInsideABatch) {
 }
 
 TEST(Transitions, TheRequestedTransitionBringsThePictureToTheWindow) {
-    struct Case { const char* script; bool character; };
-    for (Case c : {Case{"CF0,bga", false}, Case{"CF3,bga", false}, Case{"CF9,bga", false},
-                   Case{"CF2,bga\nCM10,20,1,0,chl", true},
-                   Case{"{\nCF0,bga\nCM10,20,7,0,chl\n}", true}}) {
+    struct Case {
+        const char* script;
+        bool character;
+    };
+    for (Case c :
+         {Case{"CF0,bga", false}, Case{"CF3,bga", false}, Case{"CF9,bga", false},
+          Case{"CF2,bga\nCM10,20,1,0,chl", true}, Case{"{\nCF0,bga\nCM10,20,7,0,chl\n}", true}}) {
         PictureStory s(std::string("*101-10\n") + c.script + "\nFS1");
         ASSERT_TRUE(s.started);
         Engine& e = s.e();

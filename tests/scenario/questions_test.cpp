@@ -83,8 +83,8 @@ TEST(Flags, ASeenFlagReachesTheSaveFileAtOnceWithoutTheSettings) {
 }
 
 TEST(Flags, NumbersOutsideTheTableChangeNothing) {
-    for (const char* line : {"FS161", "FS-1", "FS99999", "Z161", "Z-3", "FC200", "?161,yes",
-                             "?-1,yes"}) {
+    for (const char* line :
+         {"FS161", "FS-1", "FS99999", "Z161", "Z-3", "FC200", "?161,yes", "?-1,yes"}) {
         Story s(std::string("*101-10\n") + line + "\nMW\n*yes\nFS2");
         ASSERT_TRUE(s.started);
         Engine& e = s.e();
@@ -140,11 +140,15 @@ TEST(Questions, AnswerSectionsFollowTheChoiceAndItsCount) {
     Story s(question_loop);
     ASSERT_TRUE(s.started);
     Engine& e = s.e();
-    struct Turn { int choice; int flag; std::array<std::int32_t, 4> counts; };
-    for (Turn t : {Turn{3, 31, {0, 0, 1, 0}}, Turn{3, 32, {0, 0, 2, 0}},
-                   Turn{3, 32, {0, 0, 2, 0}},  // past its limit: the last section again
-                   Turn{1, 11, {1, 0, 2, 0}}, Turn{2, 21, {1, 1, 2, 0}},
-                   Turn{1, 11, {1, 1, 2, 0}}}) {
+    struct Turn {
+        int choice;
+        int flag;
+        std::array<std::int32_t, 4> counts;
+    };
+    for (Turn t :
+         {Turn{3, 31, {0, 0, 1, 0}}, Turn{3, 32, {0, 0, 2, 0}},
+          Turn{3, 32, {0, 0, 2, 0}},  // past its limit: the last section again
+          Turn{1, 11, {1, 0, 2, 0}}, Turn{2, 21, {1, 1, 2, 0}}, Turn{1, 11, {1, 1, 2, 0}}}) {
         s.step_until_wait();
         e.story_flags.fill(0);
         take_choice(s, t.choice);
@@ -159,15 +163,16 @@ TEST(Questions, AnswerSectionsFollowTheChoiceAndItsCount) {
 }
 
 TEST(Questions, LeavingNeedsEveryRequirementMet) {
-    Story s("*101-10\n"
-            "MW\n"
-            "QS3,1,1,2\n"
-            "QPfirst,second,third\n"
-            "QA1-1\nQXdone,1,1,0\n"
-            "QA2-1\nQXdone,1,1,0\n"
-            "QA3-1\nQXdone,1,1,0\n"
-            "QA3-2\nQXdone,1,1,0\n"
-            "*done\nFS9");
+    Story s(
+        "*101-10\n"
+        "MW\n"
+        "QS3,1,1,2\n"
+        "QPfirst,second,third\n"
+        "QA1-1\nQXdone,1,1,0\n"
+        "QA2-1\nQXdone,1,1,0\n"
+        "QA3-1\nQXdone,1,1,0\n"
+        "QA3-2\nQXdone,1,1,0\n"
+        "*done\nFS9");
     ASSERT_TRUE(s.started);
     Engine& e = s.e();
     for (int choice : {1, 3, 1}) {  // choice 2 still missing: back to the question set
@@ -217,11 +222,14 @@ TEST(Questions, EternalSkipGoesOnPastTheList) {
 }
 
 TEST(ChoiceTexts, TheLettersAToIVanish) {
-    struct Case { std::string text; std::string shown; };
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
     const std::string a = sjis("ア");  // its trail byte is the letter A: it stays whole
-    for (const Case& c : {Case{"aBc", "ac"}, Case{"xAyIzJw", "xyzJw"},
-                          Case{"ABCDEFGHI", ""}, Case{a + "B" + a, a + a},
-                          Case{std::string(60, 'k'), std::string(54, 'k')}}) {
+    for (const Case& c :
+         {Case{"aBc", "ac"}, Case{"xAyIzJw", "xyzJw"}, Case{"ABCDEFGHI", ""},
+          Case{a + "B" + a, a + a}, Case{std::string(60, 'k'), std::string(54, 'k')}}) {
         Story s("*101-10\nQS1,1\nQP" + c.text);
         ASSERT_TRUE(s.started);
         s.step_until_wait();
@@ -242,14 +250,18 @@ TEST(ChoiceHover, BandsGapsAndTheEndOfTheText) {
     ASSERT_TRUE(s.started);
     Engine& e = s.e();
     s.step_until_wait();
-    struct Case { int x; int y; int hovered; };
+    struct Case {
+        int x;
+        int y;
+        int hovered;
+    };
     for (Case c : {Case{140, 370, 1}, Case{140, 385, 0}, Case{140, 366, 1}, Case{140, 365, 0},
                    Case{137, 370, 1}, Case{136, 370, 0}, Case{140, 382, 1}, Case{140, 383, 0},
                    Case{140, 387, 0}, Case{140, 388, 2}, Case{140, 404, 2}, Case{140, 405, 0},
                    Case{140, 409, 0}, Case{140, 410, 3}, Case{140, 426, 3}, Case{140, 427, 0},
                    Case{140, 431, 0}, Case{140, 432, 4}, Case{140, 447, 4}, Case{140, 448, 0},
-                   Case{300, 390, 0},                      // beyond a text of 10 bytes
-                   Case{231, 390, 2}, Case{232, 390, 0},   // 152 + 8 x 10
+                   Case{300, 390, 0},                     // beyond a text of 10 bytes
+                   Case{231, 390, 2}, Case{232, 390, 0},  // 152 + 8 x 10
                    Case{567, 440, 4}, Case{568, 440, 0}}) {
         e.hovered_choice = c.hovered == 0 ? 2 : 0;  // so that every case changes it
         s.h.platform.pointer_position = Point{c.x, c.y};
@@ -276,11 +288,16 @@ TEST(ChoiceHover, TheChoiceUnderThePointerTurnsYellowInTheWindow) {
                 if (test::rgb_at(e.window_surface, x, y) == 0xFFFF00u) return true;
         return false;
     };
-    struct Move { int x; int y; int yellow_row; };
+    struct Move {
+        int x;
+        int y;
+        int yellow_row;
+    };
     for (Move m : {Move{140, 395, 2}, Move{140, 406, 0}, Move{140, 415, 3}, Move{140, 370, 1}}) {
         s.h.platform.pointer_position = Point{m.x, m.y};
         track_choice_hover(e);
-        for (int c = 1; c <= 3; ++c) EXPECT_EQ(yellow_in_row(c), c == m.yellow_row) << m.y << " row " << c;
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(yellow_in_row(c), c == m.yellow_row) << m.y << " row " << c;
     }
 }
 

@@ -21,8 +21,12 @@ TEST(LabelIndex, LookupsFindEntriesInAnyOrder) {
     EngineHarness h;
     write_index(h.dir, {{"999-03", 70}, {"101-11", 50}, {"101-10", 40}, {"111-10", 60}});
     ASSERT_TRUE(load_label_index(h.e()));
-    struct Case { const char* name; int pos; };
-    for (Case c : {Case{"101-10", 40}, Case{"101-11", 50}, Case{"111-10", 60}, Case{"999-03", 70}}) {
+    struct Case {
+        const char* name;
+        int pos;
+    };
+    for (Case c :
+         {Case{"101-10", 40}, Case{"101-11", 50}, Case{"111-10", 60}, Case{"999-03", 70}}) {
         h.e().script_pos = 12345;
         EXPECT_EQ(jump_to_label(h.e(), c.name), 0);
         EXPECT_EQ(h.e().script_pos, c.pos) << c.name;
@@ -32,7 +36,8 @@ TEST(LabelIndex, LookupsFindEntriesInAnyOrder) {
 TEST(LabelIndex, AbsentNamesStopAtTheFirstEmptyEntry) {
     EngineHarness h;
     std::vector<Label> labels;
-    for (int i = 0; i < 300; ++i) labels.push_back({'L' + std::to_string(i), std::uint32_t(100 + i)});
+    for (int i = 0; i < 300; ++i)
+        labels.push_back({'L' + std::to_string(i), std::uint32_t(100 + i)});
     write_index(h.dir, labels);
     ASSERT_TRUE(load_label_index(h.e()));
     h.e().script_pos = 777;
@@ -40,7 +45,8 @@ TEST(LabelIndex, AbsentNamesStopAtTheFirstEmptyEntry) {
     EXPECT_EQ(h.e().script_pos, 0);
 
     // A full index reports the name missing and leaves the position.
-    for (int i = 300; i < 800; ++i) labels.push_back({'L' + std::to_string(i), std::uint32_t(100 + i)});
+    for (int i = 300; i < 800; ++i)
+        labels.push_back({'L' + std::to_string(i), std::uint32_t(100 + i)});
     write_index(h.dir, labels);
     ASSERT_TRUE(load_label_index(h.e()));
     h.e().script_pos = 777;
@@ -100,13 +106,16 @@ TEST(TokenReader, StopsAtTheEndOfTheScript) {
     EXPECT_EQ(e.script_pos, static_cast<std::int32_t>(script_image_size));
     read_token(e, token, '\r');  // already at the end
     EXPECT_STREQ(token.data(), "");
-    e.script_pos = -3;           // a position no script can give stops too
+    e.script_pos = -3;  // a position no script can give stops too
     read_token(e, token, '\r');
     EXPECT_STREQ(token.data(), "");
 }
 
 TEST(TokenReader, NumbersReadAsAtoiReadsThem) {
-    struct Case { const char* text; std::int32_t value; };
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
     for (Case c : {Case{"42", 42}, Case{"  -7x", -7}, Case{"+3", 3}, Case{"abc", 0}, Case{"", 0},
                    Case{"99999999999", 2147483647}, Case{"-99999999999", -2147483647 - 1}}) {
         EXPECT_EQ(token_number(c.text), c.value) << c.text;

@@ -41,10 +41,15 @@ struct Story {
         for (int i = 0; i < count; ++i) (void)run_script_step(h.e());
     }
     // The byte at the script position.
-    char at() const { return static_cast<char>(h.engine->script_image[static_cast<std::size_t>(h.engine->script_pos)]); }
+    char at() const {
+        return static_cast<char>(
+            h.engine->script_image[static_cast<std::size_t>(h.engine->script_pos)]);
+    }
     // Steps until the interpreter waits for something or `limit` calls were made.
     void step_until_wait(int limit = 10'000) {
-        for (int i = 0; i < limit && e().wait_kind == wait::none && e().game_mode < mode::opening; ++i) step();
+        for (int i = 0; i < limit && e().wait_kind == wait::none && e().game_mode < mode::opening;
+             ++i)
+            step();
     }
 };
 

@@ -55,13 +55,17 @@ TEST(MessageLayout, CutsIntoFourLinesOfFortyTwoBytes) {
     const Case cases[] = {
         {"50 characters", span(c, 1, 50), {span(c, 1, 21), span(c, 22, 42), span(c, 43, 50), ""}},
         {"short", span(c, 1, 3), {span(c, 1, 3), "", "", ""}},
-        {"more than four lines", span(c, 1, 90),
+        {"more than four lines",
+         span(c, 1, 90),
          {span(c, 1, 21), span(c, 22, 42), span(c, 43, 63), span(c, 64, 84)}},
-        {"22nd character a mark", span(c, 1, 21) + mark + span(c, 23, 30),
+        {"22nd character a mark",
+         span(c, 1, 21) + mark + span(c, 23, 30),
          {span(c, 1, 21) + mark, span(c, 23, 30), "", ""}},
-        {"marks at two line ends", span(c, 1, 21) + mark + span(c, 23, 43) + mark + span(c, 45, 46),
+        {"marks at two line ends",
+         span(c, 1, 21) + mark + span(c, 23, 43) + mark + span(c, 45, 46),
          {span(c, 1, 21) + mark, span(c, 23, 43) + mark, span(c, 45, 46), ""}},
-        {"other symbols may begin a line", span(c, 1, 21) + dot + span(c, 23, 24),
+        {"other symbols may begin a line",
+         span(c, 1, 21) + dot + span(c, 23, 24),
          {span(c, 1, 21), dot + span(c, 23, 24), "", ""}},
     };
     for (const Case& k : cases) {
@@ -95,7 +99,8 @@ TEST(MessageLayout, LargeTextHasTwoLinesOfTwentyBytes) {
     };
     const Case cases[] = {
         {"25 characters", '@' + span(c, 1, 25), {span(c, 1, 10), span(c, 11, 20), "", ""}},
-        {"11th character a mark", '@' + span(c, 1, 10) + sjis("」") + span(c, 12, 25),
+        {"11th character a mark",
+         '@' + span(c, 1, 10) + sjis("」") + span(c, 12, 25),
          {span(c, 1, 10) + sjis("」"), span(c, 12, 21), "", ""}},
         {"named", "[Aoi@" + span(c, 1, 12), {span(c, 1, 10), span(c, 11, 12), "", ""}},
     };
@@ -111,14 +116,17 @@ TEST(MessageLayout, LargeTextHasTwoLinesOfTwentyBytes) {
 }
 
 TEST(SpeakerName, NamesAndPresets) {
-    struct Case { std::string line; const char* speaker; };
-    for (const Case& k : {Case{"!Aoi\"hello", ""},      // the preset of A, which is empty
-                          Case{"!Ev\"hello", ""},       // E is a preset letter too
-                          Case{"!Bob\"hello", "Ken"},   // a filled preset replaces the name
-                          Case{"!Fumi\"hello", "Fumi"}, // F is not
-                          Case{"!aoi\"hello", "aoi"},
-                          Case{"[Bob@hello", "Bob"},    // no presets for large text
-                          Case{"\"hello", "old"}}) {    // a message without a name keeps it
+    struct Case {
+        std::string line;
+        const char* speaker;
+    };
+    for (const Case& k :
+         {Case{"!Aoi\"hello", ""},       // the preset of A, which is empty
+          Case{"!Ev\"hello", ""},        // E is a preset letter too
+          Case{"!Bob\"hello", "Ken"},    // a filled preset replaces the name
+          Case{"!Fumi\"hello", "Fumi"},  // F is not
+          Case{"!aoi\"hello", "aoi"}, Case{"[Bob@hello", "Bob"},  // no presets for large text
+          Case{"\"hello", "old"}}) {  // a message without a name keeps it
         Story s("*101-10\n" + k.line);
         ASSERT_TRUE(s.started);
         Engine& e = s.e();
@@ -140,8 +148,11 @@ TEST(SpeakerName, ALongNameStaysInItsBuffer) {
 
 TEST(SpeakerName, ALongNameIsCutBetweenCharacters) {
     const std::vector<std::string> c = characters(6);
-    struct Case { std::string name; std::string kept; };
-    for (const Case& k : {Case{span(c, 1, 6), span(c, 1, 5)},          // 12 bytes: 10 kept
+    struct Case {
+        std::string name;
+        std::string kept;
+    };
+    for (const Case& k : {Case{span(c, 1, 6), span(c, 1, 5)},              // 12 bytes: 10 kept
                           Case{'a' + span(c, 1, 5), 'a' + span(c, 1, 5)},  // 11 bytes fit
                           Case{"ab" + span(c, 1, 5), "ab" + span(c, 1, 4)},
                           Case{span(c, 1, 5) + "ab", span(c, 1, 5) + "a"}}) {

@@ -20,7 +20,6 @@ namespace {
 
 using test::track_wav;
 
-
 // Gives the keyboard focus to the X window `id`, or to the screen's root window for 0.
 void focus(unsigned long id) {
     const std::string window = id ? std::to_string(id) : "$(xdotool search --maxdepth 0 --name '')";

@@ -20,7 +20,8 @@ namespace {
 // Main-loop passes for `ms` of the clock.
 void run_passes(Engine& e, int ms) {
     const std::uint32_t end = e.platform.now_ms() + std::uint32_t(ms);
-    while (static_cast<std::int32_t>(end - e.platform.now_ms()) > 0) ASSERT_TRUE(run_main_loop_pass(e));
+    while (static_cast<std::int32_t>(end - e.platform.now_ms()) > 0)
+        ASSERT_TRUE(run_main_loop_pass(e));
 }
 
 const Rect* item_rect(const SdlWindowFacts& facts, int command) {
@@ -43,7 +44,8 @@ TEST(SdlFullDisplayMenu, NormalDisplayIsChosenWithTheMouseAndTheStoryDoesNotAdva
     ASSERT_EQ(e.game_mode, mode::click_wait);
     const std::string shown(e.message_text[0].data());
 
-    platform->post_message(Message{.type = MessageType::command, .command = menu_command::full_display});
+    platform->post_message(
+        Message{.type = MessageType::command, .command = menu_command::full_display});
     run_passes(e, 800);
     ASSERT_TRUE(platform->facts().full_display);
     ASSERT_EQ(e.full_screen, 1);

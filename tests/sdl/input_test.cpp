@@ -39,13 +39,15 @@ TEST(SdlInput, ClicksArriveInPictureCoordinatesAtScaleTwoBelowTheBar) {
     EXPECT_EQ(platform->pointer().y, 200);
 
     click_at(facts.x + 2 * 639, facts.y + facts.bar_height, 3);
-    messages = run_until(*platform, [](const Message& m) { return m.type == MessageType::right_up; });
+    messages =
+        run_until(*platform, [](const Message& m) { return m.type == MessageType::right_up; });
     const std::vector<Message> right = of_type(messages, MessageType::right_down);
     ASSERT_EQ(right.size(), 1u);
     EXPECT_EQ(right[0].x, 639);
     EXPECT_EQ(right[0].y, 0);
 
-    // Over the bar the pointer is above the picture, and a click there is the bar's, not the game's.
+    // Over the bar the pointer is above the picture, and a click there is the bar's, not the
+    // game's.
     move_pointer(facts.x + 600, facts.y + 2);
     messages = run_for(*platform, 300);
     EXPECT_LT(platform->pointer().y, 0);
@@ -56,11 +58,13 @@ TEST(SdlInput, KeysBecomeKeyValuesAndAltKeysStayOut) {
     auto platform = open_window({.scale = 1});
     ASSERT_TRUE(platform);
     const SdlWindowFacts facts = platform->facts();
-    move_pointer(facts.x + 320, facts.y + 240);  // the keyboard follows the pointer without a window manager
+    move_pointer(facts.x + 320,
+                 facts.y + 240);  // the keyboard follows the pointer without a window manager
     run_for(*platform, 200);
     ASSERT_TRUE(xdotool("key Escape End F5 F12 a Return alt+x F3"));
     std::vector<Key> got;
-    for (const Message& m : of_type(run_for(*platform, 800), MessageType::key_down)) got.push_back(m.key);
+    for (const Message& m : of_type(run_for(*platform, 800), MessageType::key_down))
+        got.push_back(m.key);
     // Alt and alt+x are the system's keys: nothing of them reaches the game.
     const std::vector<Key> expected{Key::escape, Key::end,   Key::f5,   Key::f12,
                                     Key::other,  Key::other, Key::other};

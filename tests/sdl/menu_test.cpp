@@ -156,9 +156,11 @@ TEST(SdlMenu, AltAndTheFirstLetterOpenAMenu) {
     auto platform = window_with_menu(attached_menu());
     ASSERT_TRUE(platform);
     const SdlWindowFacts facts = platform->facts();
-    move_pointer(facts.x + 320, facts.y + 300);  // the keyboard follows the pointer without a window manager
+    move_pointer(facts.x + 320,
+                 facts.y + 300);  // the keyboard follows the pointer without a window manager
     run_for(*platform, 200);
-    for (const auto& [key, menu] : {std::pair{"alt+c", 1}, std::pair{"alt+m", 0}, std::pair{"alt+o", 2}}) {
+    for (const auto& [key, menu] :
+         {std::pair{"alt+c", 1}, std::pair{"alt+m", 0}, std::pair{"alt+o", 2}}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(xdotool(std::string("key ") + key));
         const std::vector<Message> messages = run_for(*platform, 300);
@@ -241,9 +243,10 @@ TEST(SdlMenu, EscLeavesMenuModeWhichKeepsTheKeysUntilASecondEsc) {
         const char* keys;
         int opened;
     };
-    for (const Case c : {Case{"alt+c Escape alt+o", 2}, Case{"alt+c Escape m", 0},
-                         Case{"alt+o Escape Down", 2}, Case{"alt+m Escape Right Down", 1},
-                         Case{"alt+m Escape Left Return", 2}, Case{"alt+m Escape x y End F12 Down", 0}}) {
+    for (const Case c :
+         {Case{"alt+c Escape alt+o", 2}, Case{"alt+c Escape m", 0}, Case{"alt+o Escape Down", 2},
+          Case{"alt+m Escape Right Down", 1}, Case{"alt+m Escape Left Return", 2},
+          Case{"alt+m Escape x y End F12 Down", 0}}) {
         SCOPED_TRACE(c.keys);
         EXPECT_EQ(keys_to_the_game(press(c.keys)), 0u);
         EXPECT_EQ(platform->facts().menu.open_menu, c.opened);
@@ -305,7 +308,8 @@ TEST(SdlMenu, CheckMarksStandLeftOfTheLabels) {
     const Screenshot shot = capture(facts);
     for (const MenuBarLayout::Item& item : facts.menu.items) {
         SCOPED_TRACE(item.command);
-        const double check_column = dark_share(shot, item.rect.x, item.rect.y, item.rect.h, item.rect.h);
+        const double check_column =
+            dark_share(shot, item.rect.x, item.rect.y, item.rect.h, item.rect.h);
         if (menu.is_checked(item.command)) {
             EXPECT_GT(check_column, 0.05);
         } else {

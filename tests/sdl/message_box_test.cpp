@@ -12,9 +12,9 @@ namespace {
 
 // Shows a box and, after its `frame`-th frame, runs `answer` (an xdotool command line, run in
 // the background while the box waits). The screenshot of that frame goes to `shot`.
-Answer show_box(SdlPlatform& platform, const std::string& answer, Buttons buttons, Icon icon = Icon::none,
-                const std::string& text = "終了します。よろしいですか。", Screenshot* shot = nullptr,
-                SdlWindowFacts* seen = nullptr) {
+Answer show_box(SdlPlatform& platform, const std::string& answer, Buttons buttons,
+                Icon icon = Icon::none, const std::string& text = "終了します。よろしいですか。",
+                Screenshot* shot = nullptr, SdlWindowFacts* seen = nullptr) {
     int frames = 0;
     platform.on_message_box_frame = [&](const SdlWindowFacts& facts) {
         if (++frames != 4) return;
@@ -24,8 +24,8 @@ Answer show_box(SdlPlatform& platform, const std::string& answer, Buttons button
         // A button given by number: click its middle.
         if (answer == "button 1" || answer == "button 2") {
             const Rect& r = facts.box_buttons.at(answer == "button 1" ? 0 : 1);
-            command = "mousemove " + std::to_string(screen_x(facts, r)) + " " + std::to_string(screen_y(facts, r)) +
-                      " sleep 0.2 click 1";
+            command = "mousemove " + std::to_string(screen_x(facts, r)) + " " +
+                      std::to_string(screen_y(facts, r)) + " sleep 0.2 click 1";
         }
         EXPECT_EQ(std::system(("(sleep 0.2; xdotool " + command + ") &").c_str()), 0);
     };
@@ -38,7 +38,8 @@ std::unique_ptr<SdlPlatform> window_with_pointer_inside() {
     auto platform = open_window({.scale = 1});
     if (!platform) return nullptr;
     const SdlWindowFacts facts = platform->facts();
-    move_pointer(facts.x + 600, facts.y + 20);  // the keyboard follows the pointer without a window manager
+    move_pointer(facts.x + 600,
+                 facts.y + 20);  // the keyboard follows the pointer without a window manager
     run_for(*platform, 200);
     return platform;
 }
@@ -50,9 +51,12 @@ TEST(SdlMessageBox, EnterTakesTheFirstButtonAndEscTheWayOut) {
         Answer expected;
     };
     const Case cases[] = {
-        {Buttons::yes_no, "key Return", Answer::yes},   {Buttons::yes_no, "key Escape", Answer::no},
-        {Buttons::ok_cancel, "key Return", Answer::ok}, {Buttons::ok_cancel, "key Escape", Answer::cancel},
-        {Buttons::ok, "key Return", Answer::ok},        {Buttons::ok, "key Escape", Answer::ok},
+        {Buttons::yes_no, "key Return", Answer::yes},
+        {Buttons::yes_no, "key Escape", Answer::no},
+        {Buttons::ok_cancel, "key Return", Answer::ok},
+        {Buttons::ok_cancel, "key Escape", Answer::cancel},
+        {Buttons::ok, "key Return", Answer::ok},
+        {Buttons::ok, "key Escape", Answer::ok},
         {Buttons::ok_cancel, "key KP_Enter", Answer::ok},
     };
     auto platform = window_with_pointer_inside();
@@ -108,9 +112,15 @@ int count_colour(const Screenshot& shot, bool (*want)(int r, int g, int b)) {
     return n;
 }
 
-bool reddish(int r, int g, int b) { return r > 150 && g < 80 && b < 80; }
-bool yellowish(int r, int g, int b) { return r > 200 && g > 160 && b < 80; }
-bool bluish(int r, int g, int b) { return b > 150 && r < 80 && g < 130; }
+bool reddish(int r, int g, int b) {
+    return r > 150 && g < 80 && b < 80;
+}
+bool yellowish(int r, int g, int b) {
+    return r > 200 && g > 160 && b < 80;
+}
+bool bluish(int r, int g, int b) {
+    return b > 150 && r < 80 && g < 130;
+}
 
 TEST(SdlMessageBox, EachIconIsDrawnInItsColour) {
     struct Case {
@@ -131,7 +141,8 @@ TEST(SdlMessageBox, EachIconIsDrawnInItsColour) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.icon));
         Screenshot shot;
-        EXPECT_EQ(show_box(*platform, "key Return", Buttons::ok_cancel, c.icon, "データを初期化します", &shot),
+        EXPECT_EQ(show_box(*platform, "key Return", Buttons::ok_cancel, c.icon,
+                           "データを初期化します", &shot),
                   Answer::ok);
         ASSERT_FALSE(shot.rgb.empty());
         EXPECT_EQ(count_colour(shot, reddish) > 100, c.red);
@@ -149,9 +160,10 @@ TEST(SdlMessageBox, ABoxBeforeTheWindowIsShownShowsItForTheBoxAlone) {
     EXPECT_FALSE(platform.facts().shown);
     SdlWindowFacts during;
     move_pointer(640 + 320, 360 + 240);  // where the fitted window lies on the 1920 by 1200 screen
-    EXPECT_EQ(show_box(platform, "key Escape", Buttons::yes_no, Icon::error,
-                       "画面モード256色以下では正常に動作しません。\n続けますか？", nullptr, &during),
-              Answer::no);
+    EXPECT_EQ(
+        show_box(platform, "key Escape", Buttons::yes_no, Icon::error,
+                 "画面モード256色以下では正常に動作しません。\n続けますか？", nullptr, &during),
+        Answer::no);
     EXPECT_TRUE(during.shown);
     EXPECT_FALSE(platform.facts().shown);
 }

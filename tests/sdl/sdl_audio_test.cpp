@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 using test::TempDir;
 using test::track_wav;
 
-
 void put_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(path.parent_path());
     FILE* f = std::fopen(path.string().c_str(), "wb");
@@ -41,7 +40,7 @@ void expect_length(std::uint32_t msf, double seconds) {
 }
 
 class SdlDisc : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
 
@@ -68,13 +67,13 @@ TEST_F(SdlDisc, FindsTrackFilesByNameInTheMusicFolderFirst) {
 
     const auto wav = track_wav(0.1);
     put_file(dir / "music" / "TRACK03.WAV", wav);
-    put_file(dir / "track03.ogg", wav);         // the music folder comes first
+    put_file(dir / "track03.ogg", wav);  // the music folder comes first
     put_file(dir / "Track05.Flac", wav);
     put_file(dir / "track07.wav", wav);
-    put_file(dir / "track07.mp3", wav);         // .mp3 before .wav
-    put_file(dir / "track08.txt", wav);         // not a track extension
-    put_file(dir / "track9.ogg", wav);          // not two digits
-    put_file(dir / "track20.ogg", wav);         // not a track of the disc
+    put_file(dir / "track07.mp3", wav);           // .mp3 before .wav
+    put_file(dir / "track08.txt", wav);           // not a track extension
+    put_file(dir / "track9.ogg", wav);            // not two digits
+    put_file(dir / "track20.ogg", wav);           // not a track of the disc
     fs::create_directories(dir / "track06.ogg");  // a folder is no file
 
     EXPECT_EQ(audio.track_file(3), dir / "music" / "TRACK03.WAV");
@@ -228,7 +227,8 @@ TEST_F(SdlDisc, WithoutAudioOutputItSaysWhyOnceAndTheDriveIsNamedAfterItsFolder)
     EXPECT_EQ(audio.open("D:"), 0u);
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(told,
-              "mirune: no sound output (Audio target 'no-such-driver' not available); music and sounds stay silent\n");
+              "mirune: no sound output (Audio target 'no-such-driver' not available); music and "
+              "sounds stay silent\n");
 }
 
 // Without a driver named, the sound servers come before ALSA, which prints its own complaints

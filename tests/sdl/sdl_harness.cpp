@@ -12,7 +12,9 @@ namespace mirune::test {
 
 namespace {
 
-bool run_shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool run_shell(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
 
 }  // namespace
 
@@ -29,7 +31,9 @@ std::unique_ptr<SdlPlatform> open_window(SdlOptions options) {
     return platform;
 }
 
-bool xdotool(const std::string& args) { return run_shell("xdotool " + args); }
+bool xdotool(const std::string& args) {
+    return run_shell("xdotool " + args);
+}
 
 void move_pointer(int x, int y) {
     EXPECT_TRUE(xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
@@ -41,8 +45,12 @@ void click_at(int x, int y, int button) {
     EXPECT_TRUE(xdotool("click " + std::to_string(button)));
 }
 
-int screen_x(const SdlWindowFacts& facts, const Rect& r) { return facts.x + r.x + r.w / 2; }
-int screen_y(const SdlWindowFacts& facts, const Rect& r) { return facts.y + r.y + r.h / 2; }
+int screen_x(const SdlWindowFacts& facts, const Rect& r) {
+    return facts.x + r.x + r.w / 2;
+}
+int screen_y(const SdlWindowFacts& facts, const Rect& r) {
+    return facts.y + r.y + r.h / 2;
+}
 
 std::uint32_t Screenshot::at(int x, int y) const {
     const std::size_t i = (std::size_t(y) * width + x) * 3;
@@ -85,7 +93,8 @@ std::vector<Message> run_until(Platform& platform, const std::function<bool(cons
 }
 
 std::vector<Message> run_for(Platform& platform, int ms) {
-    return run_until(platform, [](const Message&) { return false; }, ms);
+    return run_until(
+        platform, [](const Message&) { return false; }, ms);
 }
 
 std::vector<Message> of_type(const std::vector<Message>& messages, MessageType type) {

@@ -31,7 +31,7 @@ int screen_y(const SdlWindowFacts& facts, const Rect& r);
 struct Screenshot {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgb;  // top-down, 3 bytes a pixel
+    std::vector<std::uint8_t> rgb;         // top-down, 3 bytes a pixel
     std::uint32_t at(int x, int y) const;  // 0xRRGGBB
 };
 

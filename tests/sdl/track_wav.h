@@ -30,7 +30,8 @@ inline std::vector<std::uint8_t> track_wav(double seconds) {
     write_u32(&w[40], data);
     for (std::uint32_t i = 0; i < frames; ++i) {
         const auto s = static_cast<std::int16_t>(3000 * std::sin(2 * M_PI * 440.0 * i / rate));
-        for (int c = 0; c < 2; ++c) write_u16(&w[44 + i * 4 + c * 2], static_cast<std::uint16_t>(s));
+        for (int c = 0; c < 2; ++c)
+            write_u16(&w[44 + i * 4 + c * 2], static_cast<std::uint16_t>(s));
     }
     return w;
 }

@@ -13,7 +13,8 @@ namespace {
 
 // What a surface pixel at picture (x, y) must look like on a 24-bit screen: rows bottom-up,
 // 24-bit blue-green-red as it is, 16-bit x1r5g5b5 with each 5-bit channel c as (c << 3) | (c >> 2).
-std::uint32_t expected_rgb(const std::vector<std::uint8_t>& pixels, int bits_per_pixel, int x, int y) {
+std::uint32_t expected_rgb(const std::vector<std::uint8_t>& pixels, int bits_per_pixel, int x,
+                           int y) {
     const int bytes = bits_per_pixel / 8;
     const std::uint8_t* p = pixels.data() + (std::size_t(479 - y) * 640 + x) * bytes;
     if (bytes == 3) return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
@@ -23,14 +24,16 @@ std::uint32_t expected_rgb(const std::vector<std::uint8_t>& pixels, int bits_per
 }
 
 // Counts the picture pixels whose screenshot differs from the frame; reports the first.
-int count_mismatches(const Screenshot& shot, int top, const std::vector<std::uint8_t>& pixels, int bpp) {
+int count_mismatches(const Screenshot& shot, int top, const std::vector<std::uint8_t>& pixels,
+                     int bpp) {
     int mismatches = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             if (shot.at(x, top + y) != expected_rgb(pixels, bpp, x, y)) {
                 if (mismatches++ == 0)
-                    ADD_FAILURE() << "first difference at (" << x << ", " << y << "): shown " << std::hex
-                                  << shot.at(x, top + y) << ", expected " << expected_rgb(pixels, bpp, x, y);
+                    ADD_FAILURE() << "first difference at (" << x << ", " << y << "): shown "
+                                  << std::hex << shot.at(x, top + y) << ", expected "
+                                  << expected_rgb(pixels, bpp, x, y);
             }
     return mismatches;
 }
@@ -62,7 +65,8 @@ TEST_P(PictureDepths, ScreenShowsTheFramePixelForPixelAndOnlyDirtyAreasChange) {
     int wrong = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
-            const bool inside = x >= dirty.x && x < dirty.x + dirty.w && y >= dirty.y && y < dirty.y + dirty.h;
+            const bool inside =
+                x >= dirty.x && x < dirty.x + dirty.w && y >= dirty.y && y < dirty.y + dirty.h;
             if (shot.at(x, y) != expected_rgb(inside ? pixels : before, bpp, x, y)) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
@@ -73,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Sdl, PictureDepths, ::testing::Values(16, 24));
 TEST(SdlWindow, SixteenBitChannelsSpreadToFullRange) {
     // White, black and pure channels; bit 15 is not a colour bit.
     const std::vector<std::pair<unsigned, std::uint32_t>> cases{
-        {0x7FFF, 0xFFFFFF}, {0xFFFF, 0xFFFFFF}, {0x0000, 0x000000}, {0x8000, 0x000000},
-        {0x7C00, 0xFF0000}, {0x03E0, 0x00FF00}, {0x001F, 0x0000FF}, {0x0421, 0x080808},
-        {0x4210, 0x848484}};
+        {0x7FFF, 0xFFFFFF}, {0xFFFF, 0xFFFFFF}, {0x0000, 0x000000},
+        {0x8000, 0x000000}, {0x7C00, 0xFF0000}, {0x03E0, 0x00FF00},
+        {0x001F, 0x0000FF}, {0x0421, 0x080808}, {0x4210, 0x848484}};
     auto platform = open_window({.scale = 1});
     ASSERT_TRUE(platform);
     std::vector<std::uint8_t> pixels(640 * 480 * 2);
@@ -91,7 +95,8 @@ TEST(SdlWindow, SixteenBitChannelsSpreadToFullRange) {
     run_for(*platform, 300);
     const Screenshot shot = capture(platform->facts());
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(shot.at(int(i) * 10 + 5, 5), cases[i].second) << "word " << std::hex << cases[i].first;
+        EXPECT_EQ(shot.at(int(i) * 10 + 5, 5), cases[i].second)
+            << "word " << std::hex << cases[i].first;
 }
 
 TEST(SdlWindow, PresentsOnlyWhenThePictureChanges) {
@@ -188,7 +193,8 @@ TEST(SdlDesktop, FitsAndCentresTheWindowAndReportsTheDesktop) {
 
 TEST(SdlDesktop, AScaleTooLargeForTheDesktopGivesWayToTheLargestThatFitsAndSaysSo) {
     // The test server's screen of 1920 by 1200 holds 1280 by 960 and the bar, not 1920 by 1440.
-    for (const auto& [asked, taken] : {std::pair{3, 2}, std::pair{16, 2}, std::pair{2, 2}, std::pair{1, 1}}) {
+    for (const auto& [asked, taken] :
+         {std::pair{3, 2}, std::pair{16, 2}, std::pair{2, 2}, std::pair{1, 1}}) {
         SCOPED_TRACE(asked);
         testing::internal::CaptureStderr();
         auto platform = open_window({.scale = asked});
@@ -208,9 +214,11 @@ TEST(SdlDesktop, AScaleTooLargeForTheDesktopGivesWayToTheLargestThatFitsAndSaysS
         if (asked == taken) {
             EXPECT_EQ(told, "");
         } else {
-            EXPECT_EQ(told, "mirune: --scale " + std::to_string(asked) +
-                                " makes a window larger than the desktop (1920x1200); the window takes scale " +
-                                std::to_string(taken) + ", the largest that fits\n");
+            EXPECT_EQ(
+                told,
+                "mirune: --scale " + std::to_string(asked) +
+                    " makes a window larger than the desktop (1920x1200); the window takes scale " +
+                    std::to_string(taken) + ", the largest that fits\n");
         }
     }
 }
@@ -248,7 +256,8 @@ TEST(SdlDesktop, FullDisplayScalesThePictureToTheScreenAndBack) {
 
     // A click at the screen's centre is the picture's centre.
     click_at(960, 600);
-    messages = run_until(*platform, [](const Message& m) { return m.type == MessageType::left_up; });
+    messages =
+        run_until(*platform, [](const Message& m) { return m.type == MessageType::left_up; });
     const std::vector<Message> downs = of_type(messages, MessageType::left_down);
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0].x, 320);
@@ -272,7 +281,8 @@ TEST(SdlDesktop, FullDisplayScalesThePictureToTheScreenAndBack) {
     EXPECT_NE(with_bar.at(960, bar - 1), 0xFFFFFFu);  // the bar, not the picture
     EXPECT_EQ(with_bar.at(960, bar + 1), 0xFFFFFFu);
     click_at(960, bar + 600);
-    messages = run_until(*platform, [](const Message& m) { return m.type == MessageType::left_up; });
+    messages =
+        run_until(*platform, [](const Message& m) { return m.type == MessageType::left_up; });
     ASSERT_EQ(of_type(messages, MessageType::left_down).size(), 1u);
     EXPECT_EQ(of_type(messages, MessageType::left_down)[0].y, 240);
     menu.attached = false;

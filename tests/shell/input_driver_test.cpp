@@ -20,13 +20,16 @@ std::filesystem::path write_input(const test::TempDir& dir, const std::string& t
 
 TEST(InputFile, BadLinesAreReportedWithTheirNumber) {
     test::TempDir dir;
-    struct Case { const char* text; const char* expected; };
-    for (Case c : {Case{"wait 10\nfly 3\n", ":2: unknown instruction 'fly'"},
-                   Case{"# comment\n\nclick 1\n", ":3: 'click' takes 2 argument(s)"},
-                   Case{"key Tab\n", ":1: unknown key 'Tab'"},
-                   Case{"wait -5\n", ":1: expected a number"},
-                   Case{"answer maybe\n", ":1: unknown answer 'maybe'"},
-                   Case{"shot ../x.png\n", ":1: a screenshot name is a plain file name"}}) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    for (Case c :
+         {Case{"wait 10\nfly 3\n", ":2: unknown instruction 'fly'"},
+          Case{"# comment\n\nclick 1\n", ":3: 'click' takes 2 argument(s)"},
+          Case{"key Tab\n", ":1: unknown key 'Tab'"}, Case{"wait -5\n", ":1: expected a number"},
+          Case{"answer maybe\n", ":1: unknown answer 'maybe'"},
+          Case{"shot ../x.png\n", ":1: a screenshot name is a plain file name"}}) {
         std::vector<InputLine> lines;
         std::string error;
         EXPECT_FALSE(parse_input_file(write_input(dir, c.text), lines, error)) << c.text;
@@ -40,7 +43,8 @@ TEST(InputFile, BadLinesAreReportedWithTheirNumber) {
 TEST(InputFile, RunPrintsEveryMessageBoxAndEndsOnQuit) {
     EngineHarness h;
     h.write_game("*101-10\n");
-    const auto path = write_input(h.dir, "answer cancel\nwait 500\nclose\nanswer ok\nclose\nwait 100\nshot never.png\n");
+    const auto path = write_input(
+        h.dir, "answer cancel\nwait 500\nclose\nanswer ok\nclose\nwait 100\nshot never.png\n");
     std::vector<InputLine> lines;
     std::string error;
     ASSERT_TRUE(parse_input_file(path, lines, error)) << error;
@@ -83,7 +87,8 @@ TEST(InputFile, AFailedStartUpRunsTheLinesToTheEndAndExitsWithOne) {
     ASSERT_TRUE(parse_input_file(path, lines, error)) << error;
     std::ostringstream out;
     EXPECT_EQ(run_input_file(h.e(), h.platform, lines, h.dir / "shots", out), 1);
-    EXPECT_EQ(out.str(), "box ゲーム開始不能 | シナリオファイルが読めません\\n終了します。 -> ok\n");
+    EXPECT_EQ(out.str(),
+              "box ゲーム開始不能 | シナリオファイルが読めません\\n終了します。 -> ok\n");
     // The window was taken down by the first pass, which ended the run.
     EXPECT_TRUE(h.e().quit);
     EXPECT_FALSE(std::filesystem::exists(h.dir / "shots" / "never.png"));

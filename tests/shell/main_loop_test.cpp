@@ -54,16 +54,16 @@ TEST(MainLoop, WhatRunsDependsOnTheState) {
     const Case cases[] = {
         {"story", mode::story, wait::none, 0, 0, 0, true, true, false, true, false},
         {"transition pending", mode::story, wait::none, 13, 0, 0, true, false, false, false, true},
-        {"transition in a batch", mode::story, wait::none, 13, 1, 0,
-         true, false, false, true, false},
+        {"transition in a batch", mode::story, wait::none, 13, 1, 0, true, false, false, true,
+         false},
         {"click wait", mode::click_wait, wait::click, 0, 0, 0, true, true, true, false, false},
-        {"click wait released by skip", mode::click_wait, wait::none, 0, 0, 0,
-         true, true, true, true, false},
-        {"click wait, window hidden", mode::click_wait, wait::click, 0, 0, 3,
-         true, true, false, false, false},
+        {"click wait released by skip", mode::click_wait, wait::none, 0, 0, 0, true, true, true,
+         true, false},
+        {"click wait, window hidden", mode::click_wait, wait::click, 0, 0, 3, true, true, false,
+         false, false},
         {"choice list", mode::story, wait::choice, 0, 0, 0, true, true, true, false, false},
-        {"shutting down", mode::shutting_down, wait::none, 0, 0, 0,
-         false, false, false, false, false},
+        {"shutting down", mode::shutting_down, wait::none, 0, 0, 0, false, false, false, false,
+         false},
     };
     for (const Case& c : cases) {
         HeadlessPlatform::Options o;

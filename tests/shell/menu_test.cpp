@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/game_modes.h"
+#include "engine/menu.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "formats/sjis.h"
-#include "engine/menu.h"
 #include "resources/menu_resource.h"
 #include "savedata/confirm_kinds.h"
 #include "shell/window_proc.h"
@@ -140,9 +140,9 @@ TEST(MenuCommands, CheckMarksFollowTheSettingsOnePerPair) {
     e.fade_speed = 1;
     command(e, menu_command::high_speed);
     const MenuModel& m = h->platform.menu;
-    for (int on : {menu_command::eternal_skip, menu_command::music_off,
-                   menu_command::normal_display, menu_command::speedy_fade,
-                   menu_command::high_speed})
+    for (int on :
+         {menu_command::eternal_skip, menu_command::music_off, menu_command::normal_display,
+          menu_command::speedy_fade, menu_command::high_speed})
         EXPECT_TRUE(m.is_checked(on)) << on;
     for (int off : {menu_command::normal_skip, menu_command::music_on, menu_command::full_display,
                     menu_command::normal_fade, menu_command::normal_speed})
@@ -152,13 +152,11 @@ TEST(MenuCommands, CheckMarksFollowTheSettingsOnePerPair) {
     e.music_state = music_state::playing;
     e.fade_speed = 0;
     command(e, menu_command::normal_speed);
-    for (int on : {menu_command::normal_skip, menu_command::music_on,
-                   menu_command::normal_display, menu_command::normal_fade,
-                   menu_command::normal_speed})
+    for (int on : {menu_command::normal_skip, menu_command::music_on, menu_command::normal_display,
+                   menu_command::normal_fade, menu_command::normal_speed})
         EXPECT_TRUE(m.is_checked(on)) << on;
-    for (int off : {menu_command::eternal_skip, menu_command::music_off,
-                    menu_command::full_display, menu_command::speedy_fade,
-                    menu_command::high_speed})
+    for (int off : {menu_command::eternal_skip, menu_command::music_off, menu_command::full_display,
+                    menu_command::speedy_fade, menu_command::high_speed})
         EXPECT_FALSE(m.is_checked(off)) << off;
 }
 
@@ -191,11 +189,11 @@ TEST(MenuCommands, QuestionsOpenTheConfirmationBox) {
         const char* text;
         int kind;
     };
-    for (Case c : {Case{menu_command::data_format, 0, "データを初期化します", confirm::erase_all},
-                   Case{menu_command::return_title, 0, "タイトルに戻ります",
-                        confirm::return_to_title},
-                   Case{menu_command::return_title, 1, "回想ﾒﾆｭｰに戻ります",
-                        confirm::return_to_recollection}}) {
+    for (Case c :
+         {Case{menu_command::data_format, 0, "データを初期化します", confirm::erase_all},
+          Case{menu_command::return_title, 0, "タイトルに戻ります", confirm::return_to_title},
+          Case{menu_command::return_title, 1, "回想ﾒﾆｭｰに戻ります",
+               confirm::return_to_recollection}}) {
         auto h = started();
         Engine& e = h->e();
         e.game_mode = mode::click_wait;

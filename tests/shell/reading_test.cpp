@@ -80,12 +80,9 @@ TEST(Reading, AnInputFileRunPrintsWhatTheReaderWasShown) {
                                           "click 300 200\n"
                                           "wait 1500\n");
         const std::vector<std::string> expected{
-            "message [] 最初のメッセージです。",
-            "message [ミルネ] 二番目のメッセージ。",
-            "choices 1 右へ行く | 2 左へ行く",
-            "choice 2 左へ行く",
-            "message [] 左へ行きました。",
-            "large [] おわり",
+            "message [] 最初のメッセージです。", "message [ミルネ] 二番目のメッセージ。",
+            "choices 1 右へ行く | 2 左へ行く",   "choice 2 左へ行く",
+            "message [] 左へ行きました。",       "large [] おわり",
         };
         EXPECT_EQ(lines_of(out), expected) << depth;
         EXPECT_EQ(h.e().game_mode, mode::click_wait);  // waiting for a click after the large text

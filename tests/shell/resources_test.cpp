@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "resources/icon_art.h"
 #include "graphics/blits.h"
+#include "resources/icon_art.h"
 #include "resources/icons.h"
 
 namespace mirune {

@@ -76,7 +76,8 @@ TEST(StartUp, LowDepthDesktopAsksBeforeTheWindowShows) {
         h.platform.queue_answer(Answer::no);
         EXPECT_FALSE(h.start());
         ASSERT_EQ(h.platform.boxes.size(), 1u);
-        EXPECT_EQ(h.platform.boxes[0].text, "画面モード256色以下では正常に動作しません。\n続けますか？");
+        EXPECT_EQ(h.platform.boxes[0].text,
+                  "画面モード256色以下では正常に動作しません。\n続けますか？");
         EXPECT_EQ(h.platform.boxes[0].caption, "画面モードチェック");
         EXPECT_EQ(h.platform.boxes[0].buttons, Buttons::yes_no);
         EXPECT_EQ(h.platform.boxes[0].icon, Icon::error);

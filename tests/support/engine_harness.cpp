@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "formats/script_source.h"
 #include "formats/little_endian.h"
 #include "formats/scramble.h"
+#include "formats/script_source.h"
 #include "graphics/surfaces.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
@@ -71,7 +71,8 @@ void write_bmp(const TempDir& dir, std::string_view name, int width, int height,
 }
 
 void write_kept_pictures(const TempDir& dir) {
-    write_bbm(dir, "p_meswin", 520, 136, [](int x, int y) { return std::uint16_t((x + y) & 0x7FFF); });
+    write_bbm(dir, "p_meswin", 520, 136,
+              [](int x, int y) { return std::uint16_t((x + y) & 0x7FFF); });
     write_bbm(dir, "pmeswinl", 80, 80, [](int x, int y) { return std::uint16_t(x * 31 + y); });
     write_bbm(dir, "pvideop2", 160, 120, [](int x, int) { return std::uint16_t(x); });
 }
@@ -93,7 +94,9 @@ void EngineHarness::write_game(std::string_view script) {
     write_script(dir, script);
 }
 
-bool EngineHarness::start() { return start_up(*engine) == StartUp::ready; }
+bool EngineHarness::start() {
+    return start_up(*engine) == StartUp::ready;
+}
 
 void EngineHarness::pass(int count) {
     platform.set_wait_limit(platform.now_ms());  // a pass at this instant: the clock stays
@@ -105,6 +108,8 @@ void EngineHarness::run_for(std::uint32_t ms) {
     run_headless_until(*engine, platform, platform.now_ms() + ms);
 }
 
-void EngineHarness::drain() { run_headless_messages(*engine, platform); }
+void EngineHarness::drain() {
+    run_headless_messages(*engine, platform);
+}
 
 }  // namespace mirune::test

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_platform.h"
 #include "engine/engine.h"
+#include "platform/headless/headless_platform.h"
 #include "support/temp_dir.h"
 
 namespace mirune::test {

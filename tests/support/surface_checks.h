@@ -20,7 +20,8 @@ inline bool same_rect(const Surface& a, const Surface& b, const Rect& r) {
 
 // The one-pixel ring just outside the rectangle is the same in both surfaces.
 inline bool same_ring_around(const Surface& a, const Surface& b, const Rect& r) {
-    return same_rect(a, b, {r.x - 1, r.y - 1, r.w + 2, 1}) && same_rect(a, b, {r.x - 1, r.y + r.h, r.w + 2, 1}) &&
+    return same_rect(a, b, {r.x - 1, r.y - 1, r.w + 2, 1}) &&
+           same_rect(a, b, {r.x - 1, r.y + r.h, r.w + 2, 1}) &&
            same_rect(a, b, {r.x - 1, r.y, 1, r.h}) && same_rect(a, b, {r.x + r.w, r.y, 1, r.h});
 }
 
@@ -45,14 +46,15 @@ inline void paint_rect(Surface& s, const Rect& r, std::uint32_t rgb) {
 }
 
 // Every pixel of the rectangle of a 24-bit surface is 0xRRGGBB; if not, the first that is not.
-inline ::testing::AssertionResult all_pixels_are(const Surface& s, const Rect& r, std::uint32_t rgb) {
+inline ::testing::AssertionResult all_pixels_are(const Surface& s, const Rect& r,
+                                                 std::uint32_t rgb) {
     for (int y = r.y; y < r.y + r.h; ++y)
         for (int x = r.x; x < r.x + r.w; ++x) {
             const std::uint8_t* p = s.at(x, y);
             const std::uint32_t got = std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
             if (got != rgb)
-                return ::testing::AssertionFailure()
-                       << "(" << x << ", " << y << ") is 0x" << std::hex << got << ", not 0x" << rgb;
+                return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is 0x"
+                                                     << std::hex << got << ", not 0x" << rgb;
         }
     return ::testing::AssertionSuccess();
 }

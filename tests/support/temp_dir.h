@@ -1,16 +1,16 @@
 #pragma once
 // A fresh folder for one test, removed when the test ends.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <cstdint>
 
 namespace mirune::test {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -22,7 +22,7 @@ public:
     void write(std::string_view name, const std::vector<std::uint8_t>& bytes) const;
     std::vector<std::uint8_t> read(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

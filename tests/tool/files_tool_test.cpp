@@ -43,7 +43,8 @@ TEST(ToolPictureInfo, TellsFormSizeDepthAndCompressionFromTheBytes) {
     const Case cases[] = {
         {"a.bmp", PictureForm::bmp, "form: .bmp (24-bit, plain)", "depth: 24 bits", false},
         {"a.BBM", PictureForm::bbm, "form: .BBM (16-bit, masked head)", "depth: 16 bits", false},
-        {"a.zbm", PictureForm::zbm, "form: .zbm (16-bit, masked head, SZDD-compressed)", "depth: 16 bits", true},
+        {"a.zbm", PictureForm::zbm, "form: .zbm (16-bit, masked head, SZDD-compressed)",
+         "depth: 16 bits", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,21 +56,24 @@ TEST(ToolPictureInfo, TellsFormSizeDepthAndCompressionFromTheBytes) {
         EXPECT_NE(run.out.find(c.form_line), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("size: 32 x 20"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(c.depth), std::string::npos) << run.out;
-        const std::string compressed = c.compressed ? "compressed: yes, " + std::to_string(file.size()) +
-                                                          " bytes expanding to " +
-                                                          std::to_string(write_bbm_picture(image).size())
-                                                    : "compressed: no, " + std::to_string(file.size()) + " bytes";
+        const std::string compressed =
+            c.compressed
+                ? "compressed: yes, " + std::to_string(file.size()) + " bytes expanding to " +
+                      std::to_string(write_bbm_picture(image).size())
+                : "compressed: no, " + std::to_string(file.size()) + " bytes";
         EXPECT_NE(run.out.find(compressed), std::string::npos) << run.out;
     }
 
-    // Bytes of another form than the name says; uncompressed 16-bit bytes under ".zbm" are read right.
+    // Bytes of another form than the name says; uncompressed 16-bit bytes under ".zbm" are read
+    // right.
     dir.write("wrong.BBM", write_bmp_picture(image));
     dir.write("wrong.bmp", write_zbm_picture(image));
     dir.write("plain.zbm", write_bbm_picture(image));
     for (const char* name : {"wrong.BBM", "wrong.bmp"}) {
         const ToolRun run = run_tool(dir, std::string("picture info ") + name);
         EXPECT_EQ(run.status, 0);
-        EXPECT_NE(run.err.find(std::string("warning: ") + name + ": the game reads a file of this name as"),
+        EXPECT_NE(run.err.find(std::string("warning: ") + name +
+                               ": the game reads a file of this name as"),
                   std::string::npos)
             << run.err;
     }
@@ -98,7 +102,8 @@ Bytes mixed_data() {
     Bytes data;
     for (int i = 0; i < 9000; ++i) data.push_back(static_cast<std::uint8_t>((i * 7919) >> 5));
     data.insert(data.end(), 300, ' ');
-    for (int i = 0; i < 5000; ++i) data.push_back(static_cast<std::uint8_t>(i % 251 < 40 ? 'a' + i % 3 : i));
+    for (int i = 0; i < 5000; ++i)
+        data.push_back(static_cast<std::uint8_t>(i % 251 < 40 ? 'a' + i % 3 : i));
     const Bytes copy(data.begin() + 100, data.begin() + 5100);
     data.insert(data.end(), copy.begin(), copy.end());
     return data;
@@ -113,7 +118,10 @@ TEST(ToolLz, PackOutputExpandsWithMsexpand) {
         dir.write("data", data);
         ASSERT_EQ(run_tool(dir, "lz pack data data.sz_").status, 0);
         EXPECT_EQ(dir.read("data.sz_"), write_szdd(data));
-        ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && msexpand < data.sz_ > expanded").c_str()), 0);
+        ASSERT_EQ(
+            std::system(
+                ("cd '" + dir.path().string() + "' && msexpand < data.sz_ > expanded").c_str()),
+            0);
         EXPECT_EQ(dir.read("expanded"), data);
     }
 }
@@ -127,7 +135,10 @@ TEST(ToolLz, MscompressOutputUnpacksAndReadsAsAPicture) {
     for (const Bytes& data : {mixed_data(), bbm, bytes_of("sixteen bytes...")}) {
         SCOPED_TRACE(data.size());
         dir.write("data", data);
-        ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && rm -f data_ && mscompress data > /dev/null").c_str()), 0);
+        ASSERT_EQ(std::system(("cd '" + dir.path().string() +
+                               "' && rm -f data_ && mscompress data > /dev/null")
+                                  .c_str()),
+                  0);
         ASSERT_TRUE(has_szdd_signature(dir.read("data_")));
         const ToolRun run = run_tool(dir, "lz unpack data_ unpacked");
         ASSERT_EQ(run.status, 0) << run.err;
@@ -136,7 +147,10 @@ TEST(ToolLz, MscompressOutputUnpacksAndReadsAsAPicture) {
 
     // A ".zbm" picture compressed by mscompress: topng gives back its pixels.
     dir.write("pic.BBM", bbm);
-    ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && mscompress pic.BBM > /dev/null && mv pic.BBM_ pic.zbm").c_str()), 0);
+    ASSERT_EQ(std::system(("cd '" + dir.path().string() +
+                           "' && mscompress pic.BBM > /dev/null && mv pic.BBM_ pic.zbm")
+                              .c_str()),
+              0);
     ASSERT_EQ(run_tool(dir, "topng pic.zbm back.png").status, 0);
     ASSERT_EQ(run_tool(dir, "topng pic.BBM from_bbm.png").status, 0);
     const auto back = read_png(dir.read("back.png"));
@@ -182,13 +196,17 @@ TEST(ToolSaveJson, GivesSlotsSettingsAndFlagsAsOneObject) {
 
     const ToolRun run = run_tool(dir, "save --json mirune.sav");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("{\n  \"file\": \"mirune.sav\",\n  \"bytes\": 4664,\n  \"slots\": [\n", 0), 0u) << run.out;
-    for (const char* part : {"{\"slot\": 1, \"used\": false},\n", "\"slot\": 3,\n      \"used\": true,",
-                             "\"saved\": \"01/02/03 04:05\"", "\"script_position\": 1234", "\"subject\": 2",
-                             "\"speaker\": \"ミ\\\"\\\\\"", "{\"picture\": \"\", \"x\": -8, \"y\": 0}",
-                             "\"choice_counts\": [[1, 2, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0]]",
-                             "\"story_flags\": {\"7\": 1, \"9\": 2}\n", "{\"slot\": 10, \"used\": false}\n  ],",
-                             "\"text_speed\": 2,", "\"seen_flags\": {\"140\": 1}\n  }\n}\n"})
+    EXPECT_EQ(
+        run.out.rfind("{\n  \"file\": \"mirune.sav\",\n  \"bytes\": 4664,\n  \"slots\": [\n", 0),
+        0u)
+        << run.out;
+    for (const char* part :
+         {"{\"slot\": 1, \"used\": false},\n", "\"slot\": 3,\n      \"used\": true,",
+          "\"saved\": \"01/02/03 04:05\"", "\"script_position\": 1234", "\"subject\": 2",
+          "\"speaker\": \"ミ\\\"\\\\\"", "{\"picture\": \"\", \"x\": -8, \"y\": 0}",
+          "\"choice_counts\": [[1, 2, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0]]",
+          "\"story_flags\": {\"7\": 1, \"9\": 2}\n", "{\"slot\": 10, \"used\": false}\n  ],",
+          "\"text_speed\": 2,", "\"seen_flags\": {\"140\": 1}\n  }\n}\n"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
     EXPECT_EQ(run_tool(dir, "save mirune.sav --json").out, run.out);
     EXPECT_EQ(run_tool(dir, "save --json").status, 2);

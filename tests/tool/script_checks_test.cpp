@@ -28,30 +28,39 @@ struct Finding {
 TEST(ToolScriptChecks, WhatTheEngineWouldGetWrongIsAnErrorWithItsLine) {
     const std::string choices2 = "QS2,1,1\n";
     const Finding cases[] = {
-        {"G112-10\n", "line 1: ", "\"G\" names the label \"112-10\", which the script does not define"},
+        {"G112-10\n",
+         "line 1: ", "\"G\" names the label \"112-10\", which the script does not define"},
         {"*here\n\"a\nXthere\n", "line 3: ", "\"X\" names the label \"there\""},
-        {"G101-10xy\n", "line 1: ", "\"G\" names the label \"101-10xy\", longer than the 7 characters a label has: the "
-                                   "engine goes on at the start of the script"},
-        {"*1234567\nG1234567x\n", "line 2: ", "\"G\" names the label \"1234567x\", longer than the 7 characters a "
-                                              "label has: the engine goes on at label \"1234567\""},
+        {"G101-10xy\n", "line 1: ",
+         "\"G\" names the label \"101-10xy\", longer than the 7 characters a label has: the "
+         "engine goes on at the start of the script"},
+        {"*1234567\nG1234567x\n", "line 2: ",
+         "\"G\" names the label \"1234567x\", longer than the 7 characters a "
+         "label has: the engine goes on at label \"1234567\""},
         {"FS1\n?1,nowhere\n", "line 2: ", "\"?\" names the label \"nowhere\""},
         {"QS1,1\nQPa\nQA1-1\nQXnowhere,1\n", "line 4: ", "\"QX\" names the label \"nowhere\""},
-        {"$ scene 5 is seen\nZ145\n", "line 2: ", "seen flag 145 makes recollection scene 5 available, but no label \"999-05\""},
+        {"$ scene 5 is seen\nZ145\n",
+         "line 2: ", "seen flag 145 makes recollection scene 5 available, but no label \"999-05\""},
         {"FS161\n", "line 1: ", "\"FS\": flag 161 is outside 0 to 160"},
         {"FC-1\n", "line 1: ", "\"FC\": flag -1 is outside"},
         {"?200,101-10\n", "line 1: ", "\"?\": flag 200 is outside"},
         {"Z999\n", "line 1: ", "\"Z\": flag 999 is outside"},
         {"FSone\n", "line 1: ", "\"FS\": the flag number \"one\" is not a number"},
-        {choices2 + "QP" + repeated("あ", 28) + ",b\nQA1-1\nQE\nQA2-1\nQE\n", "line 2: ",
-         "choice 1 \"" + repeated("あ", 28) + "\" has 56 bytes, more than the 54"},
-        {"!あいうえお\"text\n", "line 1: ", "the speaker name \"あいうえお\" has 10 bytes, more than the 8"},
+        {choices2 + "QP" + repeated("あ", 28) + ",b\nQA1-1\nQE\nQA2-1\nQE\n",
+         "line 2: ", "choice 1 \"" + repeated("あ", 28) + "\" has 56 bytes, more than the 54"},
+        {"!あいうえお\"text\n",
+         "line 1: ", "the speaker name \"あいうえお\" has 10 bytes, more than the 8"},
         {"[かきくけこ@text\n", "line 1: ", "the speaker name \"かきくけこ\" has 10 bytes"},
-        {"[ァ@text\n", "line 1: ", "the speaker name ends inside \"ァ\", whose second byte is \"@\""},
+        {"[ァ@text\n",
+         "line 1: ", "the speaker name ends inside \"ァ\", whose second byte is \"@\""},
         {"!name text\n", "line 1: ", "no \"\"\" after the speaker name on this line"},
-        {choices2 + "QPa,b\nQA1-1\nQE\n", "line 2: ", "no answer section \"QA2-1\" can be found after the choice list"},
+        {choices2 + "QPa,b\nQA1-1\nQE\n",
+         "line 2: ", "no answer section \"QA2-1\" can be found after the choice list"},
         {"QS1,2\nQPa\nQA1-1\nQE\n", "line 2: ", "no answer section \"QA1-2\" can be found"},
-        {choices2 + "QPa\nQA1-1\nQE\n", "line 2: ", "the choice list has 1 texts, but the question set at line 1 defines 2"},
-        {choices2 + "QPa,b\nQA1-1\nQXnext,1\nQA2-1\nQE\n*next\n", "line 4: ", "\"QX\" gives 1 requirements"},
+        {choices2 + "QPa\nQA1-1\nQE\n",
+         "line 2: ", "the choice list has 1 texts, but the question set at line 1 defines 2"},
+        {choices2 + "QPa,b\nQA1-1\nQXnext,1\nQA2-1\nQE\n*next\n",
+         "line 4: ", "\"QX\" gives 1 requirements"},
         {"QS2,1\n", "line 1: ", "\"QS\" names 2 choices but gives 1 limits"},
         {"QS5,1,1,1,1,1\n", "line 1: ", "a question set has 1 to 4 choices"},
         {"QS1,0\n", "line 1: ", "\"QS\": the limit of choice 1 must be 1 or more"},
@@ -60,11 +69,13 @@ TEST(ToolScriptChecks, WhatTheEngineWouldGetWrongIsAnErrorWithItsLine) {
         {"CF3\n", "line 1: ", "\"CF\" takes 2 arguments (effect, picture), this line gives 1"},
         {"CM0,0,2,pic\n", "line 1: ", "\"CM\" takes 5 arguments"},
         {"SR0,6,1\n", "line 1: ", "\"SR\" takes 2 arguments"},
-        {"CF0,abcdefghijklmnop\n", "line 1: ", "\"CF\": the picture name \"abcdefghijklmnop\" has 16 bytes"},
+        {"CF0,abcdefghijklmnop\n",
+         "line 1: ", "\"CF\": the picture name \"abcdefghijklmnop\" has 16 bytes"},
         {"WK0\n", "line 1: ", "\"WK\" waits 1 second or more"},
         {"\"ab\rcd\n", "line 1: ", "a carriage return inside the line"},
         {std::string("\"ab\0cd\n", 7), "line 1: ", "a zero byte: the story stops there"},
-        {"ス\n", "line 1: ", "the second byte of \"ス\" outside a text is read as the command \"X\""},
+        {"ス\n",
+         "line 1: ", "the second byte of \"ス\" outside a text is read as the command \"X\""},
     };
     for (const Finding& c : cases) {
         SCOPED_TRACE(c.source);
@@ -72,7 +83,8 @@ TEST(ToolScriptChecks, WhatTheEngineWouldGetWrongIsAnErrorWithItsLine) {
         dir.write("bad.txt", bytes_of(c.source + std::string(program_labels)));
         const ToolRun run = run_tool(dir, "script bad.txt game");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find("mirune-tool: bad.txt: " + c.where + c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("mirune-tool: bad.txt: " + c.where + c.message), std::string::npos)
+            << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "game/scene00.bdt"));
     }
 }
@@ -97,15 +109,19 @@ TEST(ToolScriptChecks, TheProgramsOwnLabelsAreNamedWhenMissing) {
 
 TEST(ToolScriptChecks, WhatTheEngineShowsOtherwiseIsAWarningWithItsLine) {
     const Finding cases[] = {
-        {'"' + repeated("あ", 90) + "\n", "line 1: ", "the message is over 4 lines of 42 bytes: \"ああ"},
-        {"*a\n@" + repeated("い", 21) + "\n", "line 2: ", "the message is over 2 lines of 20 bytes: \"い\" is dropped"},
-        {"!x\"a" + repeated("う", 21) + "\n", "line 1: ", "message line 1 is over its width of 42 bytes: \"う\" is cut in two"},
+        {'"' + repeated("あ", 90) + "\n",
+         "line 1: ", "the message is over 4 lines of 42 bytes: \"ああ"},
+        {"*a\n@" + repeated("い", 21) + "\n",
+         "line 2: ", "the message is over 2 lines of 20 bytes: \"い\" is dropped"},
+        {"!x\"a" + repeated("う", 21) + "\n",
+         "line 1: ", "message line 1 is over its width of 42 bytes: \"う\" is cut in two"},
         {"hello\n", "line 1: ", "\"hello\" is no command: the engine skips it"},
         {"Mx\n", "line 1: ", "\"Mx\" is no command"},
         {'$' + std::string(210, 'c') + "\n", "line 1: ", "the comment is over 200 bytes"},
         {"{CF0,bg\n}\n", "line 1: ", "\"{\" takes the byte after it along"},
         {"Sato\n", "line 1: ", "\"Sat\" is no command: the engine opens a batch there"},
-        {"!Bob\"hello\n", "line 1: ", "the speaker name \"Bob\" begins with \"B\", which stands for a preset name"},
+        {"!Bob\"hello\n",
+         "line 1: ", "the speaker name \"Bob\" begins with \"B\", which stands for a preset name"},
         {"QS2,1,1\nQPyes,Go on\nQA1-1\nQE\nQA2-1\nQE\n", "line 2: ",
          "choice 2 \"Go on\": the letters A to I stand for preset names and do not show"},
     };
@@ -115,7 +131,9 @@ TEST(ToolScriptChecks, WhatTheEngineShowsOtherwiseIsAWarningWithItsLine) {
         dir.write("odd.txt", bytes_of(c.source + std::string(program_labels)));
         const ToolRun run = run_tool(dir, "script odd.txt game");
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.err.find("mirune-tool: warning: odd.txt: " + c.where + c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("mirune-tool: warning: odd.txt: " + c.where + c.message),
+                  std::string::npos)
+            << run.err;
         EXPECT_TRUE(std::filesystem::exists(dir / "game/scene00.bdt"));
     }
 }
@@ -124,16 +142,24 @@ TEST(ToolScriptChecks, AScriptWithinEveryLimitCompilesWithoutAWord) {
     // Each text at its limit: four full message lines, each taking a closing mark; a speaker name
     // of 8 bytes; a choice text of 54; flags 0 and 160; every answer section of a question loop.
     const std::string line = repeated("え", 21) + "。";
-    const std::string source = "$ at the limits\n"
-                               "!おおおお\"" + line + line + line + line + "\n"
-                               "[かかかか@" + repeated("き", 10) + "、" + repeated("く", 10) + "\n"
-                               "FS0\nFC160\nZ140\n?160,999-00\n"
-                               "QS2,1,2\n"
-                               "QP" + repeated("け", 27) + ",b\n"
-                               "QA1-1\nQE\nQA2-1\nQE\nQA2-2\nQX101-11,1,2\n"
-                               "(a comment\nover two lines)\n"
-                               "{\nCF0,BLACK\nCM0,0,2,0,ch\n}\nSR0,6\nWK1\nMP3\nMS\nEF3\nC0\nE\n"
-                               "*999-00\nR9\n" + std::string(program_labels);
+    const std::string source =
+        "$ at the limits\n"
+        "!おおおお\"" +
+        line + line + line + line +
+        "\n"
+        "[かかかか@" +
+        repeated("き", 10) + "、" + repeated("く", 10) +
+        "\n"
+        "FS0\nFC160\nZ140\n?160,999-00\n"
+        "QS2,1,2\n"
+        "QP" +
+        repeated("け", 27) +
+        ",b\n"
+        "QA1-1\nQE\nQA2-1\nQE\nQA2-2\nQX101-11,1,2\n"
+        "(a comment\nover two lines)\n"
+        "{\nCF0,BLACK\nCM0,0,2,0,ch\n}\nSR0,6\nWK1\nMP3\nMS\nEF3\nC0\nE\n"
+        "*999-00\nR9\n" +
+        std::string(program_labels);
     TempDir dir;
     dir.write("story.txt", bytes_of(source));
     const ToolRun run = run_tool(dir, "script story.txt game");
@@ -148,12 +174,16 @@ TEST(ToolScriptChecks, PicturesTheGameFolderDoesNotHoldAreNamed) {
     dir.write("game/ch.BBM", {});
     dir.write("game/wide.bmp", {});
     dir.write("game/PE_06.zbm", {});
-    dir.write("story.txt", bytes_of("CF0,bg\nCM0,0,2,0,ch\nCF0,wide\nCM0,0,2,0,gone\nCF0,BLACK\nSR0,6\nSR0,7\nSR0,8\n"
-                                    "CF0,gone\n" + std::string(program_labels)));
+    dir.write(
+        "story.txt",
+        bytes_of("CF0,bg\nCM0,0,2,0,ch\nCF0,wide\nCM0,0,2,0,gone\nCF0,BLACK\nSR0,6\nSR0,7\nSR0,8\n"
+                 "CF0,gone\n" +
+                 std::string(program_labels)));
     const ToolRun run = run_tool(dir, "script story.txt out --pictures game");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
-              "mirune-tool: warning: story.txt: line 3: picture \"wide\" is in game only as a \".bmp\", which 16-bit "
+              "mirune-tool: warning: story.txt: line 3: picture \"wide\" is in game only as a "
+              "\".bmp\", which 16-bit "
               "displays do not read\n"
               "mirune-tool: warning: story.txt: line 4: picture \"gone\" is not in game\n"
               "mirune-tool: warning: story.txt: line 7: picture \"PE_07\" is not in game\n");
@@ -184,7 +214,8 @@ TEST(ToolScriptChecks, UnscriptThenScriptGivesTheSameFiles) {
         labels,
         // Characters with more than one spelling in UTF-8 for one in Shift-JIS, and the
         // extensions: ¥ is the backslash's byte, ‾ the tilde's, ∥ and ‖ one character.
-        labels + "\"¥‾〜～−－¬￢∥‖ⅰ①㈱髙ｱ\\~\n$\ttab and a line over its width: a" + repeated("あ", 30) + "\n",
+        labels + "\"¥‾〜～−－¬￢∥‖ⅰ①㈱髙ｱ\\~\n$\ttab and a line over its width: a" +
+            repeated("あ", 30) + "\n",
         // Warnings do not stop it.
         labels + "hello\n\"" + repeated("お", 100) + "\n",
     };

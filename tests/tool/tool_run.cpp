@@ -8,8 +8,12 @@
 
 namespace mirune::test {
 
-std::string text_of(const Bytes& b) { return std::string(b.begin(), b.end()); }
-Bytes bytes_of(std::string_view s) { return Bytes(s.begin(), s.end()); }
+std::string text_of(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+Bytes bytes_of(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 Bytes unscrambled(Bytes b) {
     scramble(b);
@@ -17,8 +21,8 @@ Bytes unscrambled(Bytes b) {
 }
 
 ToolRun run_tool(const TempDir& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.path().string() + "' && '" MIRUNE_TOOL "' " + args +
-                                " > tool.out 2> tool.err";
+    const std::string command =
+        "cd '" + dir.path().string() + "' && '" MIRUNE_TOOL "' " + args + " > tool.out 2> tool.err";
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

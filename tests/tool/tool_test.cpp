@@ -97,7 +97,8 @@ TEST(ToolScript, ReportsErrorsWithTheirLineAndWritesNothing) {
 
 TEST(ToolScript, UnscriptGivesTheSourceBack) {
     TempDir dir;
-    const std::string source = "*101-10\n$ start\n\"ソ表①～\\\n*a\nQS1,2\n*z\n*101-11\n*111-10\n*211-10\n*310-10\n";
+    const std::string source =
+        "*101-10\n$ start\n\"ソ表①～\\\n*a\nQS1,2\n*z\n*101-11\n*111-10\n*211-10\n*310-10\n";
     dir.write("story.txt", bytes_of(source));
     ASSERT_EQ(run_tool(dir, "script story.txt .").status, 0);
     const ToolRun run = run_tool(dir, "unscript scene00.bdt indexw.dat");
@@ -109,12 +110,16 @@ TEST(ToolScript, UnscriptGivesTheSourceBack) {
     Bytes scenario = bytes_of("ab\r\nc\xff\r\nlast");
     scramble(scenario);
     dir.write("odd.bdt", scenario);
-    dir.write("odd.idx", write_label_index(std::vector<Label>{{"mid", 1}, {"past", 99}, {"top", 4}}).value);
+    dir.write("odd.idx",
+              write_label_index(std::vector<Label>{{"mid", 1}, {"past", 99}, {"top", 4}}).value);
     const ToolRun odd = run_tool(dir, "unscript odd.bdt odd.idx");
     EXPECT_EQ(odd.status, 0);
     EXPECT_EQ(odd.out, "ab\n*top\nc\xEF\xBF\xBD\nlast\n");
-    EXPECT_NE(odd.err.find("label \"mid\" at byte 1 is not at the start of a line"), std::string::npos) << odd.err;
-    EXPECT_NE(odd.err.find("label \"past\" at byte 99 lies past the end"), std::string::npos) << odd.err;
+    EXPECT_NE(odd.err.find("label \"mid\" at byte 1 is not at the start of a line"),
+              std::string::npos)
+        << odd.err;
+    EXPECT_NE(odd.err.find("label \"past\" at byte 99 lies past the end"), std::string::npos)
+        << odd.err;
     EXPECT_NE(odd.err.find("line 2: 1 bytes are not Shift-JIS"), std::string::npos) << odd.err;
     EXPECT_NE(odd.err.find("line 3 does not end with CR LF"), std::string::npos) << odd.err;
 }
@@ -134,13 +139,15 @@ TEST(ToolScript, UnscriptWarnsWhenWhatItDecodesIsNotText) {
         Bytes stored;
         bool warned;
     };
-    for (const Case& c : {Case{"every.bdt", every, true}, Case{"plain.bdt", bytes_of("\"abc\r\n"), true},
-                          Case{"tabbed.bdt", tabbed, false}}) {
+    for (const Case& c :
+         {Case{"every.bdt", every, true}, Case{"plain.bdt", bytes_of("\"abc\r\n"), true},
+          Case{"tabbed.bdt", tabbed, false}}) {
         SCOPED_TRACE(c.name);
         dir.write(c.name, c.stored);
         const ToolRun run = run_tool(dir, std::string("unscript ") + c.name + " empty.idx");
         EXPECT_EQ(run.status, 0);
-        const bool warned = run.err.find(std::string("warning: ") + c.name + " does not decode as text") != std::string::npos;
+        const bool warned = run.err.find(std::string("warning: ") + c.name +
+                                         " does not decode as text") != std::string::npos;
         EXPECT_EQ(warned, c.warned) << run.err;
     }
 }
@@ -148,13 +155,15 @@ TEST(ToolScript, UnscriptWarnsWhenWhatItDecodesIsNotText) {
 // A 16-bit picture's channels as the window widens them: (c << 3) | (c >> 2).
 RgbImage as_the_window_shows(RgbImage image, PictureForm form) {
     if (form != PictureForm::bmp)
-        for (std::uint8_t& channel : image.rgb) channel = static_cast<std::uint8_t>(channel | (channel >> 5));
+        for (std::uint8_t& channel : image.rgb)
+            channel = static_cast<std::uint8_t>(channel | (channel >> 5));
     return image;
 }
 
 RgbImage test_image(int w, int h) {
     RgbImage image(w, h);
-    for (std::size_t i = 0; i < image.rgb.size(); ++i) image.rgb[i] = static_cast<std::uint8_t>(i * 31 + i / 7);
+    for (std::size_t i = 0; i < image.rgb.size(); ++i)
+        image.rgb[i] = static_cast<std::uint8_t>(i * 31 + i / 7);
     return image;
 }
 
@@ -163,7 +172,9 @@ TEST(ToolPicture, ConvertsPngToEachFormAndBack) {
     const RgbImage image = test_image(64, 48);
     dir.write("in.png", write_png(image).value);
     for (PictureForm form : {PictureForm::bmp, PictureForm::bbm, PictureForm::zbm}) {
-        const std::string name = form == PictureForm::bmp ? "pic.bmp" : form == PictureForm::bbm ? "pic.BBM" : "pic.zbm";
+        const std::string name = form == PictureForm::bmp   ? "pic.bmp"
+                                 : form == PictureForm::bbm ? "pic.BBM"
+                                                            : "pic.zbm";
         SCOPED_TRACE(name);
         const ToolRun to = run_tool(dir, "picture in.png " + name);
         ASSERT_EQ(to.status, 0) << to.err;
@@ -172,7 +183,8 @@ TEST(ToolPicture, ConvertsPngToEachFormAndBack) {
         ASSERT_EQ(back.status, 0) << back.err;
         const auto png = read_png(dir.read("back.png"));
         ASSERT_TRUE(png.ok()) << png.error;
-        EXPECT_EQ(png.value, as_the_window_shows(read_picture(write_picture(image, form), form).value, form));
+        EXPECT_EQ(png.value,
+                  as_the_window_shows(read_picture(write_picture(image, form), form).value, form));
     }
 }
 
@@ -252,17 +264,19 @@ TEST(ToolSave, PrintsSlotsAndSettings) {
 
     const ToolRun run = run_tool(dir, "save mirune.sav");
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* part : {"slot 01: empty", "slot 09: empty", "slot 10: saved 98/07/15 21:03",
-                             "script position 4321, subject 3, text speed 1 (high)", "speaker \"ミルネ\"",
-                             "background \"162-206\"", "character 1 \"\" at (12, 56)", "character 2 \"\" at (34, 78)",
-                             "choice limits [0 0 0 0] [0 0 9 0]", "story flags set (2) 5 160", "display 1 (full screen)",
-                             "skip kind 1 (eternal skip)", "text speed 2 (normal)", "fade speed 1 (speedy)",
-                             "music state 2", "pictures seen (1) 3\n"})
+    for (const char* part :
+         {"slot 01: empty", "slot 09: empty", "slot 10: saved 98/07/15 21:03",
+          "script position 4321, subject 3, text speed 1 (high)", "speaker \"ミルネ\"",
+          "background \"162-206\"", "character 1 \"\" at (12, 56)", "character 2 \"\" at (34, 78)",
+          "choice limits [0 0 0 0] [0 0 9 0]", "story flags set (2) 5 160",
+          "display 1 (full screen)", "skip kind 1 (eternal skip)", "text speed 2 (normal)",
+          "fade speed 1 (speedy)", "music state 2", "pictures seen (1) 3\n"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
 
     // A short or long file is read as far as it goes, and the warning says how long it is.
-    for (const auto& [size, told] : {std::pair{100, "sized.sav has 100 bytes, fewer than the 4664"},
-                                     std::pair{4700, "sized.sav has 4700 bytes, more than the 4664"}}) {
+    for (const auto& [size, told] :
+         {std::pair{100, "sized.sav has 100 bytes, fewer than the 4664"},
+          std::pair{4700, "sized.sav has 4700 bytes, more than the 4664"}}) {
         dir.write("sized.sav", Bytes(static_cast<std::size_t>(size), 0));
         const ToolRun short_file = run_tool(dir, "save sized.sav");
         EXPECT_EQ(short_file.status, 0);

@@ -26,7 +26,8 @@ mkdir -p "$game"
 
 "$build/src/mirune" --scale 1 "$game" >"$xvfb_work/mirune.log" 2>&1 &
 mirune_pid=$!
-trap 'kill "$mirune_pid" 2>/dev/null; wait "$mirune_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$xvfb_work"' EXIT
+# Both processes end with the script, whatever their exit status (set -e holds in the trap).
+trap 'kill "$mirune_pid" "$xvfb_pid" 2>/dev/null || true; wait "$mirune_pid" "$xvfb_pid" 2>/dev/null || true; rm -rf "$xvfb_work"' EXIT
 window=""
 for _ in $(seq 100); do
   window=$(xdotool search --onlyvisible --pid "$mirune_pid" 2>/dev/null | head -n 1 || true)

@@ -4,7 +4,7 @@
 xvfb_work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$xvfb_work/display" 2>"$xvfb_work/xvfb.log" &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$xvfb_work"' EXIT
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -rf "$xvfb_work"' EXIT
 
 # Xvfb writes its display number to the descriptor once it accepts clients.
 for _ in $(seq 100); do

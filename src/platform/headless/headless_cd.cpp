@@ -50,9 +50,13 @@ bool HeadlessCd::playing() {
     return play_running_;
 }
 
-int HeadlessCd::playing_track() { return playing() ? current_track_ : 0; }
+int HeadlessCd::playing_track() {
+    return playing() ? current_track_ : 0;
+}
 
-std::string HeadlessCd::find_drive() { return has_drive ? "D:" : ""; }
+std::string HeadlessCd::find_drive() {
+    return has_drive ? "D:" : "";
+}
 
 std::uint32_t HeadlessCd::open(std::string_view drive) {
     record(0, "open " + std::string(drive));
@@ -62,7 +66,9 @@ std::uint32_t HeadlessCd::open(std::string_view drive) {
     return device_id;
 }
 
-void HeadlessCd::set_time_format_tmsf(std::uint32_t device) { record(device, "set tmsf"); }
+void HeadlessCd::set_time_format_tmsf(std::uint32_t device) {
+    record(device, "set tmsf");
+}
 
 std::uint32_t HeadlessCd::track_length(std::uint32_t device, int track) {
     record(device, "status length " + std::to_string(track));
@@ -94,7 +100,7 @@ void HeadlessCd::play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32
     const std::uint32_t length = msf_frames(track_lengths[track]);
     const std::uint32_t from = msf_frames(tmsf_msf(from_tmsf));
     std::uint32_t to = msf_frames(tmsf_msf(to_tmsf));
-    if (to_track > track || to > length) to = length;  // one track a play, as with track files
+    if (to_track > track || to > length) to = length;     // one track a play, as with track files
     if (track_lengths[track] == 0 || from >= to) return;  // fails quietly
     end_play();
     play_running_ = true;

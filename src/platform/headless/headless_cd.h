@@ -19,7 +19,7 @@
 namespace mirune {
 
 class HeadlessCd final : public CdDevice {
-public:
+  public:
     static constexpr int first_track = 2;
     static constexpr int last_track = 19;
     static constexpr std::uint32_t device_id = 1;
@@ -44,18 +44,18 @@ public:
     // disc lacks. Starts with tracks 2 to 19 of one minute each.
     std::array<std::uint32_t, last_track + 1> track_lengths{};
     void set_track_seconds(int track, double seconds);
-    bool has_drive = true;       // false: find_cd_drive finds none
-    std::string known_as;        // the drive's name for the reader; empty: its drive string
-    bool audio_output = true;    // false: no sound device: opening fails, sounds are dropped
-    bool queries_fail = false;   // true: status queries fail (the caller keeps its old value)
+    bool has_drive = true;      // false: find_cd_drive finds none
+    std::string known_as;       // the drive's name for the reader; empty: its drive string
+    bool audio_output = true;   // false: no sound device: opening fails, sounds are dropped
+    bool queries_fail = false;  // true: status queries fail (the caller keeps its old value)
 
     // --- What tests read ----------------------------------------------------------------------
-    std::vector<Command> commands;   // every command, in order
-    std::vector<Wave> waves;         // every sound that played
+    std::vector<Command> commands;  // every command, in order
+    std::vector<Wave> waves;        // every sound that played
     std::vector<std::string> command_texts() const;
-    bool playing();                  // a play command runs now
-    int playing_track();             // its track; 0 when nothing plays
-    int plays_started = 0;           // play commands that started a track
+    bool playing();         // a play command runs now
+    int playing_track();    // its track; 0 when nothing plays
+    int plays_started = 0;  // play commands that started a track
 
     // --- CdDevice -----------------------------------------------------------------------------
     std::string find_drive() override;
@@ -80,7 +80,7 @@ public:
     // the platform turns it into a cd_notify message.
     bool take_notification();
 
-private:
+  private:
     void record(std::uint32_t device, std::string text);
     bool device_ok(std::uint32_t device) const { return open_ && device == device_id; }
     void end_play_if_over();

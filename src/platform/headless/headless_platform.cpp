@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/frame_pixels.h"
 #include "formats/png_io.h"
+#include "platform/frame_pixels.h"
 
 namespace mirune {
 
@@ -15,7 +15,9 @@ bool is_mouse(MessageType type) {
 }
 
 // The time `t` lies ahead of `now` (within half the counter's range).
-bool ahead(std::uint32_t t, std::uint32_t now) { return static_cast<std::int32_t>(t - now) > 0; }
+bool ahead(std::uint32_t t, std::uint32_t now) {
+    return static_cast<std::int32_t>(t - now) > 0;
+}
 
 }  // namespace
 
@@ -84,7 +86,7 @@ Answer HeadlessPlatform::message_box(std::string_view text, std::string_view cap
         answer = answers_.front();
         answers_.pop_front();
     } else {
-        answer = buttons == Buttons::ok ? Answer::ok
+        answer = buttons == Buttons::ok          ? Answer::ok
                  : buttons == Buttons::ok_cancel ? Answer::cancel
                                                  : Answer::no;
     }

@@ -17,7 +17,7 @@
 namespace mirune {
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     struct Options {
         std::uint32_t start_ms = 0;  // the counter's value at start (tests of the wrap set it)
         int desktop_depth = 24;
@@ -59,22 +59,22 @@ public:
     std::function<void(const std::string&)> on_transcript;
 
     // --- What tests read ----------------------------------------------------------------
-    std::vector<BoxRecord> boxes;            // every message box shown, in order
+    std::vector<BoxRecord> boxes;  // every message box shown, in order
     // The simulated disc and sound output, playing in virtual time; it records every command.
     HeadlessCd cd{[this] { return clock_; }};
     std::vector<std::string> transcript_lines;  // what the reader was shown, in order
-    MenuModel menu;                          // the menu model as last given
+    MenuModel menu;                             // the menu model as last given
     int menu_updates = 0;
-    bool menu_open = false;                  // a test's reader holds a menu of the bar open
-    bool skip_key_down = false;              // a test's reader holds the desktop's skip key
+    bool menu_open = false;      // a test's reader holds a menu of the bar open
+    bool skip_key_down = false;  // a test's reader holds the desktop's skip key
     Arrangement arrangement = Arrangement::captioned;
     bool window_shown = false;
-    bool display_switched = false;           // the display is at 640 by 480
+    bool display_switched = false;  // the display is at 640 by 480
     int fit_count = 0;
     Point pointer_position;
     LocalTime clock_of_day{1998, 7, 24, 21, 5, 0};
     const FrameView& frame() const { return frame_; }
-    Rect shown_dirty;                        // union of what was shown since the last reset
+    Rect shown_dirty;  // union of what was shown since the last reset
     // Writes the window surface as a PNG picture; false when it cannot be written.
     bool write_screenshot(const std::filesystem::path& path) const;
 
@@ -105,7 +105,7 @@ public:
     void play_wave(std::span<const std::uint8_t> wave) override { cd.play_wave(wave); }
     LocalTime local_time() override { return clock_of_day; }
 
-private:
+  private:
     Options options_;
     std::uint32_t clock_ = 0;
     std::optional<std::uint32_t> wait_limit_;

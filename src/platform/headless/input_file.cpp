@@ -6,7 +6,6 @@
 #include <ostream>
 #include <sstream>
 
-
 namespace mirune {
 
 namespace {
@@ -14,9 +13,9 @@ namespace {
 // Arguments each instruction takes.
 const std::map<std::string, int>& instruction_arity() {
     static const std::map<std::string, int> arity = {
-        {"wait", 1}, {"move", 2},  {"click", 2}, {"rclick", 2}, {"down", 2},   {"up", 2},
-        {"rdown", 2}, {"rup", 2},  {"key", 1},   {"menu", 1},   {"close", 0},  {"answer", 1},
-        {"shot", 1}};
+        {"wait", 1},  {"move", 2},   {"click", 2}, {"rclick", 2}, {"down", 2},
+        {"up", 2},    {"rdown", 2},  {"rup", 2},   {"key", 1},    {"menu", 1},
+        {"close", 0}, {"answer", 1}, {"shot", 1}};
     return arity;
 }
 
@@ -28,9 +27,8 @@ bool parse_int(const std::string& text, int& value) {
 
 bool parse_key(const std::string& name, Key& key) {
     static const std::map<std::string, Key> keys = {
-        {"Esc", Key::escape}, {"Escape", Key::escape}, {"End", Key::end},
-        {"F5", Key::f5},      {"F12", Key::f12},       {"AltEnter", Key::alt_enter},
-        {"Other", Key::other}};
+        {"Esc", Key::escape}, {"Escape", Key::escape},      {"End", Key::end},    {"F5", Key::f5},
+        {"F12", Key::f12},    {"AltEnter", Key::alt_enter}, {"Other", Key::other}};
     auto it = keys.find(name);
     if (it == keys.end()) return false;
     key = it->second;
@@ -48,10 +46,14 @@ bool parse_answer(const std::string& name, Answer& answer) {
 
 const char* answer_name(Answer answer) {
     switch (answer) {
-        case Answer::ok: return "ok";
-        case Answer::cancel: return "cancel";
-        case Answer::yes: return "yes";
-        case Answer::no: return "no";
+        case Answer::ok:
+            return "ok";
+        case Answer::cancel:
+            return "cancel";
+        case Answer::yes:
+            return "yes";
+        case Answer::no:
+            return "no";
     }
     return "?";
 }
@@ -59,8 +61,10 @@ const char* answer_name(Answer answer) {
 std::string escape_breaks(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -70,7 +74,8 @@ std::string check_arguments(const InputLine& line) {
     const std::string& v = line.verb;
     if (v == "wait" || v == "menu") {
         int n = 0;
-        if (!parse_int(line.args[0], n) || n < 0) return "expected a number, got '" + line.args[0] + "'";
+        if (!parse_int(line.args[0], n) || n < 0)
+            return "expected a number, got '" + line.args[0] + "'";
     } else if (v == "key") {
         Key key;
         if (!parse_key(line.args[0], key)) return "unknown key '" + line.args[0] + "'";
@@ -90,8 +95,9 @@ std::string check_arguments(const InputLine& line) {
 }
 
 class Runner {
-public:
-    Runner(HeadlessGame& game, HeadlessPlatform& p, const std::filesystem::path& shots, std::ostream& out)
+  public:
+    Runner(HeadlessGame& game, HeadlessPlatform& p, const std::filesystem::path& shots,
+           std::ostream& out)
         : game_(game), p_(p), shots_(shots), out_(out) {}
 
     void execute(const InputLine& line) {
@@ -116,15 +122,24 @@ public:
                 out_ << "shot " << line.args[0] << " failed\n";
             return;
         }
-        if (v == "move") p_.push_move(a, b);
-        else if (v == "click") p_.push_click(a, b);
-        else if (v == "rclick") p_.push_right_click(a, b);
-        else if (v == "down") press(MessageType::left_down, a, b);
-        else if (v == "up") press(MessageType::left_up, a, b);
-        else if (v == "rdown") press(MessageType::right_down, a, b);
-        else if (v == "rup") press(MessageType::right_up, a, b);
-        else if (v == "menu") p_.push_command(a);
-        else if (v == "close") p_.push(Message{.type = MessageType::close});
+        if (v == "move")
+            p_.push_move(a, b);
+        else if (v == "click")
+            p_.push_click(a, b);
+        else if (v == "rclick")
+            p_.push_right_click(a, b);
+        else if (v == "down")
+            press(MessageType::left_down, a, b);
+        else if (v == "up")
+            press(MessageType::left_up, a, b);
+        else if (v == "rdown")
+            press(MessageType::right_down, a, b);
+        else if (v == "rup")
+            press(MessageType::right_up, a, b);
+        else if (v == "menu")
+            p_.push_command(a);
+        else if (v == "close")
+            p_.push(Message{.type = MessageType::close});
         else if (v == "key") {
             Key key = Key::other;
             parse_key(line.args[0], key);
@@ -133,7 +148,7 @@ public:
         drain();
     }
 
-private:
+  private:
     void press(MessageType type, int x, int y) {
         p_.push_move(x, y);
         p_.push(Message{.type = type, .x = x, .y = y});
@@ -206,8 +221,9 @@ bool parse_input_file(const std::filesystem::path& path, std::vector<InputLine>&
     return true;
 }
 
-int run_input_file(HeadlessGame& game, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
-                   const std::filesystem::path& shots_dir, std::ostream& out) {
+int run_input_file(HeadlessGame& game, HeadlessPlatform& platform,
+                   const std::vector<InputLine>& lines, const std::filesystem::path& shots_dir,
+                   std::ostream& out) {
     platform.on_message_box = [&out](const HeadlessPlatform::BoxRecord& box) {
         out << "box " << box.caption << " | " << escape_breaks(box.text) << " -> "
             << answer_name(box.answer) << '\n';

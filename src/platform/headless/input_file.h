@@ -38,7 +38,7 @@ struct InputLine {
 
 // The game the driver plays behind the headless backend.
 class HeadlessGame {
-public:
+  public:
     virtual ~HeadlessGame() = default;
     // Starts the game; false when it cannot be played (its passes then take the window down).
     virtual bool start_up() = 0;

@@ -29,10 +29,12 @@ void convert_frame_area(const FrameView& frame, const Rect& area, void* out, int
             frame.pixels + std::size_t(picture_h - 1 - y) * row_bytes + area.x * bytes_per_pixel;
         auto* dst = reinterpret_cast<std::uint32_t*>(out_row);
         if (bytes_per_pixel == 2) {
-            for (int i = 0; i < area.w; ++i, src += 2) dst[i] = xrgb_from_x1r5g5b5(src[0] | (src[1] << 8));
+            for (int i = 0; i < area.w; ++i, src += 2)
+                dst[i] = xrgb_from_x1r5g5b5(src[0] | (src[1] << 8));
         } else {
             for (int i = 0; i < area.w; ++i, src += 3)
-                dst[i] = 0xFF000000u | (std::uint32_t{src[2]} << 16) | (std::uint32_t{src[1]} << 8) | src[0];
+                dst[i] = 0xFF000000u | (std::uint32_t{src[2]} << 16) |
+                         (std::uint32_t{src[1]} << 8) | src[0];
         }
     }
 }

@@ -29,7 +29,8 @@ int draw_menu_items(int menu, const MenuModel& model, int highlighted, MenuBarLa
     float label_width = 0;
     for (const MenuEntry& entry : menu_entries)
         if (entry.menu == menu && !entry.separator)
-            label_width = std::max(label_width, ImGui::CalcTextSize(label_of(entry, model).c_str()).x);
+            label_width =
+                std::max(label_width, ImGui::CalcTextSize(label_of(entry, model).c_str()).x);
     const float item_width = check_column + label_width + ImGui::GetFontSize() * 2;
 
     int chosen = 0;
@@ -43,13 +44,16 @@ int draw_menu_items(int menu, const MenuModel& model, int highlighted, MenuBarLa
         }
         ImGui::PushID(entry.command);
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        const bool clicked = ImGui::Selectable("##item", entry.command == highlighted,
-                                               ImGuiSelectableFlags_SelectOnRelease, ImVec2(item_width, 0));
+        const bool clicked =
+            ImGui::Selectable("##item", entry.command == highlighted,
+                              ImGuiSelectableFlags_SelectOnRelease, ImVec2(item_width, 0));
         layout.items.push_back({entry.command, last_item_rect(), ImGui::IsItemHovered()});
         if (model.is_checked(entry.command)) {
             const float size = ImGui::GetFontSize() * 0.7f;
-            ImGui::RenderCheckMark(draw, ImVec2(at.x + (check_column - size) / 2, at.y + (ImGui::GetFontSize() - size) / 2),
-                                   text_colour, size);
+            ImGui::RenderCheckMark(
+                draw,
+                ImVec2(at.x + (check_column - size) / 2, at.y + (ImGui::GetFontSize() - size) / 2),
+                text_colour, size);
         }
         const std::string label = label_of(entry, model);
         draw->AddText(ImVec2(at.x + check_column, at.y), text_colour, label.c_str());
@@ -61,7 +65,9 @@ int draw_menu_items(int menu, const MenuModel& model, int highlighted, MenuBarLa
 
 }  // namespace
 
-int menu_bar_height() { return int(ImGui::GetFrameHeight()); }
+int menu_bar_height() {
+    return int(ImGui::GetFrameHeight());
+}
 
 std::vector<int> menu_commands(int menu) {
     std::vector<int> commands;
@@ -78,7 +84,8 @@ int draw_menu_bar(const MenuModel& model, int open_request, int highlighted, int
     if (highlighted_title >= 0 && highlighted_title < int(titles_before.size())) {
         // Behind the title, which the bar draws where it drew it before.
         const Rect& r = titles_before[highlighted_title];
-        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(float(r.x), float(r.y)), ImVec2(float(r.x + r.w), float(r.y + r.h)),
+        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(float(r.x), float(r.y)),
+                                                  ImVec2(float(r.x + r.w), float(r.y + r.h)),
                                                   ImGui::GetColorU32(ImGuiCol_HeaderHovered));
         layout.highlighted_title = highlighted_title;
     }
@@ -90,7 +97,8 @@ int draw_menu_bar(const MenuModel& model, int open_request, int highlighted, int
         if (menu == open_request && enabled) ImGui::OpenPopup(title.c_str());
         if (ImGui::BeginMenu(title.c_str(), enabled)) {
             layout.open_menu = menu;
-            if (const int command = draw_menu_items(menu, model, highlighted, layout)) chosen = command;
+            if (const int command = draw_menu_items(menu, model, highlighted, layout))
+                chosen = command;
             ImGui::EndMenu();  // the title is the last item again after this
         }
         layout.titles[menu] = last_item_rect();

@@ -16,9 +16,9 @@ struct MenuBarLayout {
         bool hovered = false;  // under the pointer
     };
     std::array<Rect, 3> titles{};
-    int open_menu = -1;        // index of the menu shown dropped down, -1 for none
+    int open_menu = -1;          // index of the menu shown dropped down, -1 for none
     int highlighted_title = -1;  // the title shown highlighted with its menu closed (menu mode)
-    std::vector<Item> items;   // the items of that menu
+    std::vector<Item> items;     // the items of that menu
 };
 
 // Draws the bar at the top of the window (inside an ImGui frame). `open_request` opens the

@@ -20,8 +20,10 @@ void draw_icon(ImDrawList* draw, ImVec2 at, Icon icon) {
         case Icon::error: {
             draw->AddCircleFilled(centre, radius, IM_COL32(200, 30, 30, 255), 32);
             const float d = radius * 0.45f;
-            draw->AddLine(ImVec2(centre.x - d, centre.y - d), ImVec2(centre.x + d, centre.y + d), white, 3.5f);
-            draw->AddLine(ImVec2(centre.x - d, centre.y + d), ImVec2(centre.x + d, centre.y - d), white, 3.5f);
+            draw->AddLine(ImVec2(centre.x - d, centre.y - d), ImVec2(centre.x + d, centre.y + d),
+                          white, 3.5f);
+            draw->AddLine(ImVec2(centre.x - d, centre.y + d), ImVec2(centre.x + d, centre.y - d),
+                          white, 3.5f);
             break;
         }
         case Icon::warning: {
@@ -44,7 +46,8 @@ void draw_icon(ImDrawList* draw, ImVec2 at, Icon icon) {
             ImFont* font = ImGui::GetFont();
             const float size = icon_size * 0.8f;
             const ImVec2 mark = font->CalcTextSizeA(size, 1e6f, 0, "?");
-            draw->AddText(font, size, ImVec2(centre.x - mark.x / 2, centre.y - mark.y / 2), white, "?");
+            draw->AddText(font, size, ImVec2(centre.x - mark.x / 2, centre.y - mark.y / 2), white,
+                          "?");
             break;
         }
         case Icon::none:
@@ -104,7 +107,8 @@ std::optional<Answer> draw_message_box(const MessageBoxContent& box, ImVec2 cent
     const ImGuiStyle& style = ImGui::GetStyle();
     const ImVec2 text_size = ImGui::CalcTextSize(box.text.c_str());
     const std::vector<MessageBoxButton> buttons = message_box_buttons(box.buttons);
-    const float buttons_width = buttons.size() * button_width + (buttons.size() - 1) * style.ItemSpacing.x;
+    const float buttons_width =
+        buttons.size() * button_width + (buttons.size() - 1) * style.ItemSpacing.x;
     const float icon_width = box.icon == Icon::none ? 0 : icon_size + style.ItemSpacing.x * 2;
     const float content_width = std::max({icon_width + text_size.x, buttons_width, 200.0f});
 

@@ -13,7 +13,7 @@
 namespace mirune {
 
 struct MessageBoxContent {
-    std::string text;     // UTF-8, lines separated by '\n'
+    std::string text;  // UTF-8, lines separated by '\n'
     std::string caption;
     Buttons buttons = Buttons::ok;
     Icon icon = Icon::none;

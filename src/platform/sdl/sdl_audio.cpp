@@ -25,7 +25,8 @@ constexpr const char* drive_string = "D:";
 // SDL's audio drivers in the order tried when the environment names none (SDL_AUDIODRIVER):
 // both sound servers before ALSA, which, on a desktop whose server it is not told of, finds no
 // card of its own and says so at length.
-constexpr std::array<const char*, 5> audio_drivers = {"pulseaudio", "pipewire", "alsa", "sndio", "dsp"};
+constexpr std::array<const char*, 5> audio_drivers = {"pulseaudio", "pipewire", "alsa", "sndio",
+                                                      "dsp"};
 
 bool has_audio_driver(std::string_view name) {
     for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
@@ -97,7 +98,8 @@ SdlAudio::~SdlAudio() {
 // Opens the output through the driver SDL's hint names; the reason when that fails.
 std::string SdlAudio::open_output_with_hint() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC | MIX_INIT_MP3);  // a missing decoder only loses its format
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC |
+             MIX_INIT_MP3);  // a missing decoder only loses its format
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         std::string reason = Mix_GetError();
         Mix_Quit();
@@ -150,9 +152,13 @@ void SdlAudio::apply_volume() {
     Mix_Volume(-1, volume);
 }
 
-int SdlAudio::music_volume() const { return output_open_ ? Mix_VolumeMusic(-1) : 0; }
+int SdlAudio::music_volume() const {
+    return output_open_ ? Mix_VolumeMusic(-1) : 0;
+}
 
-int SdlAudio::sound_volume() const { return output_open_ ? Mix_Volume(sound_channel, -1) : 0; }
+int SdlAudio::sound_volume() const {
+    return output_open_ ? Mix_Volume(sound_channel, -1) : 0;
+}
 
 std::filesystem::path SdlAudio::track_file(int track) const {
     if (track < first_track || track > last_track) return {};
@@ -170,7 +176,8 @@ std::string SdlAudio::drive_name(std::string_view drive) {
         const std::filesystem::path file = track_file(t);
         if (file.empty()) continue;
         std::error_code ec;
-        const std::filesystem::path folder = std::filesystem::absolute(file, ec).lexically_normal().parent_path();
+        const std::filesystem::path folder =
+            std::filesystem::absolute(file, ec).lexically_normal().parent_path();
         const std::string name = folder.filename().string();
         return name.empty() ? folder.string() : name;
     }
@@ -285,6 +292,8 @@ void SdlAudio::play_wave(std::span<const std::uint8_t> wave) {
     if (wave_chunk_) Mix_PlayChannel(sound_channel, wave_chunk_, 0);
 }
 
-bool SdlAudio::wave_playing() const { return output_open_ && Mix_Playing(sound_channel) != 0; }
+bool SdlAudio::wave_playing() const {
+    return output_open_ && Mix_Playing(sound_channel) != 0;
+}
 
 }  // namespace mirune

@@ -26,7 +26,7 @@ struct Mix_Chunk;
 namespace mirune {
 
 class SdlAudio final : public CdDevice {
-public:
+  public:
     static constexpr int first_track = 2;
     static constexpr int last_track = 19;
 
@@ -78,7 +78,7 @@ public:
     int music_volume() const;
     int sound_volume() const;
 
-private:
+  private:
     bool open_output();
     std::string open_output_with_hint();
     void halt_music();
@@ -92,12 +92,12 @@ private:
     bool device_open_ = false;
     std::array<std::filesystem::path, last_track + 1> track_files_{};
     std::array<std::uint32_t, last_track + 1> track_lengths_{};  // measured when the device opens
-    _Mix_Music* music_ = nullptr;        // the track that plays (or last played)
+    _Mix_Music* music_ = nullptr;  // the track that plays (or last played)
     int current_track_ = 1;
-    double stop_seconds_ = -1;           // where the play ends inside its track; < 0 at its end
-    bool play_armed_ = false;            // a play command runs and will notify when it ends
+    double stop_seconds_ = -1;  // where the play ends inside its track; < 0 at its end
+    bool play_armed_ = false;   // a play command runs and will notify when it ends
     bool notification_due_ = false;
-    Mix_Chunk* wave_chunk_ = nullptr;    // the sound on the reserved channel
+    Mix_Chunk* wave_chunk_ = nullptr;  // the sound on the reserved channel
     bool muted_ = false;
 };
 

@@ -33,39 +33,41 @@ struct MessageBoxLayout;
 // What the window looks like from outside, for the tests that drive it through the X server.
 struct SdlWindowFacts {
     unsigned long x11_window = 0;
-    int x = 0, y = 0;            // top-left of the window's inside on the screen
-    int width = 0, height = 0;   // size of the window's inside (the bar included)
+    int x = 0, y = 0;           // top-left of the window's inside on the screen
+    int width = 0, height = 0;  // size of the window's inside (the bar included)
     int scale = 1;
-    int bar_height = 0;          // 0 while the menu bar is detached
+    int bar_height = 0;  // 0 while the menu bar is detached
     bool full_display = false;
-    MenuBarLayout menu;          // where the last frame drew the bar (window pixels)
-    bool shown = false;          // the window is on the screen
-    int presents = 0;            // frames presented so far
-    std::vector<Rect> box_buttons;  // the buttons of the message box on screen
-    int box_unshown_characters = 0; // characters of the box's texts its font cannot draw
+    MenuBarLayout menu;              // where the last frame drew the bar (window pixels)
+    bool shown = false;              // the window is on the screen
+    int presents = 0;                // frames presented so far
+    std::vector<Rect> box_buttons;   // the buttons of the message box on screen
+    int box_unshown_characters = 0;  // characters of the box's texts its font cannot draw
     bool backlog_open = false;
     std::vector<std::string> backlog_shown;  // the backlog's entries on screen, oldest first
 };
 
 // Where a window `window` pixels long starts on a screen `screen` pixels long to be centred; a
 // window larger than the screen starts at its edge, never beyond it.
-constexpr int centred_start(int screen, int window) { return screen > window ? (screen - window) / 2 : 0; }
+constexpr int centred_start(int screen, int window) {
+    return screen > window ? (screen - window) / 2 : 0;
+}
 
 // Starts SDL's video, events and timer, and quits them last (after the audio has closed).
 class SdlSession {
-public:
+  public:
     SdlSession();
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool ok_ = false;
 };
 
 class SdlPlatform final : public Platform {
-public:
+  public:
     explicit SdlPlatform(const SdlOptions& options);
     ~SdlPlatform() override;
 
@@ -107,7 +109,7 @@ public:
     void play_wave(std::span<const std::uint8_t> wave) override { audio_.play_wave(wave); }
     LocalTime local_time() override;
 
-private:
+  private:
     // Where the picture lies in the window, in window pixels.
     struct PictureArea {
         float x = 0, y = 0, w = 640, h = 480;
@@ -150,7 +152,7 @@ private:
     // loop. Called where the main loop takes or awaits its messages.
     void run_backlog_if_asked();
     void scroll_backlog(float pixels);  // past the end downwards, it closes
-    void draw_backlog_if_open();         // inside the UI's frame
+    void draw_backlog_if_open();        // inside the UI's frame
     // The window gained or lost the keyboard focus: the sound comes back or falls silent.
     void focus_changed(bool focused);
     // The picture the window shows, as a PNG named with the date and time in the screenshots
@@ -183,10 +185,10 @@ private:
 
     // The picture.
     FrameView frame_;
-    Rect dirty_;                 // part of the frame shown since it was last converted
+    Rect dirty_;                            // part of the frame shown since it was last converted
     std::vector<std::uint32_t> converted_;  // the picture as the texture has it (or is to have it)
-    Rect stale_;                 // part of converted_ newer than the texture
-    bool redraw_ = true;         // the window's contents must be drawn again
+    Rect stale_;                            // part of converted_ newer than the texture
+    bool redraw_ = true;                    // the window's contents must be drawn again
     bool window_shown_ = false;
 
     // Arrangement.
@@ -204,9 +206,9 @@ private:
     MenuModel menu_;
     MenuBarLayout menu_layout_;
     int open_menu_request_ = -1;
-    int menu_cursor_ = 0;          // command of the item the keyboard points at, 0 for none
-    bool menu_open_ = false;       // a menu of the bar is dropped down
-    int menu_mode_title_ = -1;     // the title highlighted in menu mode (after Esc), -1 for none
+    int menu_cursor_ = 0;       // command of the item the keyboard points at, 0 for none
+    bool menu_open_ = false;    // a menu of the bar is dropped down
+    int menu_mode_title_ = -1;  // the title highlighted in menu mode (after Esc), -1 for none
     std::uint32_t ui_busy_until_ = 0;  // frames keep coming until then after UI input
     std::uint32_t last_present_ = 0;
     int presents_ = 0;

@@ -94,7 +94,8 @@ Point SdlPlatform::to_picture(int window_x, int window_y) const {
             int(std::floor((window_y - area.y) * 480 / area.h))};
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    const bool fitted = area.x == 0 && area.y == bar_height() && area.w == w && area.y + area.h == h;
+    const bool fitted =
+        area.x == 0 && area.y == bar_height() && area.w == w && area.y + area.h == h;
     if (full_display_ || !fitted) {
         // The picture is the whole client area of a full display or of a resized window: the
         // black bands around it count as its edge. Only the bar above it gives negative y.
@@ -113,7 +114,8 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
     }
     if (event.type == SDL_MOUSEMOTION) {
         const bool in_bar = menu_.attached && event.motion.y < bar_height_;
-        const bool ui_holds = std::find(ui_holds_button_.begin(), ui_holds_button_.end(), true) != ui_holds_button_.end();
+        const bool ui_holds = std::find(ui_holds_button_.begin(), ui_holds_button_.end(), true) !=
+                              ui_holds_button_.end();
         // Moves over the bar, and the one that leaves it, let the bar's hover follow.
         if (box_ || menu_open_ || in_bar || pointer_in_bar_ || ui_holds) feed_ui(event);
         pointer_in_bar_ = in_bar;
@@ -126,7 +128,8 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
     const int slot = button_slot(event.button.button);
     if (slot < 0) return;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    if (down && menu_mode_title_ >= 0 && !box_ && !(menu_.attached && event.button.y < bar_height_)) {
+    if (down && menu_mode_title_ >= 0 && !box_ &&
+        !(menu_.attached && event.button.y < bar_height_)) {
         // A click away from the bar ends menu mode, and that is all it does.
         end_menu_mode();
         ui_holds_button_[slot] = true;
@@ -142,7 +145,8 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
         game_holds_button_[slot] = true;
         const Point p = to_picture(event.button.x, event.button.y);
         post_message(Message{.type = slot == 0 ? MessageType::left_down : MessageType::right_down,
-                             .x = p.x, .y = p.y});
+                             .x = p.x,
+                             .y = p.y});
         return;
     }
     // A release goes where its press went.
@@ -154,8 +158,8 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
     if (slot == 2 || !game_holds_button_[slot]) return;
     game_holds_button_[slot] = false;
     const Point p = to_picture(event.button.x, event.button.y);
-    post_message(Message{.type = slot == 0 ? MessageType::left_up : MessageType::right_up,
-                         .x = p.x, .y = p.y});
+    post_message(Message{
+        .type = slot == 0 ? MessageType::left_up : MessageType::right_up, .x = p.x, .y = p.y});
 }
 
 void SdlPlatform::handle_key(const SDL_Event& event) {
@@ -191,7 +195,8 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
         // Alt with a key is the system's, never the game's: Alt and Enter toggles the full
         // display as the menu's items do, Alt and a title's first letter drop that menu down.
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-            if (!event.key.repeat) post_message(Message{.type = MessageType::key_down, .key = Key::alt_enter});
+            if (!event.key.repeat)
+                post_message(Message{.type = MessageType::key_down, .key = Key::alt_enter});
             return;
         }
         if (const int menu = alt_menu(key); menu >= 0) open_menu_from_keyboard(menu);
@@ -203,7 +208,8 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
 int SdlPlatform::alt_menu(int key) const {
     if (!menu_.attached || key < 0 || key >= 128 || !std::isalpha(int(key))) return -1;
     for (int menu = 0; menu < int(menu_titles.size()); ++menu)
-        if (std::tolower(menu_titles[menu][0]) == int(key) && !menu_.title_greyed[menu]) return menu;
+        if (std::tolower(menu_titles[menu][0]) == int(key) && !menu_.title_greyed[menu])
+            return menu;
     return -1;
 }
 
@@ -246,7 +252,8 @@ void SdlPlatform::handle_menu_mode_key(int key) {
         case SDLK_LEFT:
         case SDLK_RIGHT: {
             const int step = key == SDLK_RIGHT ? 1 : -1;
-            for (int m = (menu_mode_title_ + step + menus) % menus; m != menu_mode_title_; m = (m + step + menus) % menus)
+            for (int m = (menu_mode_title_ + step + menus) % menus; m != menu_mode_title_;
+                 m = (m + step + menus) % menus)
                 if (!menu_.title_greyed[m]) {
                     menu_mode_title_ = m;
                     redraw_ = true;
@@ -310,7 +317,8 @@ void SdlPlatform::handle_menu_key(int key) {
             break;
         default:
             // A title's letter moves to that menu.
-            if (const int menu = alt_menu(key); menu >= 0 && menu != open) open_menu_from_keyboard(menu);
+            if (const int menu = alt_menu(key); menu >= 0 && menu != open)
+                open_menu_from_keyboard(menu);
             break;
     }
 }
@@ -319,9 +327,9 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED: {
             redraw_ = true;
-            const bool paint_waiting = std::any_of(queue_.begin(), queue_.end(), [](const Message& m) {
-                return m.type == MessageType::paint;
-            });
+            const bool paint_waiting =
+                std::any_of(queue_.begin(), queue_.end(),
+                            [](const Message& m) { return m.type == MessageType::paint; });
             if (!paint_waiting) post_message(Message{.type = MessageType::paint});
             break;
         }
@@ -371,7 +379,9 @@ bool SdlPlatform::peek_message(Message& message) {
     return true;
 }
 
-void SdlPlatform::post_message(const Message& message) { queue_.push_back(message); }
+void SdlPlatform::post_message(const Message& message) {
+    queue_.push_back(message);
+}
 
 void SdlPlatform::discard_input() {
     std::erase_if(queue_, [](const Message& m) { return is_input_message(m.type); });

@@ -28,7 +28,9 @@ namespace {
 constexpr const char* window_caption = "～ ミルネ ～";
 constexpr float ui_font_pixels = 16;
 
-bool ahead(std::uint32_t t, std::uint32_t now) { return static_cast<std::int32_t>(t - now) > 0; }
+bool ahead(std::uint32_t t, std::uint32_t now) {
+    return static_cast<std::int32_t>(t - now) > 0;
+}
 
 // Every text the menu bar can show, so that its characters are in the font from the start.
 std::string menu_texts() {
@@ -59,10 +61,14 @@ SdlSession::SdlSession() {
     ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
 }
 
-SdlSession::~SdlSession() { SDL_Quit(); }
+SdlSession::~SdlSession() {
+    SDL_Quit();
+}
 
 SdlPlatform::SdlPlatform(const SdlOptions& options)
-    : options_(options), audio_(options.game_dir), box_layout_(std::make_unique<MessageBoxLayout>()) {}
+    : options_(options),
+      audio_(options.game_dir),
+      box_layout_(std::make_unique<MessageBoxLayout>()) {}
 
 SdlPlatform::~SdlPlatform() {
     if (ui_) {
@@ -119,7 +125,8 @@ bool SdlPlatform::open(std::string& error) {
         error = std::string("the window has no renderer: ") + SDL_GetError();
         return false;
     }
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 640, 480);
     if (!picture_) {
         error = std::string("the picture texture could not be created: ") + SDL_GetError();
         return false;
@@ -137,8 +144,9 @@ bool SdlPlatform::open(std::string& error) {
 void SdlPlatform::put_on_icon_and_cursor() {
     IconImage image;
     const auto surface_of = [&image] {
-        return SDL_CreateRGBSurfaceWithFormatFrom(image.argb.data(), IconImage::size, IconImage::size,
-                                                  32, IconImage::size * 4, SDL_PIXELFORMAT_ARGB8888);
+        return SDL_CreateRGBSurfaceWithFormatFrom(image.argb.data(), IconImage::size,
+                                                  IconImage::size, 32, IconImage::size * 4,
+                                                  SDL_PIXELFORMAT_ARGB8888);
     };
     if (load_icon(111, image)) {
         if (SDL_Surface* icon = surface_of()) {
@@ -167,19 +175,23 @@ int SdlPlatform::choose_scale() const {
         int fits = 1;
         while (640 * (fits + 1) <= usable.w && 480 * (fits + 1) + bar_height_ <= usable.h) ++fits;
         if (options_.scale <= fits) return options_.scale;
-        std::cerr << "mirune: --scale " << options_.scale << " makes a window larger than the desktop ("
-                  << usable.w << "x" << usable.h << "); the window takes scale " << fits << ", the largest that fits\n";
+        std::cerr << "mirune: --scale " << options_.scale
+                  << " makes a window larger than the desktop (" << usable.w << "x" << usable.h
+                  << "); the window takes scale " << fits << ", the largest that fits\n";
         return fits;
     }
     // Room for a window frame and a panel beside the picture and the bar.
     int scale = 1;
-    while (640 * (scale + 1) + 16 <= usable.w && 480 * (scale + 1) + bar_height_ + 48 <= usable.h) ++scale;
+    while (640 * (scale + 1) + 16 <= usable.w && 480 * (scale + 1) + bar_height_ + 48 <= usable.h)
+        ++scale;
     return scale;
 }
 
 // --- Time ------------------------------------------------------------------------------------
 
-std::uint32_t SdlPlatform::now_ms() { return static_cast<std::uint32_t>(SDL_GetTicks64()); }
+std::uint32_t SdlPlatform::now_ms() {
+    return static_cast<std::uint32_t>(SDL_GetTicks64());
+}
 
 void SdlPlatform::wait_until(std::uint32_t t) {
     present_if_needed();
@@ -195,7 +207,8 @@ void SdlPlatform::wait_until(std::uint32_t t) {
 
 void SdlPlatform::wait_for_event(int timeout_ms) {
     SDL_Event event;
-    const int got = timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
+    const int got =
+        timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
     if (got) handle_event(event);
     pump_events();
 }
@@ -232,7 +245,8 @@ int SdlPlatform::screen_width() {
     if (full_display_) return 640;
     if (options_.screen_width > 0) return options_.screen_width;
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0) return 1024;
+    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0)
+        return 1024;
     return mode.w;
 }
 
@@ -240,7 +254,8 @@ int SdlPlatform::screen_height() {
     if (full_display_) return 480;
     if (options_.screen_width > 0) return options_.screen_width * 3 / 4;  // a 4:3 desktop that wide
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0) return 768;
+    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0)
+        return 768;
     return mode.h;
 }
 
@@ -256,7 +271,9 @@ void SdlPlatform::set_arrangement(Arrangement arrangement) {
     SDL_SetWindowBordered(window_, arrangement == Arrangement::captioned ? SDL_TRUE : SDL_FALSE);
 }
 
-int SdlPlatform::bar_height() const { return menu_.attached ? bar_height_ : 0; }
+int SdlPlatform::bar_height() const {
+    return menu_.attached ? bar_height_ : 0;
+}
 
 void SdlPlatform::apply_window_size() {
     // Never smaller than the picture at scale 1 and the bar.
@@ -269,7 +286,8 @@ void SdlPlatform::centre_window() {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
     const int outer_w = 640 * scale_ + left + right;
     const int outer_h = 480 * scale_ + bar_height() + top + bottom;
     const int x = centred_start(bounds.w, outer_w);
@@ -300,7 +318,8 @@ void SdlPlatform::switch_display_to_640x480() {
     if (!switched && options_.display_mode) {
         for (int i = 0; i < SDL_GetNumDisplayModes(display) && !switched; ++i) {
             SDL_DisplayMode mode;
-            if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != 640 || mode.h != 480) continue;
+            if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != 640 || mode.h != 480)
+                continue;
             switched = SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
                        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
         }
@@ -315,7 +334,8 @@ void SdlPlatform::switch_display_to_640x480() {
 void SdlPlatform::restore_display_mode() {
     if (!full_display_) return;
     if (covers_display_)
-        SDL_SetWindowBordered(window_, arrangement_ == Arrangement::captioned ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowBordered(window_,
+                              arrangement_ == Arrangement::captioned ? SDL_TRUE : SDL_FALSE);
     else
         SDL_SetWindowFullscreen(window_, 0);
     full_display_ = false;
@@ -335,7 +355,8 @@ void SdlPlatform::menu_changed(const MenuModel& menu) {
         menu_mode_title_ = -1;
         pointer_in_bar_ = false;
         menu_layout_ = MenuBarLayout{};
-        if (ui_ && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);
+        if (ui_ && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0)
+            ImGui::ClosePopupToLevel(0, false);
     }
     if (attachment_changed && !full_display_) apply_window_size();
 }
@@ -378,7 +399,8 @@ Answer SdlPlatform::message_box(std::string_view text, std::string_view caption,
     box_answer_.reset();
     box_layout_->buttons.clear();
     ensure_font_has(message_box_texts(*box_));
-    box_unshown_characters_ = UiFont::count_missing(box_->text + box_->caption, *ImGui::GetIO().Fonts);
+    box_unshown_characters_ =
+        UiFont::count_missing(box_->text + box_->caption, *ImGui::GetIO().Fonts);
     // A box may come before the window is shown (the depth warning): show it for the box.
     const bool was_shown = window_shown_;
     if (!was_shown) show_window();

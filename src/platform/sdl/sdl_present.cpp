@@ -26,7 +26,8 @@ constexpr std::uint32_t ui_frame_ms = 16;
 
 void SdlPlatform::show(const FrameView& frame, const Rect& dirty) {
     // A different surface or depth than before needs the whole picture converted.
-    const bool new_frame = frame.pixels != frame_.pixels || frame.bits_per_pixel != frame_.bits_per_pixel;
+    const bool new_frame =
+        frame.pixels != frame_.pixels || frame.bits_per_pixel != frame_.bits_per_pixel;
     frame_ = frame;
     dirty_ = new_frame ? Rect{0, 0, 640, 480} : unite(dirty_, clip_to_picture(dirty));
 }
@@ -41,10 +42,12 @@ SdlPlatform::PictureArea SdlPlatform::picture_area() const {
         float fit = float(std::max(1, std::min(w / 640, room_h / 480)));
         if (options_.smooth) fit = std::max(1.0f, std::min(w / 640.0f, room_h / 480.0f));
         const float pw = 640 * fit, ph = 480 * fit;
-        return PictureArea{std::floor((w - pw) / 2), bar_height() + std::floor((room_h - ph) / 2), pw, ph};
+        return PictureArea{std::floor((w - pw) / 2), bar_height() + std::floor((room_h - ph) / 2),
+                           pw, ph};
     }
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        SDL_GetWindowSize(window_, &w, &h);
     // Scaled to fit and centred; an attached bar pushes the picture below it.
     const float fit = std::min(w / 640.0f, h / 480.0f);
     PictureArea area{(w - 640 * fit) / 2, (h - 480 * fit) / 2, 640 * fit, 480 * fit};
@@ -59,7 +62,8 @@ int SdlPlatform::ui_frame_timeout() const {
     // of the picture or of the menu draws it again.
     const bool ui_active = static_cast<std::int32_t>(ui_busy_until_ - now) > 0;
     if (!window_shown_ || !ui_active) return -1;
-    return std::max(0, static_cast<int>(static_cast<std::int32_t>(last_present_ + ui_frame_ms - now)));
+    return std::max(0,
+                    static_cast<int>(static_cast<std::int32_t>(last_present_ + ui_frame_ms - now)));
 }
 
 bool SdlPlatform::needs_present() {
@@ -87,7 +91,8 @@ void SdlPlatform::absorb_dirty_area() {
         last_changed = y;
     }
     if (first_changed >= 0)
-        stale_ = unite(stale_, Rect{dirty_.x, first_changed, dirty_.w, last_changed - first_changed + 1});
+        stale_ = unite(stale_,
+                       Rect{dirty_.x, first_changed, dirty_.w, last_changed - first_changed + 1});
     dirty_ = Rect{};
 }
 
@@ -96,7 +101,8 @@ void SdlPlatform::present() {
     const Rect changed = stale_;
     if (!stale_.empty()) {
         const SDL_Rect rect{stale_.x, stale_.y, stale_.w, stale_.h};
-        SDL_UpdateTexture(picture_, &rect, converted_.data() + std::size_t(stale_.y) * 640 + stale_.x, 640 * 4);
+        SDL_UpdateTexture(picture_, &rect,
+                          converted_.data() + std::size_t(stale_.y) * 640 + stale_.x, 640 * 4);
         stale_ = Rect{};
     }
     const PictureArea area = picture_area();
@@ -107,13 +113,14 @@ void SdlPlatform::present() {
     // are exactly those of the whole picture.
     const int whole_scale = int(area.w / 640);
     const bool part_alone = !redraw_ && !changed.empty() && !menu_open_ && !box_ &&
-                            ui_frame_timeout() < 0 && area.w == 640.0f * whole_scale && whole_scale >= 1 &&
-                            area.x == std::floor(area.x) && area.y == std::floor(area.y) &&
-                            renders_to_window_surface(renderer_);
+                            ui_frame_timeout() < 0 && area.w == 640.0f * whole_scale &&
+                            whole_scale >= 1 && area.x == std::floor(area.x) &&
+                            area.y == std::floor(area.y) && renders_to_window_surface(renderer_);
     if (part_alone) {
         const SDL_Rect from{changed.x, changed.y, changed.w, changed.h};
-        const SDL_Rect to{int(area.x) + changed.x * whole_scale, int(area.y) + changed.y * whole_scale,
-                          changed.w * whole_scale, changed.h * whole_scale};
+        const SDL_Rect to{int(area.x) + changed.x * whole_scale,
+                          int(area.y) + changed.y * whole_scale, changed.w * whole_scale,
+                          changed.h * whole_scale};
         SDL_RenderCopy(renderer_, picture_, &from, &to);
         SDL_RenderFlush(renderer_);
         SDL_UpdateWindowSurfaceRects(window_, &to, 1);
@@ -133,7 +140,8 @@ void SdlPlatform::present() {
     last_present_ = static_cast<std::uint32_t>(SDL_GetTicks64());
     redraw_ = false;
     ++presents_;
-    if (box_ && !box_layout_->buttons.empty() && on_message_box_frame) on_message_box_frame(facts());
+    if (box_ && !box_layout_->buttons.empty() && on_message_box_frame)
+        on_message_box_frame(facts());
     if (backlog_open_ && on_backlog_frame) on_backlog_frame(facts());
 }
 
@@ -157,7 +165,8 @@ void SdlPlatform::draw_ui() {
 
     if (menu_.attached) {
         const int shown_before = menu_layout_.open_menu;
-        const int command = draw_menu_bar(menu_, open_menu_request_, menu_cursor_, menu_mode_title_, menu_layout_);
+        const int command =
+            draw_menu_bar(menu_, open_menu_request_, menu_cursor_, menu_mode_title_, menu_layout_);
         menu_open_ = menu_layout_.open_menu >= 0;
         if (menu_open_) menu_mode_title_ = -1;  // a menu dropped down ends menu mode
         // A menu the pointer opened has no keyboard place until the pointer or a key gives
@@ -175,7 +184,8 @@ void SdlPlatform::draw_ui() {
     if (box_) {
         const PictureArea area = picture_area();
         const ImVec2 centre(area.x + area.w / 2, area.y + area.h / 2);
-        if (const std::optional<Answer> answer = draw_message_box(*box_, centre, *box_layout_)) box_answer_ = answer;
+        if (const std::optional<Answer> answer = draw_message_box(*box_, centre, *box_layout_))
+            box_answer_ = answer;
     }
 
     ImGui::Render();

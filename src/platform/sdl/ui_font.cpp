@@ -43,7 +43,8 @@ std::string find_japanese_font_file() {
     return {};
 }
 
-UiFont::UiFont(std::string file, float pixel_size) : file_(std::move(file)), pixel_size_(pixel_size) {
+UiFont::UiFont(std::string file, float pixel_size)
+    : file_(std::move(file)), pixel_size_(pixel_size) {
     static constexpr std::array<ImWchar, 3> printable_ascii{0x20, 0x7E, 0};
     chars_.AddRanges(printable_ascii.data());
 }

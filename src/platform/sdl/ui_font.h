@@ -15,7 +15,7 @@ namespace mirune {
 std::string find_japanese_font_file();
 
 class UiFont {
-public:
+  public:
     UiFont(std::string file, float pixel_size);
 
     // Notes the characters of `text`; true when some of them are not in the atlas yet.
@@ -26,7 +26,7 @@ public:
     // How many characters of `text` the atlas's font cannot draw (after build).
     static int count_missing(std::string_view utf8, const ImFontAtlas& atlas);
 
-private:
+  private:
     std::string file_;
     float pixel_size_;
     ImFontGlyphRangesBuilder chars_;
