@@ -185,7 +185,7 @@ TEST(SdlResizedWindow, TheSkipButtonsEdgeRowsAreHitAtTwoSizesAndInFullDisplay) {
         const int x = facts.x + int(std::ceil(left + 150 * scale));
         for (const Edge& edge : edges) {
             SCOPED_TRACE(edge.inside);
-            const std::string prefix = "g" + std::to_string(group);
+            const std::string prefix = 'g' + std::to_string(group);
             ASSERT_EQ(g.message(), prefix + "a");
             // The nearest window row of the row outside: the wait ends, no skipping.
             const int outside =
@@ -199,7 +199,7 @@ TEST(SdlResizedWindow, TheSkipButtonsEdgeRowsAreHitAtTwoSizesAndInFullDisplay) {
             click_in_wait(g, x, facts.y + inside);
             ++group;
             ASSERT_TRUE(g.run_until([&] {
-                return g.message() == "g" + std::to_string(group) + "a";
+                return g.message() == 'g' + std::to_string(group) + "a";
             })) << "shown: "
                 << g.message();
             EXPECT_EQ(g.e().skip_on, 0);

@@ -223,7 +223,7 @@ TEST(ToolScriptChecks, UnscriptThenScriptGivesTheSameFiles) {
     for (const std::string& source : sources) {
         SCOPED_TRACE(source);
         TempDir dir;
-        const std::string name = "s" + std::to_string(n++);
+        const std::string name = 's' + std::to_string(n++);
         dir.write(name + ".txt", bytes_of(source));
         ASSERT_EQ(run_tool(dir, "script " + name + ".txt " + name).status, 0);
         expect_round_trip(dir, name);
