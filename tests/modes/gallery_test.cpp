@@ -32,7 +32,9 @@ std::uint32_t rgb24(int r, int g, int b) {
 constexpr Rect switch_rect{10, 10, 50, 70};
 constexpr std::uint32_t switch_colour = 0x000008;
 std::uint32_t room_pixel(int x, int y) {
-    if (x >= 10 && x < 60 && y >= 10 && y < 80) return switch_colour;
+    if (x >= switch_rect.x && x < switch_rect.x + switch_rect.w && y >= switch_rect.y &&
+        y < switch_rect.y + switch_rect.h)
+        return switch_colour;
     return rgb24((x * 7) & 0xFF, (y * 3) & 0xFF, 0x5A);
 }
 // Page p's picture: each pixel tells its page and place.

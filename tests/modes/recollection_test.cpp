@@ -60,8 +60,6 @@ std::uint32_t rgb_at(const Surface& s, int x, int y) {
     return std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
 }
 
-constexpr Rect preview_box{70, 130, 160, 120};
-constexpr Rect list_rect{320, 25, 244, 425};
 constexpr std::uint32_t white = 0xFFFFFF, black = 0x000000;
 
 // Row y of the list's scene i, as the pointer gives it.
