@@ -23,7 +23,6 @@ using test::EngineHarness;
 
 constexpr Rect whole{0, 0, 640, 480};
 constexpr Rect left_half{0, 0, 320, 480};
-constexpr Rect right_half{320, 0, 320, 480};
 constexpr Rect centre{160, 0, 320, 480};
 constexpr Rect left_band{0, 0, 160, 480};
 constexpr Rect right_band{480, 0, 160, 480};
