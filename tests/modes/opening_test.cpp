@@ -18,6 +18,7 @@
 namespace mirune {
 namespace {
 
+namespace printed = test::printed;
 using test::black;
 using test::key_colour;
 using test::pixels_are;
@@ -52,49 +53,29 @@ struct Opening {
     }
 };
 
-TEST(OpeningTables, RowsAsPrinted) {
+// Every row of both tables as printed, the sprite rows with the slot each frame goes into.
+TEST(OpeningTables, EveryRowAsPrinted) {
     const auto sprites = opening_sprite_table();
-    ASSERT_EQ(sprites.size(), 35u);
-    struct Sprite {
-        int frame;
-        SpriteFrame is;
-    };
-    const Sprite sprite_rows[] = {
-        {0, {0, 0, 92, 88, 0}},        {11, {460, 88, 92, 88, 0}},  {12, {0, 176, 104, 104, 1}},
-        {19, {104, 280, 120, 104, 1}}, {25, {400, 384, 80, 80, 1}}, {26, {0, 464, 92, 112, 3}},
-        {28, {184, 464, 100, 100, 2}}, {33, {576, 464, 46, 43, 2}}, {34, {224, 280, 302, 67, 4}},
-    };
-    for (const Sprite& s : sprite_rows) {
-        const SpriteFrame& f = sprites[std::size_t(s.frame)];
+    ASSERT_EQ(sprites.size(), printed::sprites.size());
+    for (const printed::Sprite& p : printed::sprites) {
+        const SpriteFrame& f = sprites[std::size_t(p.frame)];
         EXPECT_EQ((std::array{f.x, f.y, f.w, f.h, f.slot}),
-                  (std::array{s.is.x, s.is.y, s.is.w, s.is.h, s.is.slot}))
-            << "frame " << s.frame;
-    }
-    // The slots by frame: 0 to 11, 12 to 25, 28 to 33, 26 and 27, 34.
-    for (int f = 0; f < 35; ++f) {
-        const int slot = f < 12 ? 0 : f < 26 ? 1 : f < 28 ? 3 : f < 34 ? 2 : 4;
-        EXPECT_EQ(sprites[std::size_t(f)].slot, slot) << "frame " << f;
+                  (std::array{p.x, p.y, p.w, p.h, p.slot}))
+            << "frame " << p.frame;
     }
 
     const auto rows = opening_row_table();
-    ASSERT_EQ(rows.size(), 122u);
-    struct Row {
-        std::size_t index;
-        OpeningRow is;
-    };
-    const Row choreography[] = {
-        {0, {29, 0, -80, 277}},   {11, {61, 12, 630, 260}},   {39, {104, 31, 0, 0}},
-        {64, {152, 33, 0, 0}},    {66, {154, 34, -200, 205}}, {83, {171, 34, 320, 170}},
-        {119, {219, 1, 30, 277}}, {120, {222, 0, 30, 277}},   {121, {0, 0, 0, 0}},
-    };
-    for (const Row& r : choreography) {
-        const OpeningRow& got = rows[r.index];
+    ASSERT_EQ(rows.size(), printed::choreography.size() + 1);
+    for (std::size_t i = 0; i < printed::choreography.size(); ++i) {
+        const OpeningRow& got = rows[i];
+        const printed::Row& p = printed::choreography[i];
         EXPECT_EQ((std::array{got.step, got.frame, got.x, got.y}),
-                  (std::array{r.is.step, r.is.frame, r.is.x, r.is.y}))
-            << "row " << r.index;
+                  (std::array{p.step, p.frame, p.x, p.y}))
+            << "row " << i;
     }
-    for (std::size_t i = 1; i + 1 < rows.size(); ++i)
-        EXPECT_LT(rows[i - 1].step, rows[i].step) << "row " << i;
+    const OpeningRow& closing = rows.back();  // never matches a step
+    EXPECT_EQ((std::array{closing.step, closing.frame, closing.x, closing.y}),
+              (std::array{0, 0, 0, 0}));
 }
 
 TEST(Opening, FirstPassPutsTheUnkeyedFramesOnABlackWorkSurfaceAndBlacksOutTheScreen) {
@@ -132,7 +113,7 @@ std::uint32_t composed(const std::array<OpeningSlot, 5>& slots, int x, int y) {
     std::uint32_t colour = black;
     for (const OpeningSlot& s : slots) {
         if (s.x == 0 && s.y == 0) continue;
-        const SpriteFrame& f = opening_sprite_table()[std::size_t(s.frame)];
+        const printed::Sprite& f = printed::sprites[std::size_t(s.frame)];
         const int dx = x - s.x, dy = y - s.y;
         if (dx < 0 || dy < 0 || dx >= f.w || dy >= f.h) continue;
         if (s.frame < 12) {
@@ -174,6 +155,50 @@ TEST(Opening, SlotsShowTheirFramesInOrderFromTheWorkSurfaceAndTheKeyedSheet) {
         EXPECT_TRUE(pixels_are(e.window_surface, stage, expected)) << "at " << c.counter;
         EXPECT_TRUE(pixels_are(e.window_surface, below_stage, [](int, int) { return black; }));
     }
+}
+
+// Every frame of the unclicked opening on the virtual clock: the frame that makes the counter c
+// comes 51 ms after the one before, c - 25 frames after the set-up, and shows the printed rows
+// up to step c - 2 in their slots, each sprite taken from its printed rectangle of the sheets.
+TEST(Opening, EveryFrameShowsThePrintedRowsAtTheirTimes) {
+    Opening o;
+    Engine& e = o.e;
+    o.set_up();
+    const std::uint32_t set_up_at = o.h->platform.now_ms();
+    std::array<OpeningSlot, 5> slots{};
+    std::size_t next_row = 0;
+    for (std::int32_t counter = 26; counter <= 240; ++counter) {
+        const std::uint32_t due = set_up_at + 51 * std::uint32_t(counter - 25);
+        o.h->platform.set_clock(due - 1);
+        (void)run_mode_step(e);
+        ASSERT_EQ(e.mode_step, counter - 1) << "a frame only 50 ms after the one before";
+        o.h->platform.set_clock(due);
+        (void)run_mode_step(e);
+        if (counter < 240) {
+            ASSERT_EQ(e.game_mode, mode::opening);
+            ASSERT_EQ(e.mode_step, counter);
+        } else {
+            ASSERT_EQ(e.game_mode, mode::title);  // the last frame is still drawn
+        }
+
+        if (next_row < printed::choreography.size() &&
+            printed::choreography[next_row].step == counter - 2) {
+            const printed::Row& r = printed::choreography[next_row++];
+            slots[std::size_t(printed::sprites[std::size_t(r.frame)].slot)] = {r.frame, r.x, r.y};
+        }
+        for (std::size_t i = 0; i < 5; ++i) {
+            const OpeningSlot& got = e.opening.opening_slots[i];
+            ASSERT_EQ((std::array{got.frame, got.x, got.y}),
+                      (std::array{slots[i].frame, slots[i].x, slots[i].y}))
+                << "slot " << i << " at " << counter;
+        }
+        const auto expected = [&](int x, int y) { return composed(slots, x, y); };
+        ASSERT_TRUE(pixels_are(e.screen_surface, stage, expected)) << "at " << counter;
+        ASSERT_TRUE(pixels_are(e.window_surface, stage, expected)) << "at " << counter;
+    }
+    EXPECT_EQ(next_row, printed::choreography.size());
+    EXPECT_EQ(e.opening.opening_row, std::int32_t(printed::choreography.size()));
+    EXPECT_TRUE(pixels_are(e.window_surface, below_stage, [](int, int) { return black; }));
 }
 
 TEST(Opening, UnclickedItRuns215FramesWithItsSoundsAtTheirSteps) {

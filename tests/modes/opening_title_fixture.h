@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "modes/opening_title_tables.h"
 #include "support/engine_harness.h"
 
 namespace mirune::test {
@@ -69,10 +70,7 @@ inline std::uint32_t new_game_cells(int, int) {
     return 0x406080;
 }
 
-// The show's pictures, one flat colour each, in the order of the show.
-constexpr std::array<const char*, 12> show_names{"162-206", "s_sato", "144-102", "s_yui",
-                                                 "172-202", "s_aya",  "252-207", "s_riho",
-                                                 "351-203", "s_yuki", "342-353", "s_nami"};
+// The show's pictures, one flat colour each, named and ordered as the printed show has them.
 constexpr std::uint32_t show_colour(std::size_t i) {
     return std::uint32_t(0x10 + 0x11 * i) << 16 | std::uint32_t(0xF0 - 0x0D * i) << 8 | 0x5A;
 }
@@ -82,7 +80,7 @@ std::uint32_t show_picture(int, int) {
 }
 template <std::size_t... i>
 void write_show_pictures(const TempDir& dir, std::index_sequence<i...>) {
-    (write_bmp(dir, show_names[i], 640, 480, show_picture<i>), ...);
+    (write_bmp(dir, printed::picture_show[i].name, 640, 480, show_picture<i>), ...);
 }
 
 inline void write_opening_title_pictures(const TempDir& dir) {
@@ -92,7 +90,7 @@ inline void write_opening_title_pictures(const TempDir& dir) {
     write_bmp(dir, "ptopmenu", 640, 480, top_menu);
     write_bmp(dir, "pclass", 640, 480, new_game_screen);
     write_bmp(dir, "pclasswk", 172, 390, new_game_cells);
-    write_show_pictures(dir, std::make_index_sequence<show_names.size()>{});
+    write_show_pictures(dir, std::make_index_sequence<printed::picture_show.size()>{});
 }
 
 // The story begins with the opening; "101-11" is where a return to the title parks it.
