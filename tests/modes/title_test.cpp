@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <string_view>
 
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
@@ -20,8 +20,8 @@
 namespace mirune {
 namespace {
 
+namespace printed = test::printed;
 using test::pixels_are;
-using test::rgb_at;
 using test::top_menu;
 using test::whole_screen;
 
@@ -61,24 +61,14 @@ struct Title {
 
 TEST(TitleTable, PictureShowAsPrinted) {
     const auto show = picture_show_table();
-    ASSERT_EQ(show.size(), 12u);
-    struct Row {
-        std::size_t index;
-        std::int32_t step;
-        std::string_view name;
-        std::int32_t effect;
-        std::uint32_t shown_ms;
-    };
-    const Row rows[] = {
-        {0, 2, "162-206", 14, 3000}, {1, 3, "s_sato", 6, 4000},     {6, 8, "252-207", 14, 3000},
-        {9, 11, "s_yuki", 6, 4000},  {10, 12, "342-353", 14, 3000}, {11, 13, "s_nami", 6, 4000},
-    };
-    for (const Row& r : rows) {
-        const ShowPicture& got = show[r.index];
-        EXPECT_EQ(got.step, r.step) << r.index;
-        EXPECT_EQ(got.name, r.name) << r.index;
-        EXPECT_EQ(got.effect, r.effect) << r.index;
-        EXPECT_EQ(got.shown_ms, r.shown_ms) << r.index;
+    ASSERT_EQ(show.size(), printed::picture_show.size());
+    for (std::size_t i = 0; i < show.size(); ++i) {
+        const ShowPicture& got = show[i];
+        const printed::ShowPicture& p = printed::picture_show[i];
+        EXPECT_EQ(got.step, p.step) << i;
+        EXPECT_EQ(std::string_view(got.name), std::string_view(p.name)) << i;
+        EXPECT_EQ(got.effect, p.transition) << i;
+        EXPECT_EQ(got.shown_ms, p.next_after_ms) << i;
     }
 }
 
@@ -272,45 +262,41 @@ TEST(Title, PointerMovementPostponesThePictureShowAndClicksDoNot) {
     }
 }
 
-TEST(Title, ThePictureShowPlaysItsTwelvePicturesAndReturnsToTheMenu) {
+// The show on the printed timeline: each picture comes through its transition the first
+// millisecond after the one before has stayed its time, and not a millisecond sooner.
+TEST(Title, ThePictureShowPlaysItsTwelvePicturesAtTheirTimesAndReturnsToTheMenu) {
     Title t;
     Engine& e = t.e;
     t.show_menu();
-    struct Shown {
-        std::int32_t phase, effect;
-        std::uint32_t colour, at;
-    };
-    std::vector<Shown> shown;
-    const std::uint32_t show_begins = e.idle_clock + 15001;
-    t.h->platform.set_clock(show_begins);
-    for (int i = 0; i < 2000 && !(shown.size() == 12 && e.mode_step == 1); ++i) {
-        e.next_wake_set = false;
-        const Progress progress = run_mode_step(e);
-        if (e.pending_effect != 0 && e.mode_step > 1) {
-            shown.push_back({e.mode_step, e.pending_effect, rgb_at(e.work_surface, 0, 0), t.now()});
-            EXPECT_EQ(e.mode_clock, t.now());
-            run_pattern_transition(e, e.pending_effect);
-            EXPECT_TRUE(pixels_are(e.window_surface, whole_screen,
-                                   [&](int, int) { return shown.back().colour; }));
-        } else if (progress == Progress::idle) {
-            ASSERT_TRUE(e.next_wake_set);
-            t.h->platform.set_clock(e.next_wake);
+    std::uint32_t at = e.idle_clock + 15001;
+    for (std::size_t i = 0; i < printed::picture_show.size(); ++i) {
+        const printed::ShowPicture& p = printed::picture_show[i];
+        (void)t.step_at(at - 1);
+        ASSERT_EQ(e.mode_step, i == 0 ? 1 : p.step) << p.name << " came early";
+        ASSERT_EQ(e.pending_effect, 0) << p.name << " came early";
+        EXPECT_TRUE(e.next_wake_set && e.next_wake == at) << p.name << ": the loop sleeps past it";
+        (void)t.step_at(at);
+        if (i == 0) {  // the show begins, and its first picture comes in the next pass
+            ASSERT_EQ(e.mode_step, 2);
+            (void)t.step_at(at);
         }
+        ASSERT_EQ(e.mode_step, p.step + 1) << p.name;
+        EXPECT_EQ(e.pending_effect, p.transition) << p.name;
+        EXPECT_EQ(e.mode_clock, at) << p.name;
+        const auto colour = [&](int, int) { return test::show_colour(i); };
+        EXPECT_TRUE(pixels_are(e.work_surface, whole_screen, colour)) << p.name;
+        run_pattern_transition(e, e.pending_effect);
+        EXPECT_EQ(e.pending_effect, 0);
+        EXPECT_TRUE(pixels_are(e.window_surface, whole_screen, colour)) << p.name;
+        at += p.next_after_ms + 1;
     }
-    ASSERT_EQ(shown.size(), 12u);
-    const auto table = picture_show_table();
-    EXPECT_EQ(shown[0].at, show_begins);
-    for (std::size_t i = 0; i < 12; ++i) {
-        EXPECT_EQ(shown[i].phase, std::int32_t(i) + 3) << i;
-        EXPECT_EQ(shown[i].effect, table[i].effect) << i;
-        EXPECT_EQ(shown[i].colour, test::show_colour(i)) << i;
-        if (i > 0) {
-            EXPECT_EQ(shown[i].at, shown[i - 1].at + table[i - 1].shown_ms + 1) << i;
-        }
-    }
-    // More than 4 s after the last picture the menu comes back through the dissolve.
+    // After the last picture's time the menu comes back through the dissolve.
+    (void)t.step_at(at - 1);
+    EXPECT_EQ(e.mode_step, 14);
+    (void)t.step_at(at);
+    EXPECT_EQ(e.mode_step, 0);
+    (void)t.step_at(at);
     EXPECT_EQ(e.mode_step, 1);
-    EXPECT_EQ(t.now(), shown[11].at + 4001);
     EXPECT_EQ(e.pending_effect, 6);
     EXPECT_TRUE(pixels_are(e.work_surface, whole_screen, top_menu));
 }
@@ -319,7 +305,9 @@ TEST(Title, AClickDuringTheShowFadesOutAndBringsTheMenuBackWithoutRestartingTheM
     Title t;
     Engine& e = t.e;
     t.show_menu();
-    t.h->run_for(15001 + 3001 + 4001 + 500);
+    const std::uint32_t third_picture = 15001 + printed::picture_show[0].next_after_ms + 1 +
+                                        printed::picture_show[1].next_after_ms + 1;
+    t.h->run_for(third_picture + 500);
     ASSERT_EQ(e.mode_step, 5);  // the third picture is up
     EXPECT_TRUE(
         pixels_are(e.window_surface, {0, 0, 8, 8}, [](int, int) { return test::show_colour(2); }));
