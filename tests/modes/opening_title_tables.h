@@ -1,7 +1,7 @@
 #pragma once
-// The opening's and the title's tables as the game's documentation prints them, typed in for the
-// tests to hold the program to, line by line in the printed layout. Nothing here is taken from
-// the program's own tables.
+// The opening's and the title's tables as the game defines them, typed in on their own for the
+// tests to hold the program's tables to, in the layout of their printed form. Nothing here is
+// taken from the program.
 
 #include <array>
 #include <cstddef>
