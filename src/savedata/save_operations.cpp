@@ -98,13 +98,6 @@ struct FileNow {
     bool unchanged() const { return held == image.size() && image == on_disk; }
 };
 
-std::span<std::uint8_t> slot_bytes(Engine& e, int k) {
-    return slot_bytes(e.save_image, k);
-}
-std::span<std::uint8_t> system_bytes(Engine& e) {
-    return system_bytes(e.save_image);
-}
-
 // Before every write the picture-seen flags go into the system record: those the file holds
 // (another copy of the program may have seen a picture) and those of this run.
 void merge_seen_flags_into(SystemRecord& system, const Engine& e) {
@@ -242,9 +235,9 @@ bool read_save_file(Engine& e) {
             tell(e, cannot_create, file);
             return false;
         }
-        SystemRecord system = decode_system_record(system_bytes(e));
+        SystemRecord system = decode_system_record(system_bytes(e.save_image));
         system.cg_seen.fill(0);
-        store(system_bytes(e), encode_system_record(system));
+        store(system_bytes(e.save_image), encode_system_record(system));
         if (file.write(e.save_image) == 0) {
             tell(e, cannot_create, file);
             return false;
@@ -252,7 +245,7 @@ bool read_save_file(Engine& e) {
     }
     e.save_file_read = true;
 
-    const SystemRecord system = decode_system_record(system_bytes(e));
+    const SystemRecord system = decode_system_record(system_bytes(e.save_image));
     std::transform(system.cg_seen.begin(), system.cg_seen.end(), e.cg_seen.begin(), sound_flag);
     restore_settings(e, system);
     sync_menu(e);
@@ -378,7 +371,7 @@ void restore_slot(Engine& e, int k) {
     if (!valid_slot(k)) return;
     reset_engine_state(e);
     e.music_request = music_request::restart;
-    restore_story_state(e, decode_slot_record(slot_bytes(e, k)));
+    restore_story_state(e, decode_slot_record(slot_bytes(e.save_image, k)));
     if (e.music_state == music_state::off) e.music_request = music_request::stop;
     sync_menu(e);
     redraw_layers(e);

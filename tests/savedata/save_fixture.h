@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -143,7 +144,7 @@ class FileCallSpy {
 // Runs `run` in a child process that the alarm ends if it waits for ever (on a FIFO, say).
 // Gives what `run` returned, or -1 when the child did not end by itself.
 inline int without_waiting_for_ever(const std::function<int()>& run) {
-    constexpr unsigned seconds_before_giving_up = 60;
+    constexpr unsigned seconds_before_giving_up = 20;
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
