@@ -15,6 +15,9 @@ struct SavedataState {
     std::array<std::array<char, slot_row_size>, slot_row_count> slot_rows{};
     // The slot (0 to 9) that the confirmation box loads or overwrites.
     std::int32_t chosen_slot = 0;
+    // The save file was read (or made) at start-up: only then do the settings and the seen
+    // flags go back into it.
+    bool save_file_read = false;
 };
 
 }  // namespace mirune

@@ -77,9 +77,7 @@ void overwrite_chosen_slot(Engine& e) {
 
 // Every slot and every seen flag; the story in progress and the settings stay.
 void erase_all_data(Engine& e) {
-    e.cg_seen.fill(0);
-    e.save_image.fill(0);
-    write_system_record(e, /*with_settings=*/false);
+    erase_save_data(e);
     e.game_mode = e.previous_mode;
     e.mode_step = 0;
 }

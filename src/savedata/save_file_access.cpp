@@ -12,16 +12,22 @@
 
 namespace mirune {
 
+SaveFileCalls& save_file_calls() {
+    static SaveFileCalls calls{&::write, &::pwrite, &::fsync, &::renameat2};
+    return calls;
+}
+
 namespace {
 
-// Where a write puts the new file before it replaces the save file. Only one writer at a time
-// holds the folder's lock, so a fixed name serves; one left behind by a crash is overwritten.
-constexpr const char* temporary_name = "mirune.sav.tmp";
+// Names tried for a temporary file before a write gives up: each one left behind by a crash,
+// or taken by anything else, is passed over.
+constexpr int temporary_name_attempts = 100;
 
 bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = save_file_calls().write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // nothing taken: the disk has no room for it
         if (n <= 0) return false;
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -55,6 +61,11 @@ bool folder_refuses_new_files(int error) {
            error == EDQUOT;
 }
 
+// The disk has no room for a second copy of the file, though it may have room for the first.
+bool out_of_space(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
 bool is_regular_file(int fd) {
     struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -62,12 +73,27 @@ bool is_regular_file(int fd) {
 
 // Renames `from` to `to` unless `to` exists; false when it does or the rename fails.
 bool rename_without_replacing(int folder, const char* from, const char* to) {
-    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
+    if (save_file_calls().renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system without that kind of rename: a second name, then the first one goes.
     if (::linkat(folder, from, folder, to, 0) != 0) return false;
     ::unlinkat(folder, from, 0);
     return true;
+}
+
+// A new file of a name no other file has, made in `folder`; its descriptor, or -1 with errno.
+int make_temporary(int folder, std::string& name) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
+        name = std::string(temporary_name_prefix) + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++);
+        // Exclusive: a name already taken (by a folder, a link, a FIFO) is never opened.
+        const int fd = ::openat(folder, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 }  // namespace
@@ -82,26 +108,27 @@ bool OpenSaveFile::open(const std::filesystem::path& folder, SaveFileAccess acce
     if (folder_fd_ < 0) return failed("cannot open its folder", errno);
     lock(folder_fd_, access == SaveFileAccess::read ? LOCK_SH : LOCK_EX);
 
-    switch (access) {
-        case SaveFileAccess::read:
-        case SaveFileAccess::update: {
-            const bool reading = access == SaveFileAccess::read;
-            const char* what = reading ? "cannot open for reading" : "cannot open for writing";
-            const int flags = (reading ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-            file_fd_ = ::openat(folder_fd_, save_file_name, flags);
-            if (file_fd_ < 0) return failed(what, errno);
-            if (!is_regular_file(file_fd_)) return failed(what, EISDIR);
-            return true;
-        }
-        case SaveFileAccess::create: {
-            struct stat st {};
-            if (::fstatat(folder_fd_, save_file_name, &st, AT_SYMLINK_NOFOLLOW) != 0 &&
-                errno == ENOENT)
-                return true;
-            return failed("cannot create", EEXIST);
-        }
-    }
-    return failed("cannot open", EINVAL);
+    if (access != SaveFileAccess::create) return open_existing(access);
+    struct stat st {};
+    if (::fstatat(folder_fd_, save_file_name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        return true;
+    return failed("cannot create", EEXIST);
+}
+
+bool OpenSaveFile::open_existing(SaveFileAccess access) {
+    const bool reading = access == SaveFileAccess::read;
+    const char* what = reading ? "cannot open for reading" : "cannot open for writing";
+    // Looked at before it is opened, since opening a FIFO waits for its other end and opening
+    // a device may do something; and again once open, in case the name changed meanwhile. A
+    // regular file does not mind O_NONBLOCK.
+    struct stat st {};
+    if (::fstatat(folder_fd_, save_file_name, &st, 0) != 0) return failed(what, errno);
+    if (!S_ISREG(st.st_mode)) return failed(what, not_regular);
+    const int flags = (reading ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    file_fd_ = ::openat(folder_fd_, save_file_name, flags);
+    if (file_fd_ < 0) return failed(what, errno);
+    if (!is_regular_file(file_fd_)) return failed(what, not_regular);
+    return true;
 }
 
 std::size_t OpenSaveFile::read(std::span<std::uint8_t> into) {
@@ -112,7 +139,7 @@ std::size_t OpenSaveFile::read(std::span<std::uint8_t> into) {
             ::pread(file_fd_, into.data() + done, into.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (done == 0) note_problem("cannot read", n < 0 ? errno : 0);
+            if (done == 0) note_problem("cannot read", n < 0 ? errno : file_empty);
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -122,42 +149,47 @@ std::size_t OpenSaveFile::read(std::span<std::uint8_t> into) {
 
 std::size_t OpenSaveFile::write(std::span<const std::uint8_t> bytes) {
     if (folder_fd_ < 0 || access_ == SaveFileAccess::read) return 0;
-    const int temp = ::openat(folder_fd_, temporary_name,
-                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const bool update = access_ == SaveFileAccess::update;
+    std::string temporary;
+    const int temp = make_temporary(folder_fd_, temporary);
     if (temp < 0) {
         // A folder that takes no new file (a shared install, a full disk) may still hold a
         // writable save file: it is written where it lies.
-        if (access_ == SaveFileAccess::update && folder_refuses_new_files(errno))
-            return write_in_place(bytes);
-        if (access_ == SaveFileAccess::create) return failed_write("cannot create", errno);
-        return failed_write(std::string("cannot make the temporary file ") + temporary_name, errno);
+        if (update && folder_refuses_new_files(errno)) return write_in_place(bytes);
+        return failed_write(update ? "cannot make a temporary file" : "cannot create", errno);
     }
 
-    if (access_ == SaveFileAccess::update) {
+    if (update) {
         struct stat st {};
         if (::fstat(file_fd_, &st) == 0) ::fchmod(temp, st.st_mode & 07777);
     }
     const char* what = "cannot write";
     bool ok = write_all(temp, bytes.data(), bytes.size());
-    if (access_ == SaveFileAccess::update)
-        ok = ok && copy_tail(file_fd_, static_cast<off_t>(bytes.size()), temp);
-    ok = ok && ::fsync(temp) == 0;
+    if (update) ok = ok && copy_tail(file_fd_, static_cast<off_t>(bytes.size()), temp);
+    ok = ok && save_file_calls().fsync(temp) == 0;
     int error = errno;
     if (::close(temp) != 0 && ok) ok = false, error = errno;
 
     if (ok) {
-        what = access_ == SaveFileAccess::update ? "cannot replace" : "cannot create";
-        if (access_ == SaveFileAccess::update)
-            ok = ::renameat(folder_fd_, temporary_name, folder_fd_, save_file_name) == 0;
+        what = update ? "cannot replace" : "cannot create";
+        if (update)
+            ok = save_file_calls().renameat2(folder_fd_, temporary.c_str(), folder_fd_,
+                                             save_file_name, 0) == 0;
         else
-            ok = rename_without_replacing(folder_fd_, temporary_name, save_file_name);
+            ok = rename_without_replacing(folder_fd_, temporary.c_str(), save_file_name);
         error = errno;
     }
     if (!ok) {
-        ::unlinkat(folder_fd_, temporary_name, 0);
+        ::unlinkat(folder_fd_, temporary.c_str(), 0);
+        // Room for the records over the file's own bytes may be there when a second copy of
+        // them found none.
+        if (update && out_of_space(error)) return write_in_place(bytes);
         return failed_write(what, error);
     }
-    ::fsync(folder_fd_);  // the rename itself reaches the disk
+    // The rename itself reaches the disk. A file system that cannot flush a folder says so
+    // with EINVAL; anything else leaves the save in doubt.
+    if (save_file_calls().fsync(folder_fd_) != 0 && errno != EINVAL)
+        return failed_write("cannot flush its folder", errno);
     return bytes.size();
 }
 
@@ -165,19 +197,22 @@ std::size_t OpenSaveFile::write_in_place(std::span<const std::uint8_t> bytes) {
     // All the records in one go from the start; the bytes beyond them stay as they are.
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n =
-            ::pwrite(file_fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        const ssize_t n = save_file_calls().pwrite(file_fd_, bytes.data() + done,
+                                                   bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return failed_write("cannot write", n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(file_fd_) != 0) return failed_write("cannot write", errno);
+    if (save_file_calls().fsync(file_fd_) != 0) return failed_write("cannot write", errno);
     return bytes.size();
 }
 
 void OpenSaveFile::note_problem(const std::string& what, int error) {
     error_ = error;
-    problem_ = what + ": " + (error == 0 ? "the file is empty" : std::strerror(error));
+    const char* reason = error == file_empty    ? "the file is empty"
+                         : error == not_regular ? "not a regular file"
+                                                : std::strerror(error);
+    problem_ = what + ": " + reason;
 }
 
 bool OpenSaveFile::failed(const std::string& what, int error) {

@@ -2,13 +2,21 @@
 // The save file "mirune.sav" on disk, opened in one of the three ways the save operations use.
 //
 // Every write replaces the whole file at once: the new bytes (followed, in an update, by
-// whatever the old file held beyond them) go to a temporary file in the same folder, which is
-// flushed to disk and then renamed over the save file. A crash or a power cut in the middle of a
-// save therefore leaves the old file or the new one, never a mixture. In a folder where no new
-// file can be made, an update writes the bytes over the file's own instead, and flushes them.
+// whatever the old file held beyond them) go to a temporary file of a fresh name in the same
+// folder, which is flushed to disk and then renamed over the save file; the folder is flushed
+// after the rename. A crash or a power cut in the middle of a save therefore leaves the old
+// file or the new one, never a mixture. In a folder where no new file can be made, or on a disk
+// too full for a second copy, an update writes the bytes over the file's own instead, and
+// flushes them.
 //
 // While a file is open, an advisory lock on the game folder keeps other copies of the program
-// (and the tool) out of the save file until it is closed again.
+// (and the tool) out of the save file until it is closed again: shared for reading, exclusive
+// for an update, so that what an update reads is still the file when it writes.
+//
+// Only regular files are opened: a folder, a FIFO or a device in the file's place is refused
+// without waiting on it.
+
+#include <sys/types.h>
 
 #include <cerrno>
 #include <cstddef>
@@ -20,12 +28,26 @@
 namespace mirune {
 
 inline constexpr const char* save_file_name = "mirune.sav";
+// Temporary files of a write are named this followed by a suffix of their own.
+inline constexpr const char* temporary_name_prefix = "mirune.sav.tmp-";
 
 enum class SaveFileAccess {
     read,    // the file must exist
     update,  // the file must exist and be writable; writes replace it, keeping its tail
     create,  // the file must not exist; the write brings it into being
 };
+
+// The system calls by which a write reaches the disk. Tests replace entries to see the calls
+// in order, or to make one fail with a chosen errno (a full disk, a flush that fails), and put
+// the table back afterwards; the program never changes it.
+struct SaveFileCalls {
+    ssize_t (*write)(int fd, const void* data, std::size_t size);  // the temporary file
+    ssize_t (*pwrite)(int fd, const void* data, std::size_t size, off_t offset);  // in place
+    int (*fsync)(int fd);  // the temporary file, the save file written in place, the folder
+    int (*renameat2)(int from_folder, const char* from, int to_folder, const char* to,
+                     unsigned int flags);
+};
+SaveFileCalls& save_file_calls();
 
 class OpenSaveFile {
   public:
@@ -54,10 +76,17 @@ class OpenSaveFile {
     void report_problem() const;
 
   private:
-    void note_problem(const std::string& what, int error);         // error 0: the file was empty
+    // Reasons of our own beside the system's error numbers.
+    static constexpr int not_regular = -1;
+    static constexpr int file_empty = -2;
+
+    void note_problem(const std::string& what, int error);
     bool failed(const std::string& what, int error);               // closes; false
     std::size_t failed_write(const std::string& what, int error);  // 0
-    // The write of a folder where the temporary file cannot be made: over the file's own bytes.
+    // The save file itself, opened for reading or for update when it is a regular file.
+    bool open_existing(SaveFileAccess access);
+    // The write of a folder where the temporary file cannot be made or filled: over the
+    // file's own bytes.
     std::size_t write_in_place(std::span<const std::uint8_t> bytes);
 
     int folder_fd_ = -1;  // the game folder, locked while open

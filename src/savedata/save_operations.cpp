@@ -68,19 +68,41 @@ bool valid_slot(int k) {
     return k >= 0 && k < save_slot_count;
 }
 
-std::span<std::uint8_t> slot_bytes(Engine& e, int k) {
-    return std::span<std::uint8_t>(e.save_image).subspan(slot_record_offset(k), save_record_bytes);
-}
-std::span<std::uint8_t> system_bytes(Engine& e) {
-    return std::span<std::uint8_t>(e.save_image).subspan(system_record_offset, save_record_bytes);
-}
 void store(std::span<std::uint8_t> at, const RecordBytes& record) {
     std::copy(record.begin(), record.end(), at.begin());
 }
 
-// Before every write the picture-seen flags go into the system record.
-void copy_seen_flags_into(SystemRecord& system, const Engine& e) {
-    std::copy(e.cg_seen.begin(), e.cg_seen.end(), system.cg_seen.begin());
+using SaveImage = std::array<std::uint8_t, save_image_size>;
+
+std::span<std::uint8_t> slot_bytes(SaveImage& image, int k) {
+    return std::span<std::uint8_t>(image).subspan(slot_record_offset(k), save_record_bytes);
+}
+std::span<std::uint8_t> system_bytes(SaveImage& image) {
+    return std::span<std::uint8_t>(image).subspan(system_record_offset, save_record_bytes);
+}
+
+// What a write starts from: the file as it is now, read under the write's exclusive lock, so
+// that whatever another copy of the program saved since this one last read the file stays.
+// Where the file is shorter than the records, the copy in memory fills the rest, as a read
+// leaves it.
+struct FileNow {
+    SaveImage image;       // the file's records over the copy in memory
+    SaveImage on_disk{};   // the file's own first bytes
+    std::size_t held = 0;  // how many of them there are
+
+    FileNow(const Engine& e, OpenSaveFile& file) : image(e.save_image) {
+        held = file.read(on_disk);
+        std::copy_n(on_disk.begin(), held, image.begin());
+    }
+    // Writing `image` would change no byte of the file.
+    bool unchanged() const { return held == image.size() && image == on_disk; }
+};
+
+// Before every write the picture-seen flags go into the system record: those the file holds
+// (another copy of the program may have seen a picture) and those of this run.
+void merge_seen_flags_into(SystemRecord& system, const Engine& e) {
+    for (std::size_t i = 0; i < system.cg_seen.size(); ++i)
+        system.cg_seen[i] = system.cg_seen[i] == 1 || e.cg_seen[i] == 1 ? 1 : 0;
 }
 
 // --- Stored values brought to sound ones ----------------------------------------------------
@@ -213,16 +235,17 @@ bool read_save_file(Engine& e) {
             tell(e, cannot_create, file);
             return false;
         }
-        SystemRecord system = decode_system_record(system_bytes(e));
+        SystemRecord system = decode_system_record(system_bytes(e.save_image));
         system.cg_seen.fill(0);
-        store(system_bytes(e), encode_system_record(system));
+        store(system_bytes(e.save_image), encode_system_record(system));
         if (file.write(e.save_image) == 0) {
             tell(e, cannot_create, file);
             return false;
         }
     }
+    e.save_file_read = true;
 
-    const SystemRecord system = decode_system_record(system_bytes(e));
+    const SystemRecord system = decode_system_record(system_bytes(e.save_image));
     std::transform(system.cg_seen.begin(), system.cg_seen.end(), e.cg_seen.begin(), sound_flag);
     restore_settings(e, system);
     sync_menu(e);
@@ -252,7 +275,9 @@ bool write_slot(Engine& e, int k, const SaveStamp& stamp) {
         static_cast<void>(file.open(e.save_dir, SaveFileAccess::update));
     }
 
-    SlotRecord slot = decode_slot_record(slot_bytes(e, k));
+    // Only slot k and the seen flags change; every other record stays as the file has it now.
+    FileNow now(e, file);
+    SlotRecord slot = decode_slot_record(slot_bytes(now.image, k));
     slot.command_pos = e.command_pos;
     slot.subject = e.subject;
     slot.text_speed = e.text_speed;
@@ -271,13 +296,15 @@ bool write_slot(Engine& e, int k, const SaveStamp& stamp) {
     slot.choice_limits = e.choice_limits;
     slot.choice_counts = e.choice_counts;
     slot.story_flags = e.story_flags;
-    store(slot_bytes(e, k), encode_slot_record(slot));
+    store(slot_bytes(now.image, k), encode_slot_record(slot));
 
-    SystemRecord system = decode_system_record(system_bytes(e));
-    copy_seen_flags_into(system, e);
-    store(system_bytes(e), encode_system_record(system));
+    SystemRecord system = decode_system_record(system_bytes(now.image));
+    merge_seen_flags_into(system, e);
+    store(system_bytes(now.image), encode_system_record(system));
 
-    // The slot stays filled in memory even when the write fails.
+    // The copy follows the file, the other copies' slots too; the slot stays filled in memory
+    // even when the write fails.
+    e.save_image = now.image;
     if (file.write(e.save_image) == 0) {
         tell(e, write_failed, file);
         return false;
@@ -286,14 +313,19 @@ bool write_slot(Engine& e, int k, const SaveStamp& stamp) {
 }
 
 void write_system_record(Engine& e, bool with_settings) {
+    // A file this run has not read holds nothing of it: a start-up that failed leaves the
+    // reader's file alone.
+    if (!e.save_file_read) return;
     OpenSaveFile file;
     // A failure shows no box, only its reason on the terminal.
     if (!file.open(e.save_dir, SaveFileAccess::update)) {
         file.report_problem();
         return;
     }
-    SystemRecord system = decode_system_record(system_bytes(e));
-    copy_seen_flags_into(system, e);
+    // Only the system record changes; the slots stay as the file has them now.
+    FileNow now(e, file);
+    SystemRecord system = decode_system_record(system_bytes(now.image));
+    merge_seen_flags_into(system, e);
     if (with_settings) {
         system.full_screen = e.full_screen;
         system.skip_kind = e.skip_kind;
@@ -301,7 +333,23 @@ void write_system_record(Engine& e, bool with_settings) {
         system.music_state = e.music_state;
         system.fade_speed = e.fade_speed;
     }
-    store(system_bytes(e), encode_system_record(system));
+    store(system_bytes(now.image), encode_system_record(system));
+    e.save_image = now.image;
+    // A flag already stored, or settings as they are, leave the file untouched: a script that
+    // sets one flag over and over does not rewrite it each time.
+    if (now.unchanged()) return;
+    if (file.write(e.save_image) == 0) file.report_problem();
+}
+
+void erase_save_data(Engine& e) {
+    e.cg_seen.fill(0);
+    e.save_image.fill(0);
+    OpenSaveFile file;
+    if (!file.open(e.save_dir, SaveFileAccess::update)) {
+        file.report_problem();
+        return;
+    }
+    // Whatever the file holds goes, the other copies' slots too.
     if (file.write(e.save_image) == 0) file.report_problem();
 }
 
@@ -323,7 +371,7 @@ void restore_slot(Engine& e, int k) {
     if (!valid_slot(k)) return;
     reset_engine_state(e);
     e.music_request = music_request::restart;
-    restore_story_state(e, decode_slot_record(slot_bytes(e, k)));
+    restore_story_state(e, decode_slot_record(slot_bytes(e.save_image, k)));
     if (e.music_state == music_state::off) e.music_request = music_request::stop;
     sync_menu(e);
     redraw_layers(e);

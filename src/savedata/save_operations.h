@@ -3,6 +3,11 @@
 // record, and reading the file again followed by restoring a slot to load a game. Each opens the
 // file, moves all 4,664 bytes of `save_image` in one transfer and closes it again; failures are
 // told in message boxes and the operation returns without retrying.
+//
+// Several copies of the program may share one save file. A write therefore reads the file
+// again under its exclusive lock and replaces only the records it changes (a slot, or the
+// system record, whose seen flags are those of the file and of this run together); it then
+// leaves `save_image` equal to what it wrote, the other copies' slots included.
 
 #include <array>
 #include <cstdint>
@@ -28,8 +33,14 @@ bool slot_used(const Engine& e, int k);
 [[nodiscard]] bool write_slot(Engine& e, int k, const SaveStamp& stamp);
 
 // Writes the picture-seen flags, and the settings too when `with_settings`, into the system
-// record and the file. A file that cannot be opened is skipped without a box.
+// record and the file. A file that cannot be opened is skipped without a box, and so is a file
+// that this run has not read at start-up.
 void write_system_record(Engine& e, bool with_settings);
+
+// Erases all data: every slot, the stored settings and the seen flags, in memory and in the
+// file (the story in progress and the settings in the engine stay). A file that cannot be
+// opened is skipped without a box.
+void erase_save_data(Engine& e);
 
 // Before loading slot k: reads the whole file into `save_image` again. True: read; false: the
 // slot is empty in memory (no message) or the file could not be read (a message was shown).

@@ -1,6 +1,14 @@
 #include "shell/start_up.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
 
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
@@ -15,10 +23,33 @@ namespace mirune {
 
 namespace {
 
+// The two scenario files, named on the terminal when one cannot be read.
+constexpr const char* label_index_file_name = "indexw.dat";
+constexpr const char* scenario_file_name = "scene00.bdt";
+
 template <std::size_t N>
 void keep_picture(Engine& e, const char* name, std::array<std::uint8_t, N>& kept) {
     load_picture(e, name);
     std::copy_n(e.picture_buffer.begin(), N, kept.begin());
+}
+
+// Tells on standard error which scenario file could not be read and why, beside the box that
+// only says that one of them could not.
+void tell_unreadable(const Engine& e, const char* name) {
+    const std::filesystem::path path = (e.game_dir / name).lexically_normal();
+    std::string problem = "cannot be read";  // when the checks below find nothing wrong
+    const std::string cannot_open = "cannot open for reading: ";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        problem = cannot_open + std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = cannot_open + "not a regular file";
+    } else if (const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd < 0) {
+        problem = cannot_open + std::strerror(errno);
+    } else {
+        ::close(fd);
+    }
+    std::cerr << "mirune: " << path.string() << ": " << problem << "\n";
 }
 
 StartUp fail_start_up(Engine& e) {
@@ -62,7 +93,9 @@ StartUp start_up(Engine& e) {
     find_cd_drive(e);
     make_text_font(e);
     clear_flags(e);
-    if (!load_label_index(e) || !load_scenario(e)) {
+    const bool index_read = load_label_index(e);
+    if (!index_read || !load_scenario(e)) {
+        tell_unreadable(e, index_read ? scenario_file_name : label_index_file_name);
         p.message_box("シナリオファイルが読めません\n終了します。", "ゲーム開始不能", Buttons::ok,
                       Icon::error);
         return fail_start_up(e);

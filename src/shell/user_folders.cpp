@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -36,14 +38,58 @@ bool writable(const fs::path& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// The name of the game's folder, "." and "dir/" included.
-fs::path folder_name(const fs::path& game_dir) {
+// The game's folder as one full path, "." and "dir/" included.
+fs::path full_path(const fs::path& game_dir) {
     std::error_code ec;
     fs::path full = fs::weakly_canonical(fs::absolute(game_dir, ec), ec);
     if (ec) full = game_dir.lexically_normal();
+    return full;
+}
+
+// The name of the game's folder.
+std::string folder_name(const fs::path& full) {
     fs::path name = full.filename();
     if (name.empty() || name == "." || name == "..") name = "game";
-    return name;
+    return name.string();
+}
+
+// In each fallback save folder, the full path of the game folder it belongs to, so that two
+// games whose folders have the same name never share one.
+constexpr const char* owner_file_name = "game-folder";
+// How many fallback folders of one name ("NAME", "NAME-2", ...) are looked at.
+constexpr int fallback_folders_per_name = 1000;
+
+std::string owner_of(const fs::path& folder) {
+    std::ifstream in(folder / owner_file_name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The fallback save folder of the game at `full` under `base`: the first of NAME, NAME-2, ...
+// that belongs to it, is new, or was made before folders named their game (it is then taken
+// for this one). Empty, with `ec` set, when none can be made.
+fs::path fallback_folder(const fs::path& base, const fs::path& full, std::error_code& ec) {
+    const std::string name = folder_name(full);
+    const std::string owner = full.string() + "\n";
+    for (int n = 1; n <= fallback_folders_per_name; ++n) {
+        const fs::path folder = base / (n == 1 ? name : name + "-" + std::to_string(n));
+        const bool existed = fs::exists(folder, ec);
+        if (existed && !fs::is_directory(folder, ec)) continue;
+        if (existed && fs::exists(folder / owner_file_name, ec)) {
+            if (owner_of(folder) == owner) return folder;
+            continue;
+        }
+        fs::create_directories(folder, ec);
+        if (ec) return {};
+        std::ofstream out(folder / owner_file_name, std::ios::binary | std::ios::trunc);
+        out << owner;
+        if (!out.flush()) {
+            ec = std::make_error_code(std::errc::io_error);
+            return {};
+        }
+        return folder;
+    }
+    ec = std::make_error_code(std::errc::file_exists);
+    return {};
 }
 
 }  // namespace
@@ -73,11 +119,13 @@ SaveFolderChoice choose_save_folder(const fs::path& game_dir, const fs::path& as
 
     const fs::path base = data_home();
     if (base.empty()) return {game_dir, ""};
-    const fs::path folder = base / "mirune" / folder_name(game_dir);
     const std::string cannot =
         "mirune: the game folder " + game_dir.string() + " cannot be written";
-    fs::create_directories(folder, ec);
-    if (ec) return {game_dir, cannot + ", nor " + folder.string() + " made: " + ec.message()};
+    const fs::path full = full_path(game_dir);
+    const fs::path folder = fallback_folder(base / "mirune", full, ec);
+    if (ec)
+        return {game_dir, cannot + ", nor a save folder made in " + (base / "mirune").string() +
+                              ": " + ec.message()};
     std::string note = cannot + "; the save file is kept in " + folder.string();
     if (has_file && !fs::exists(folder / save_file_name, ec)) {
         // The game folder's read-only file is where the reader's data so far lies.

@@ -16,6 +16,8 @@ struct SaveFolderChoice {
 // missing) wins. Otherwise the game's folder, where a writable save file lies or where a new
 // one can be made; else $XDG_DATA_HOME/mirune/NAME (or ~/.local/share/mirune/NAME), NAME the
 // game folder's name, into which a read-only "mirune.sav" of the game's folder is copied first.
+// That folder's file "game-folder" names the game folder it belongs to; another game folder of
+// the same name gets NAME-2 (then NAME-3, ...) of its own.
 SaveFolderChoice choose_save_folder(const std::filesystem::path& game_dir,
                                     const std::filesystem::path& asked);
 

@@ -278,7 +278,8 @@ TEST_F(ConfirmBox, AFailedOverwriteKeepsTheBoxAndNoReturnsToTheSaveScreen) {
     start();
     open_save_screen();
     click(100, row_y(60, 2));
-    fs::create_directory(h.dir / "mirune.sav.tmp");
+    FileCallSpy disk;
+    disk.fail("fsync temporary", EIO);
     yes();
     expect_boxes(h.platform, {m5});
     EXPECT_EQ(e.game_mode, mode::confirm_box);

@@ -6,6 +6,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +47,7 @@ TEST_F(SaveTest, FirstRunCreatesAZeroFileAndTakesItsSettings) {
     EXPECT_EQ(e.full_screen, 0);
     EXPECT_EQ(e.music_state, music_state::on);
     EXPECT_EQ(e.cg_seen, (std::array<std::uint8_t, 161>{}));
-    EXPECT_FALSE(fs::exists(h.dir / "mirune.sav.tmp"));
+    EXPECT_TRUE(temporary_files(h.dir).empty());
 }
 
 TEST_F(SaveTest, StartUpFailsWhenTheFileCanNeitherBeReadNorCreated) {
@@ -56,10 +57,12 @@ TEST_F(SaveTest, StartUpFailsWhenTheFileCanNeitherBeReadNorCreated) {
 }
 
 TEST_F(SaveTest, StartUpFailsWhenTheNewFileCannotBeWritten) {
-    fs::create_directory(h.dir / "mirune.sav.tmp");  // the write's temporary file cannot be made
+    FileCallSpy disk;
+    disk.fail("write temporary", ENOSPC);  // no room even for the first copy
     EXPECT_FALSE(read_save_file(e));
     expect_boxes(h.platform, {m2});
     EXPECT_FALSE(fs::exists(h.dir / "mirune.sav"));
+    EXPECT_TRUE(temporary_files(h.dir).empty());
 }
 
 TEST_F(SaveTest, AnEmptyFileIsToldAndStartUpGoesOnWithTheZeroCopy) {
@@ -293,6 +296,40 @@ TEST_F(SaveTest, WriteSystemRecordStoresTheSettingsOnlyWhenAsked) {
     EXPECT_EQ(after.system.fade_speed, 1);
     EXPECT_EQ(after.system.music_state, music_state::off);
     EXPECT_EQ(after.system.cg_seen[0], 1);
+}
+
+// A script that sets one seen flag over and over, without waiting, writes the file once.
+TEST_F(SaveTest, AFlagOrSettingsAlreadyStoredLeaveTheFileUntouched) {
+    h.write_game("*101-10\nZ5\nG101-10\n");
+    start();
+    FileCallSpy disk;
+    h.pass(300);
+    EXPECT_EQ(saved(h).system.cg_seen[5], 1);
+    EXPECT_EQ(std::count(disk.calls.begin(), disk.calls.end(), "rename temporary mirune.sav"), 1);
+
+    disk.calls.clear();
+    write_system_record(e, true);  // the settings as start-up took them
+    EXPECT_TRUE(disk.calls.empty());
+    e.skip_kind = 1;
+    write_system_record(e, true);
+    EXPECT_EQ(saved(h).system.skip_kind, 1);
+    EXPECT_FALSE(disk.calls.empty());
+}
+
+TEST_F(SaveTest, AFifoInTheFilesPlaceIsRefusedWithoutWaitingOnIt) {
+    ASSERT_EQ(mkfifo((h.dir / "mirune.sav").c_str(), 0600), 0);
+    enum Wrong { started = 1, loaded = 2, boxes = 4 };
+    const int wrong = without_waiting_for_ever([this] {
+        int found = 0;
+        if (read_save_file(e)) found |= started;  // neither read nor made anew
+        e.save_image[21] = 1;                     // slot 0 used in memory
+        if (reread_save_file(e, 0)) found |= loaded;
+        const auto& shown = h.platform.boxes;
+        if (shown.size() != 2 || shown[0].text != m2.text || shown[1].text != m6.text)
+            found |= boxes;
+        return found;
+    });
+    EXPECT_EQ(wrong, 0) << "-1: it waited on the FIFO";
 }
 
 TEST_F(SaveTest, WriteSystemRecordNeitherCreatesAFileNorSaysAWord) {

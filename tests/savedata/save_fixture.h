@@ -4,12 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/music_states.h"
 #include "formats/save_records.h"
+#include "savedata/save_file_access.h"
 #include "support/engine_harness.h"
 
 namespace mirune::test {
@@ -63,6 +72,97 @@ inline Bytes read_save(const EngineHarness& h) {
 
 inline SaveFile saved(const EngineHarness& h) {
     return decode_save_file(read_save(h));
+}
+
+// The save file's system calls, seen and steered for as long as this lives. Each call is
+// recorded by what it is made on: "write temporary", "fsync temporary", "rename temporary
+// mirune.sav", "fsync folder", "pwrite mirune.sav", "fsync mirune.sav" (any temporary file is
+// "temporary"; a run of the same call, as for the records and then the tail, is recorded once).
+// A call named by fail() fails with the errno given, every time, without being made.
+class FileCallSpy {
+  public:
+    FileCallSpy() : kept_(save_file_calls()) {
+        active() = this;
+        save_file_calls() = {&spy_write, &spy_pwrite, &spy_fsync, &spy_renameat2};
+    }
+    ~FileCallSpy() {
+        save_file_calls() = kept_;
+        active() = nullptr;
+    }
+    FileCallSpy(const FileCallSpy&) = delete;
+    FileCallSpy& operator=(const FileCallSpy&) = delete;
+
+    void fail(const std::string& call, int error) { failures_[call] = error; }
+
+    std::vector<std::string> calls;
+
+  private:
+    static FileCallSpy*& active() {
+        static FileCallSpy* spy = nullptr;
+        return spy;
+    }
+    static std::string file_name(const std::string& name) {
+        return name.starts_with(temporary_name_prefix) ? "temporary" : name;
+    }
+    static std::string name_of(int fd) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return "folder";
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = readlink(link.c_str(), target, sizeof target);
+        if (n <= 0) return "?";
+        const std::string path(target, std::size_t(n));
+        return file_name(path.substr(path.rfind('/') + 1));
+    }
+    // Records the call; false (with errno set) when it is to fail.
+    static bool goes_ahead(const std::string& call) {
+        FileCallSpy& spy = *active();
+        if (spy.calls.empty() || spy.calls.back() != call) spy.calls.push_back(call);
+        const auto failure = spy.failures_.find(call);
+        if (failure == spy.failures_.end()) return true;
+        errno = failure->second;
+        return false;
+    }
+    static ssize_t spy_write(int fd, const void* data, std::size_t size) {
+        return goes_ahead("write " + name_of(fd)) ? ::write(fd, data, size) : -1;
+    }
+    static ssize_t spy_pwrite(int fd, const void* data, std::size_t size, off_t offset) {
+        return goes_ahead("pwrite " + name_of(fd)) ? ::pwrite(fd, data, size, offset) : -1;
+    }
+    static int spy_fsync(int fd) { return goes_ahead("fsync " + name_of(fd)) ? ::fsync(fd) : -1; }
+    static int spy_renameat2(int from_folder, const char* from, int to_folder, const char* to,
+                             unsigned int flags) {
+        return goes_ahead("rename " + file_name(from) + " " + file_name(to))
+                   ? ::renameat2(from_folder, from, to_folder, to, flags)
+                   : -1;
+    }
+
+    SaveFileCalls kept_;
+    std::map<std::string, int> failures_;
+};
+
+// Runs `run` in a child process that the alarm ends if it waits for ever (on a FIFO, say).
+// Gives what `run` returned, or -1 when the child did not end by itself.
+inline int without_waiting_for_ever(const std::function<int()>& run) {
+    constexpr unsigned seconds_before_giving_up = 20;
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        alarm(seconds_before_giving_up);
+        _exit(run());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The temporary files of writes left in `dir`.
+inline std::vector<std::string> temporary_files(const TempDir& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().starts_with(temporary_name_prefix))
+            found.push_back(entry.path().filename().string());
+    return found;
 }
 
 struct ExpectedBox {

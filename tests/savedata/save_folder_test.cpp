@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,7 +106,7 @@ TEST(SaveFolder, ASaveInAFolderWithoutWritePermissionGoesIntoTheWritableFile) {
     EXPECT_EQ(now.slots[3].subject, 3);
     EXPECT_EQ(now.system.cg_seen[7], 1);
     EXPECT_EQ(now.system.skip_kind, 1);
-    EXPECT_FALSE(fs::exists(h.dir / "mirune.sav.tmp"));
+    EXPECT_TRUE(temporary_files(h.dir).empty());
 }
 
 struct ProblemCase {
@@ -113,7 +114,8 @@ struct ProblemCase {
     bool has_file;  // a save file of zeros before the operation
     bool read_only_file;
     bool read_only_folder;
-    const char* before;  // a file the case puts in place of the zero file, or a folder
+    const char* before;  // what the case puts in place of the file: "empty", "device link",
+                         // "fifo" or "folder"
     std::function<void(Engine&)> run;
     std::vector<Answer> answers;
     std::vector<ExpectedBox> boxes;
@@ -159,7 +161,10 @@ TEST(SaveFolder, EveryFailureOfTheFileTellsItsReasonOnStandardErrorBesideItsBox)
          true,
          false,
          nullptr,
-         [](Engine& e) { write_system_record(e, true); },
+         [](Engine& e) {
+             e.save_file_read = true;  // as start-up left it
+             write_system_record(e, true);
+         },
          {},
          {},
          {"cannot open for writing: Permission denied"}},
@@ -181,15 +186,33 @@ TEST(SaveFolder, EveryFailureOfTheFileTellsItsReasonOnStandardErrorBesideItsBox)
          {},
          {m6},
          {"cannot open for reading: No such file or directory"}},
-        {"a save whose temporary name is taken by a folder",
-         true,
+        {"a link to a device in the file's place at start-up",
          false,
          false,
-         "mirune.sav.tmp",
-         save,
+         false,
+         "device link",
+         read_at_start,
          {},
-         {m5},
-         {"cannot make the temporary file mirune.sav.tmp: Is a directory"}},
+         {m2},
+         {"cannot open for reading: not a regular file", "cannot create: File exists"}},
+        {"a FIFO in the file's place, saving cancelled",
+         false,
+         false,
+         false,
+         "fifo",
+         save,
+         {Answer::cancel},
+         {m3, m4},
+         {"cannot open for writing: not a regular file"}},
+        {"a folder in the file's place when loading",
+         false,
+         false,
+         false,
+         "folder",
+         [](Engine& e) { static_cast<void>(reread_save_file(e, 0)); },
+         {},
+         {m6},
+         {"cannot open for reading: not a regular file"}},
     };
     for (const ProblemCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,9 +220,13 @@ TEST(SaveFolder, EveryFailureOfTheFileTellsItsReasonOnStandardErrorBesideItsBox)
         Engine& e = h.e();
         h.write_game(game);
         if (c.has_file) write_save(h, SaveFile{});
-        if (c.before && std::string(c.before) == "empty") h.dir.write("mirune.sav", {});
-        if (c.before && std::string(c.before) == "mirune.sav.tmp")
-            fs::create_directory(h.dir / c.before);
+        const std::string before = c.before ? c.before : "";
+        if (before == "empty") h.dir.write("mirune.sav", {});
+        if (before == "device link") fs::create_symlink("/dev/zero", h.dir / "mirune.sav");
+        if (before == "fifo") {
+            ASSERT_EQ(mkfifo((h.dir / "mirune.sav").c_str(), 0600), 0);
+        }
+        if (before == "folder") fs::create_directory(h.dir / "mirune.sav");
         e.save_image[21] = 1;  // slot 0 is used in memory, so that a load reads the file
         if (c.read_only_file)
             fs::permissions(h.dir / "mirune.sav", fs::perms::owner_read, fs::perm_options::replace);

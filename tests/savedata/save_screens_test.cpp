@@ -212,7 +212,8 @@ TEST_F(SaveScreens, SavingIntoAnEmptySlotHappensAtOnceAndClosesTheScreen) {
 TEST_F(SaveScreens, AFailedSaveKeepsTheScreenOpenWithItsRowsAsTheyWere) {
     start();
     open_save_screen();
-    std::filesystem::create_directory(h.dir / "mirune.sav.tmp");  // the write will fail
+    FileCallSpy disk;
+    disk.fail("fsync temporary", EIO);  // the write will fail
     click(100, row_y(60, 7));
     expect_boxes(h.platform, {m5});
     EXPECT_EQ(e.game_mode, mode::save_screen);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/game_modes.h"
 #include "formats/scramble.h"
 #include "resources/menu_resource.h"
@@ -121,6 +125,55 @@ TEST(StartUp, MissingScenarioFailsWithTheSameMessage) {
     ASSERT_EQ(h.platform.boxes.size(), 1u);
     EXPECT_EQ(h.platform.boxes[0].text, scenario_text);
     EXPECT_EQ(run_main_loop(h.e()), 0);
+}
+
+// The reader's save file, with all ten slots and the seen flags, is not touched by a start-up
+// that fails before it was read: neither at the window's destruction nor after it. A scenario
+// file that cannot be read is named on the terminal, with the reason.
+TEST(StartUp, AFailedStartUpLeavesTheSaveFileAsItWasAndNamesTheFileThatFailed) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        int depth;
+        const char* file;          // the scenario file the case takes away, or nullptr
+        const char* in_its_place;  // "nothing", "folder" or "dangling link"
+        const char* reason;        // what the terminal says of it
+    };
+    const Case cases[] = {
+        {"no label index", 24, "indexw.dat", "nothing", "No such file or directory"},
+        {"no scenario", 24, "scene00.bdt", "nothing", "No such file or directory"},
+        {"a folder for the scenario", 24, "scene00.bdt", "folder", "not a regular file"},
+        {"a dangling link for the label index", 24, "indexw.dat", "dangling link",
+         "No such file or directory"},
+        {"the depth question answered No", 8, nullptr, nullptr, nullptr},
+    };
+    std::vector<std::uint8_t> reader_save(4664);
+    for (std::size_t i = 0; i < reader_save.size(); ++i)
+        reader_save[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineHarness h(desktop(c.depth));
+        h.write_game("*101-10\nZ3\nab\n");
+        h.dir.write("mirune.sav", reader_save);
+        if (c.file) {
+            fs::remove(h.dir / c.file);
+            if (std::string(c.in_its_place) == "folder") fs::create_directory(h.dir / c.file);
+            if (std::string(c.in_its_place) == "dangling link")
+                fs::create_symlink(h.dir / "nowhere", h.dir / c.file);
+        }
+        h.platform.queue_answer(Answer::no);
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(h.start());
+        EXPECT_EQ(run_main_loop(h.e()), 0);
+        const std::string told = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(h.dir.read("mirune.sav"), reader_save);
+        const std::string expected = c.file ? "mirune: " + (h.dir / c.file).string() +
+                                                  ": cannot open for reading: " + c.reason + "\n"
+                                            : "";
+        EXPECT_EQ(told, expected);
+    }
 }
 
 TEST(StartUp, MissingKeptPictureAsksAndGoesOn) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/user_folders.h"
 #include "support/temp_dir.h"
@@ -102,11 +103,12 @@ std::string as_an_ordinary_user(const std::function<std::string()>& run) {
 // A game folder of its own name inside a test's folder, with or without a save file, and with
 // or without the write permission of it and of its file.
 struct GameFolder {
-    GameFolder(const TempDir& dir, bool with_file, bool folder_writable, bool file_writable)
-        : path(dir / "The Game") {
-        fs::create_directory(path);
+    GameFolder(const TempDir& dir, bool with_file, bool folder_writable, bool file_writable,
+               const std::string& under = ".", std::vector<std::uint8_t> save = {1, 2, 3, 4})
+        : path((dir / under / "The Game").lexically_normal()) {
+        fs::create_directories(path);
         if (with_file) {
-            dir.write("The Game/mirune.sav", {1, 2, 3, 4});
+            dir.write(under + "/The Game/mirune.sav", save);
             if (!file_writable)
                 fs::permissions(path / "mirune.sav", fs::perms::owner_read,
                                 fs::perm_options::replace);
@@ -185,6 +187,45 @@ TEST(SaveFolderChoice, AReadOnlyFileOfAReadOnlyFolderIsCopiedThereFirstAndOnlyOn
     dir.write("data/mirune/The Game/mirune.sav", {9, 9});
     EXPECT_EQ(choice_of(game.path), cannot);
     EXPECT_EQ(dir.read("data/mirune/The Game/mirune.sav"), (std::vector<std::uint8_t>{9, 9}));
+}
+
+TEST(SaveFolderChoice, ReadOnlyGamesOfOneFolderNameEachKeepAFolderOfTheirOwn) {
+    TempDir dir;
+    ScopedVariable data("XDG_DATA_HOME", (dir / "data").string());
+    GameFolder first(dir, true, false, false, "one", {1, 1});
+    GameFolder second(dir, true, false, false, "two", {2, 2});
+    GameFolder third(dir, false, false, false, "three");
+    const fs::path base = dir / "data" / "mirune";
+    const auto kept_in = [](const GameFolder& game, const fs::path& kept) {
+        return kept.string() + "|mirune: the game folder " + game.path.string() +
+               " cannot be written; the save file is kept in " + kept.string();
+    };
+    const std::string copied = ", where the game folder's mirune.sav was copied first";
+
+    // The first keeps the documented place; the others get places of their own, and each
+    // finds its own again in later runs.
+    EXPECT_EQ(choice_of(first.path), kept_in(first, base / "The Game") + copied);
+    EXPECT_EQ(choice_of(second.path), kept_in(second, base / "The Game-2") + copied);
+    EXPECT_EQ(choice_of(third.path), kept_in(third, base / "The Game-3"));
+    EXPECT_EQ(choice_of(second.path), kept_in(second, base / "The Game-2"));
+    EXPECT_EQ(choice_of(first.path), kept_in(first, base / "The Game"));
+    EXPECT_EQ(dir.read("data/mirune/The Game/mirune.sav"), (std::vector<std::uint8_t>{1, 1}));
+    EXPECT_EQ(dir.read("data/mirune/The Game-2/mirune.sav"), (std::vector<std::uint8_t>{2, 2}));
+    EXPECT_FALSE(fs::exists(base / "The Game-3" / "mirune.sav"));
+}
+
+TEST(SaveFolderChoice, AFolderMadeBeforeFoldersNamedTheirGameGoesToTheFirstGameThatComes) {
+    TempDir dir;
+    ScopedVariable data("XDG_DATA_HOME", (dir / "data").string());
+    fs::create_directories(dir / "data" / "mirune" / "The Game");
+    dir.write("data/mirune/The Game/mirune.sav", {7});
+    GameFolder first(dir, false, false, false, "one");
+    GameFolder second(dir, true, false, false, "two", {2});
+    const fs::path base = dir / "data" / "mirune";
+    EXPECT_TRUE(choice_of(first.path).starts_with((base / "The Game").string() + "|"));
+    EXPECT_TRUE(choice_of(second.path).starts_with((base / "The Game-2").string() + "|"));
+    EXPECT_EQ(dir.read("data/mirune/The Game/mirune.sav"), (std::vector<std::uint8_t>{7}));
+    EXPECT_EQ(dir.read("data/mirune/The Game-2/mirune.sav"), (std::vector<std::uint8_t>{2}));
 }
 
 TEST(SaveFolderChoice, SaveDirIsUsedAsGivenAndMadeWhenMissing) {
