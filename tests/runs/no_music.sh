@@ -4,7 +4,9 @@
 # of the run stores. The same run with its disc stores music on or playing.
 #   no_music.sh MIRUNE SOURCE_DIR WORK_DIR BUILD_DIR
 set -euo pipefail
-mirune=$1 work=$3 build=$4
+mirune=$1 source=$2 work=$3 build=$4
+# shellcheck source=lib/game.sh
+. "$source/tests/runs/lib/game.sh"
 tool=$build/tools/mirune-tool
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "no_music.sh: $*"; exit 1; }
@@ -25,7 +27,7 @@ close
 wait 500
 EOF
 for run in with without; do
-  rm -rf "$work/game" && cp -r "$build/demo/game" "$work/game"
+  rm -rf "$work/game" && copy_game "$build/demo/game" "$work/game"
   flag=""
   [ "$run" = without ] && flag=--no-music
   # shellcheck disable=SC2086
