@@ -57,7 +57,15 @@ const Command commands[] = {
      topng_command},
     {"save", "save [--json] mirune.sav",
      "Prints the slots and settings of a save file; with --json as one JSON object (flags as\n"
-     "objects from flag number to value, for the flags that are not 0).",
+     "objects from flag number to value, for the flags that are not 0).\n"
+     "\n"
+     "The file has no mark of its own; it is taken for a save file when it holds what the game\n"
+     "writes: some bytes; in each used slot a stamp \"YY/MM/DD hh:mm\" and its zero byte; each\n"
+     "empty slot all zero (the game writes a slot only with its stamp, and empties slots only by\n"
+     "erasing everything); the settings among the values the game stores (display, skip and\n"
+     "fade 0 or 1, text speed 0, 1 or 2, music state 0, 1, 2 or 99). Anything else is not a\n"
+     "save file (exit status 1). A file shorter or longer than 4,664 bytes is read as the game\n"
+     "reads it, with a warning: as far as it goes, or its first 4,664 bytes.",
      save_command},
     {"lz", "lz pack IN OUT | lz unpack IN OUT",
      "Compresses a file into SZDD, the form of the \".zbm\" pictures, or expands one; the files\n"

@@ -32,7 +32,7 @@ for run in with without; do
   [ "$run" = without ] && flag=--no-music
   # shellcheck disable=SC2086
   "$mirune" --headless $flag --input "$work/input.txt" "$work/game" > "$work/$run.txt"
-  state=$("$tool" save "$work/game/mirune.sav" | sed -n 's/^  music state \([0-9]*\)$/\1/p')
+  state=$("$tool" save "$work/game/mirune.sav" | sed -n 's/^  music state \([0-9]*\) .*/\1/p')
   boxes=$(grep -c '^box ' "$work/$run.txt" || true)
   [ "$boxes" -eq 1 ] || fail "the run $run music showed $boxes boxes, not the quit question alone"
   if [ "$run" = without ]; then
