@@ -414,6 +414,8 @@ TEST(ToolCommandLine, HelpUsageAndUnknownCommands) {
     const ToolRun script_help = run_tool(dir, "script --help");
     EXPECT_EQ(script_help.status, 0);
     EXPECT_NE(script_help.out.find("*NAME"), std::string::npos);
+    EXPECT_EQ(run_tool(dir, "-h").out, help.out);
+    EXPECT_EQ(run_tool(dir, "script -h").out, script_help.out);
     const ToolRun version = run_tool(dir, "--version");
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out, "mirune-tool " MIRUNE_VERSION "\n");
