@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -85,7 +86,8 @@ std::string music_state_text(std::int32_t v) {
 std::string subject_text(std::int32_t v) {
     static constexpr const char* names[] = {"none", "体育", "美術", "生物"};
     const std::string n = std::to_string(v);
-    return v >= 0 && v < 4 ? n + " (" + names[v] + ")" : n + " (none of the three)";
+    const bool named = v >= 0 && static_cast<std::size_t>(v) < std::size(names);
+    return named ? n + " (" + names[v] + ")" : n + " (none of the three)";
 }
 
 std::string picture_text(const std::array<std::uint8_t, saved_layer_name_bytes>& name) {
