@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: mirune [OPTION]... [GAME_DIR]\n"
-    "Plays the game in GAME_DIR (by default the working directory).\n"
+    "Plays the game in GAME_DIR (by default the working directory). An option's value\n"
+    "follows it as the next argument or after \"=\": --scale 2 or --scale=2.\n"
     "\n"
     "  --scale N          show the 640x480 picture N times enlarged (default: what fits)\n"
     "  --screen-width N   act as on a desktop N pixels wide (640: borderless, menu at the top)\n"
@@ -41,7 +43,7 @@ constexpr const char* usage_text =
     "  --input FILE       headless (and needed there): play the instructions of FILE, then end\n"
     "  --shots DIR        headless: folder for the screenshots of the input file\n"
     "  --no-music         headless: start without a disc, as a desktop without track files\n"
-    "  --help             show this help and exit\n"
+    "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n";
 
 struct Options {
@@ -73,11 +75,10 @@ bool holds_no_game(const std::filesystem::path& dir) {
            !std::filesystem::exists(dir / "indexw.dat", ec);
 }
 
-int number_argument(const std::string& option, const char* value, int low, int high) {
-    if (!value) usage_error(option + " needs a value");
+int number_argument(const std::string& option, const std::string& value, int low, int high) {
     char* end = nullptr;
-    const long n = std::strtol(value, &end, 10);
-    if (*value == 0 || *end != 0 || n < low || n > high)
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (*end != 0 || n < low || n > high)
         usage_error(option + " takes a number from " + std::to_string(low) + " to " +
                     std::to_string(high));
     return static_cast<int>(n);
@@ -88,41 +89,62 @@ Options parse_options(int argc, char** argv) {
     bool have_dir = false;
     bool have_shots = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--help") {
+        std::string arg = argv[i];
+        // "--name=value" is the option "--name" with its value.
+        std::optional<std::string> attached;
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+            attached = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        // The option's value: the one attached, or the next argument.
+        auto value = [&]() -> std::string {
+            std::string v = attached ? *attached : i + 1 < argc ? argv[++i] : "";
+            if (v.empty()) usage_error(arg + " needs a value");
+            return v;
+        };
+        auto no_value = [&] {
+            if (attached) usage_error(arg + " takes no value");
+        };
+        if (arg == "--help" || arg == "-h") {
+            no_value();
             std::cout << usage_text;
             std::exit(0);
         } else if (arg == "--version") {
+            no_value();
             std::cout << "mirune " MIRUNE_VERSION "\n";
             std::exit(0);
         } else if (arg == "--headless") {
+            no_value();
             o.headless = true;
         } else if (arg == "--no-music") {
+            no_value();
             o.no_music = true;
         } else if (arg == "--display-mode") {
+            no_value();
             o.display_mode = true;
         } else if (arg == "--smooth") {
+            no_value();
             o.smooth = true;
         } else if (arg == "--keep-sound-unfocused") {
+            no_value();
             o.keep_sound_unfocused = true;
         } else if (arg == "--scale") {
-            o.scale = number_argument(arg, next, 1, 16), ++i;
+            o.scale = number_argument(arg, value(), 1, 16);
         } else if (arg == "--screen-width") {
-            o.screen_width = number_argument(arg, next, 640, 100000), ++i;
+            o.screen_width = number_argument(arg, value(), 640, 100000);
         } else if (arg == "--depth") {
-            o.depth = number_argument(arg, next, 1, 32), ++i;
+            o.depth = number_argument(arg, value(), 1, 32);
             if (o.depth != 8 && o.depth != 16 && o.depth != 24 && o.depth != 32)
                 usage_error("--depth takes 8, 16, 24 or 32");
-        } else if (arg == "--screenshots" || arg == "--save-dir") {
-            if (!next) usage_error(arg + " needs a value");
-            (arg == "--screenshots" ? o.screenshots : o.save_dir) = next;
-            ++i;
-        } else if (arg == "--input" || arg == "--shots") {
-            if (!next) usage_error(arg + " needs a value");
-            (arg == "--input" ? o.input : o.shots) = next;
-            have_shots = have_shots || arg == "--shots";
-            ++i;
+        } else if (arg == "--screenshots") {
+            o.screenshots = value();
+        } else if (arg == "--save-dir") {
+            o.save_dir = value();
+        } else if (arg == "--input") {
+            o.input = value();
+        } else if (arg == "--shots") {
+            o.shots = value();
+            have_shots = true;
         } else if (!arg.empty() && arg[0] == '-') {
             usage_error("unknown option " + arg);
         } else if (have_dir) {

@@ -49,12 +49,16 @@ int script_command(const Arguments& all_args) {
     Arguments args;
     std::optional<std::filesystem::path> pictures;
     for (std::size_t i = 0; i < all_args.size(); ++i) {
-        if (all_args[i] == "--pictures") {
-            if (i + 1 == all_args.size()) {
+        if (all_args[i] == "--pictures" || all_args[i].starts_with("--pictures=")) {
+            const bool attached = all_args[i] != "--pictures";
+            if (attached)
+                pictures = all_args[i].substr(std::string_view("--pictures=").size());
+            else if (i + 1 < all_args.size())
+                pictures = all_args[++i];
+            if (!pictures || pictures->empty()) {
                 report("script: \"--pictures\" needs the game folder after it");
                 return exit_usage;
             }
-            pictures = all_args[++i];
         } else if (all_args[i].starts_with("--")) {
             report("script: unknown option \"" + all_args[i] + "\"");
             return exit_usage;
@@ -63,6 +67,12 @@ int script_command(const Arguments& all_args) {
         }
     }
     if (!has_arguments(args, 2, script_usage)) return exit_usage;
+    // Without the folder every picture would be named as missing from it.
+    if (std::error_code error; pictures && !std::filesystem::is_directory(*pictures, error)) {
+        report("script: the game folder " + pictures->string() + " of --pictures " +
+               (std::filesystem::exists(*pictures, error) ? "is not a folder" : "does not exist"));
+        return exit_failure;
+    }
     const auto source = read_file(args[0]);
     if (!source) return exit_failure;
     ScriptSource script = compile_script(as_chars(*source), SourceText::utf8);

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # What the command line refuses before any window opens, and says on standard error: a folder
 # that holds no game, a headless run that nothing would end, options of the headless run
-# without it, and a second copy while one runs (which still exits 0). No display is needed.
+# without it, and a second copy while one runs (which still exits 0). An option's value comes
+# as the next argument or after "=", and -h is --help. scripts/play hands mirune its arguments
+# as they stand, and gives the demo its folder and a save folder of its own. No display is
+# needed.
 #   command_line.sh MIRUNE SOURCE_DIR WORK_DIR BUILD_DIR
 set -euo pipefail
-mirune=$1 work=$3
+mirune=$1 source=$2 work=$3 build=$4
+# shellcheck source=../../scripts/play
+. "$source/scripts/play"
 rm -rf "$work" && mkdir -p "$work/empty" "$work/half" "$work/game" "$work/run"
 chmod 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
@@ -59,4 +64,95 @@ flock "$lock" "$mirune" "$work/game" > "$work/out" 2> "$work/err" || status=$?
 [ "$status" -eq 0 ] || fail "a second copy exited $status: $(cat "$work/err")"
 [ "$(cat "$work/err")" = "mirune: the game is already running; this second copy ends" ] ||
   fail "a second copy said: $(cat "$work/err")"
+
+# -h is --help; a value after "=" is the value as the next argument.
+run -h
+[ "$status" -eq 0 ] && [ "$(cat "$work/out")" = "$("$mirune" --help)" ] || fail "-h is not --help"
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  run $args "$work/game"
+  [ "$status" -eq 2 ] || fail "\"$args\" exited $status"
+  [ "$said" = "mirune: $expected (see mirune --help)" ] || fail "\"$args\" said: $said"
+done <<EOF
+--scale 0|--scale takes a number from 1 to 16
+--scale=0|--scale takes a number from 1 to 16
+--depth 12|--depth takes 8, 16, 24 or 32
+--depth=12|--depth takes 8, 16, 24 or 32
+--screen-width=100|--screen-width takes a number from 640 to 100000
+--scale=|--scale needs a value
+--save-dir=|--save-dir needs a value
+--smooth=1|--smooth takes no value
+--help=1|--help takes no value
+--frobnicate=1|unknown option --frobnicate
+EOF
+
+# Every option with a value, in both forms, in a headless run of the demo: the shot and the
+# save file go where they were told, not into the game's folder.
+mkdir -p "$work/demo"
+cp -r "$build/demo/game" "$work/demo/game"
+rm -f "$work/demo/game/mirune.sav"
+printf 'wait 500\nshot first.png\nanswer ok\nkey Esc\nwait 500\n' > "$work/demo/input.txt"
+for form in spaced attached; do
+  out=$work/demo/$form
+  if [ "$form" = spaced ]; then
+    set -- --headless --input "$work/demo/input.txt" --shots "$out/shots" --save-dir "$out/saves" \
+      --depth 16 --screen-width 800 --scale 2 --screenshots "$out/pictures"
+  else
+    set -- --headless --input="$work/demo/input.txt" --shots="$out/shots" --save-dir="$out/saves" \
+      --depth=16 --screen-width=800 --scale=2 --screenshots="$out/pictures"
+  fi
+  run "$@" "$work/demo/game"
+  [ "$status" -eq 0 ] || fail "the $form options exited $status: $said"
+  [ -f "$out/shots/first.png" ] || fail "the $form options wrote no shot into --shots"
+  [ -f "$out/saves/mirune.sav" ] || fail "the $form options kept no save file in --save-dir"
+  [ ! -e "$work/demo/game/mirune.sav" ] || fail "the $form options left a save file in the game"
+done
+cmp -s "$work/demo/spaced/shots/first.png" "$work/demo/attached/shots/first.png" ||
+  fail "the two forms of the options showed different pictures"
+
+# scripts/play knows the options that take a value as mirune --help names them.
+help_options=$("$mirune" --help | sed -n 's/^  \(--[a-z-]*\) [A-Z][A-Z]* .*/\1/p' | sort)
+[ -n "$help_options" ] || fail "mirune --help names no option with a value"
+[ "$(printf '%s\n' "${value_options[@]}" | sort)" = "$help_options" ] ||
+  fail "scripts/play takes other options for ones with a value than mirune --help: ${value_options[*]}"
+
+# What scripts/play gives mirune: the arguments as they stand, and for the demo its folder and,
+# unless --save-dir says otherwise, the data folder's mirune/demo.
+export XDG_DATA_HOME=$work/data
+demo=$work/build/demo/game saves=$work/data/mirune/demo
+while IFS='>' read -r given expected; do
+  # shellcheck disable=SC2086
+  play_arguments "$work/build" $given
+  made=${mirune_arguments[*]}
+  [ "$made" = "$expected" ] || fail "scripts/play $given runs mirune $made, not $expected"
+done <<EOF
+>--save-dir $saves $demo
+--save-dir $work/mine>--save-dir $work/mine $demo
+--save-dir=$work/mine>--save-dir=$work/mine $demo
+--screenshots $work/pictures>--save-dir $saves --screenshots $work/pictures $demo
+--scale 2 --smooth>--save-dir $saves --scale 2 --smooth $demo
+--scale=2 --depth 16>--save-dir $saves --scale=2 --depth 16 $demo
+--headless --input $work/in.txt --shots $work/shots>--save-dir $saves --headless --input $work/in.txt --shots $work/shots $demo
+--scale 2 $work/game>--scale 2 $work/game
+$work/game --save-dir $work/mine>$work/game --save-dir $work/mine
+EOF
+# Without an absolute XDG_DATA_HOME the data folder is ~/.local/share; without either, the demo
+# keeps its save file as any game does.
+XDG_DATA_HOME=relative play_arguments "$work/build"
+[ "${mirune_arguments[*]}" = "--save-dir $HOME/.local/share/mirune/demo $demo" ] ||
+  fail "without XDG_DATA_HOME scripts/play runs mirune ${mirune_arguments[*]}"
+(unset HOME; XDG_DATA_HOME="" play_arguments "$work/build"; [ "${mirune_arguments[*]}" = "$demo" ]) ||
+  fail "without a data folder scripts/play does not play the demo as it stands"
+
+# A save file an earlier scripts/play left in the build's demo folder moves to the save folder,
+# unless one is there already.
+mkdir -p "$demo"
+echo old > "$demo/mirune.sav"
+move_old_demo_save "$work/build" > /dev/null
+[ ! -e "$demo/mirune.sav" ] && [ "$(cat "$saves/mirune.sav")" = old ] ||
+  fail "the build's demo save file did not move to $saves"
+echo older > "$demo/mirune.sav"
+move_old_demo_save "$work/build" > /dev/null
+[ "$(cat "$demo/mirune.sav")" = older ] && [ "$(cat "$saves/mirune.sav")" = old ] ||
+  fail "the build's demo save file replaced the one in $saves"
 echo "command_line.sh: every refusal said why"

@@ -9,11 +9,13 @@
 #   demo_full.sh MIRUNE SOURCE_DIR WORK_DIR BUILD_DIR
 set -euo pipefail
 mirune=$1 source=$2 work=$3 build=$4
+# shellcheck source=lib/game.sh
+. "$source/tests/runs/lib/game.sh"
 here=$source/tests/runs/demo_full
 tool=$build/tools/mirune-tool
 game=$work/game shots=$work/shots
 rm -rf "$work" && mkdir -p "$work/pictures"
-cp -r "$build/demo/game" "$game"
+copy_game "$build/demo/game" "$game"
 fail() { echo "demo_full.sh: $*"; exit 1; }
 
 "$mirune" --headless --input "$here/input.txt" --shots "$shots" "$game" > "$work/transcript.txt"

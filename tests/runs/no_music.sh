@@ -4,7 +4,9 @@
 # of the run stores. The same run with its disc stores music on or playing.
 #   no_music.sh MIRUNE SOURCE_DIR WORK_DIR BUILD_DIR
 set -euo pipefail
-mirune=$1 work=$3 build=$4
+mirune=$1 source=$2 work=$3 build=$4
+# shellcheck source=lib/game.sh
+. "$source/tests/runs/lib/game.sh"
 tool=$build/tools/mirune-tool
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "no_music.sh: $*"; exit 1; }
@@ -25,12 +27,12 @@ close
 wait 500
 EOF
 for run in with without; do
-  rm -rf "$work/game" && cp -r "$build/demo/game" "$work/game"
+  rm -rf "$work/game" && copy_game "$build/demo/game" "$work/game"
   flag=""
   [ "$run" = without ] && flag=--no-music
   # shellcheck disable=SC2086
   "$mirune" --headless $flag --input "$work/input.txt" "$work/game" > "$work/$run.txt"
-  state=$("$tool" save "$work/game/mirune.sav" | sed -n 's/^  music state \([0-9]*\)$/\1/p')
+  state=$("$tool" save "$work/game/mirune.sav" | sed -n 's/^  music state \([0-9]*\) .*/\1/p')
   boxes=$(grep -c '^box ' "$work/$run.txt" || true)
   [ "$boxes" -eq 1 ] || fail "the run $run music showed $boxes boxes, not the quit question alone"
   if [ "$run" = without ]; then

@@ -89,9 +89,12 @@ TEST(ToolScriptChecks, WhatTheEngineWouldGetWrongIsAnErrorWithItsLine) {
     }
 }
 
-TEST(ToolScriptChecks, TheProgramsOwnLabelsAreNamedWhenMissing) {
+TEST(ToolScriptChecks, TheProgramsOwnLabelsAreNamedWhenMissingAsTheHelpSays) {
     // The first label is needed to start; the title's and the subjects' only to reach them.
     const std::string labels(program_labels);
+    const std::string help = run_tool(TempDir(), "script --help").out;
+    const std::size_t warnings = help.find("\nWarnings");
+    ASSERT_NE(warnings, std::string::npos) << help;
     for (const char* name : {"101-10", "101-11", "111-10", "211-10", "310-10"}) {
         SCOPED_TRACE(name);
         std::string source = labels;
@@ -104,6 +107,11 @@ TEST(ToolScriptChecks, TheProgramsOwnLabelsAreNamedWhenMissing) {
         const std::string said = std::string("mirune-tool: ") + (needed ? "" : "warning: ") +
                                  "story.txt: no label \"" + name + "\": ";
         EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+        EXPECT_EQ(std::filesystem::exists(dir / "game/scene00.bdt"), !needed);
+        // The help lists it among the errors or among the warnings, as it turns out.
+        const std::size_t listed = help.find(std::string("\"") + name + '"');
+        ASSERT_NE(listed, std::string::npos) << help;
+        EXPECT_EQ(listed > warnings, !needed) << help;
     }
 }
 
@@ -187,8 +195,22 @@ TEST(ToolScriptChecks, PicturesTheGameFolderDoesNotHoldAreNamed) {
               "displays do not read\n"
               "mirune-tool: warning: story.txt: line 4: picture \"gone\" is not in game\n"
               "mirune-tool: warning: story.txt: line 7: picture \"PE_07\" is not in game\n");
+    EXPECT_EQ(run_tool(dir, "script story.txt out --pictures=game").err, run.err);
     EXPECT_EQ(run_tool(dir, "script story.txt out").err, "");
     EXPECT_EQ(run_tool(dir, "script story.txt out --pictures").status, 2);
+    EXPECT_EQ(run_tool(dir, "script story.txt out --pictures=").status, 2);
+
+    // A folder that is not there: one error naming it, and nothing written.
+    dir.write("plain", {});
+    for (const auto& [folder, what] :
+         {std::pair{"nowhere", "does not exist"}, std::pair{"plain", "is not a folder"}}) {
+        const ToolRun lost =
+            run_tool(dir, std::string("script story.txt lost --pictures ") + folder);
+        EXPECT_EQ(lost.status, 1);
+        EXPECT_EQ(lost.err, std::string("mirune-tool: script: the game folder ") + folder +
+                                " of --pictures " + what + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "lost"));
+    }
     EXPECT_EQ(run_tool(dir, "script story.txt out --frobnicate").status, 2);
 }
 

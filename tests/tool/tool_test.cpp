@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -252,7 +253,6 @@ TEST(ToolSave, PrintsSlotsAndSettings) {
     slot.choice_limits[1][2] = 9;
     slot.story_flags[5] = 1;
     slot.story_flags[160] = 1;
-    file.slots[0].command_pos = 77;  // data without a stamp: the slot is empty
     file.system.full_screen = 1;
     file.system.skip_kind = 1;
     file.system.text_speed = 2;
@@ -266,11 +266,14 @@ TEST(ToolSave, PrintsSlotsAndSettings) {
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* part :
          {"slot 01: empty", "slot 09: empty", "slot 10: saved 98/07/15 21:03",
-          "script position 4321, subject 3, text speed 1 (high)", "speaker \"ミルネ\"",
-          "background \"162-206\"", "character 1 \"\" at (12, 56)", "character 2 \"\" at (34, 78)",
+          "script position 4321, subject 3 (生物)\n", "  text speed 1 (high: a whole message",
+          "speaker \"ミルネ\"", "music track 0, played once, state 0 (on, nothing playing)",
+          "background \"162-206\"\n", "character 1 \"\" (none) at (12, 56)",
+          "character 2 \"\" (none) at (34, 78)", "question set 0 (none), hovered choice 0 (none)",
           "choice limits [0 0 0 0] [0 0 9 0]", "story flags set (2) 5 160",
-          "display 1 (full screen)", "skip kind 1 (eternal skip)", "text speed 2 (normal)",
-          "fade speed 1 (speedy)", "music state 2", "pictures seen (1) 3\n"})
+          "display 1 (full screen)", "skip kind 1 (eternal skip", "  text speed 2 (normal: a ",
+          "fade speed 1 (speedy)", "music state 2 (switched off by the reader)",
+          "pictures seen (1) 3\n"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
 
     // A short or long file is read as far as it goes, and the warning says how long it is.
@@ -285,6 +288,123 @@ TEST(ToolSave, PrintsSlotsAndSettings) {
     }
 }
 
+// A save file of ten used slots with the settings given.
+SaveFile saved_everywhere(std::int32_t text_speed, std::int32_t music_state) {
+    SaveFile file;
+    for (int k = 0; k < save_slot_count; ++k) {
+        SlotRecord& slot = file.slots[static_cast<std::size_t>(k)];
+        slot.save_stamp = make_save_stamp(2000 + k, 12, 31, 23, 59);
+        slot.subject = k % 4;
+        slot.text_speed = text_speed;
+        slot.music_state = music_state;
+        slot.command_pos = 1000 * k;
+    }
+    file.system.text_speed = text_speed;
+    file.system.music_state = music_state;
+    return file;
+}
+
+TEST(ToolSave, TakesWhatTheGameWritesWithItsMeaning) {
+    TempDir dir;
+    // The file of a first run: every byte zero; its text speed is the one nobody chose yet.
+    dir.write("first.sav", Bytes(save_file_bytes, 0));
+    const ToolRun first = run_tool(dir, "save first.sav");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    EXPECT_NE(first.out.find("  text speed 0 (not chosen yet, as a first run leaves it: messages "
+                             "show at once and the menu marks High Speed)\n"),
+              std::string::npos)
+        << first.out;
+    EXPECT_EQ(first.out.find('?'), std::string::npos) << first.out;
+
+    // Every slot used, every value of the settings the game stores.
+    const std::pair<std::int32_t, const char*> speeds[] = {
+        {0, "not chosen yet"}, {1, "high"}, {2, "normal"}};
+    const std::pair<std::int32_t, const char*> states[] = {
+        {0, "on, nothing playing"}, {1, "on, playing"}, {2, "switched off"}, {99, "no music"}};
+    for (const auto& [speed, speed_meaning] : speeds)
+        for (const auto& [state, state_meaning] : states) {
+            SCOPED_TRACE(std::to_string(speed) + " " + std::to_string(state));
+            SaveFile file = saved_everywhere(speed, state);
+            file.system.full_screen = speed % 2;
+            file.system.skip_kind = state % 2;
+            file.system.fade_speed = 1 - speed % 2;
+            dir.write("all.sav", encode_save_file(file));
+            const ToolRun run = run_tool(dir, "save all.sav");
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_NE(run.out.find("slot 10: saved 09/12/31 23:59\n"), std::string::npos);
+            EXPECT_NE(run.out.find("  text speed " + std::to_string(speed) + " (" + speed_meaning),
+                      std::string::npos)
+                << run.out;
+            EXPECT_NE(run.out.find("  music state " + std::to_string(state) + " (" + state_meaning),
+                      std::string::npos)
+                << run.out;
+            EXPECT_EQ(run_tool(dir, "save --json all.sav").status, 0);
+        }
+}
+
+TEST(ToolSave, WhatTheGameDoesNotWriteIsNoSaveFile) {
+    std::mt19937 random(7);
+    Bytes noise(save_file_bytes);
+    for (std::uint8_t& b : noise) b = static_cast<std::uint8_t>(random());
+    std::string text;
+    while (text.size() < 6000) text += "# mirune\nThe runtime of a visual novel, in layers.\n";
+
+    SaveFile stampless;
+    stampless.slots[4].command_pos = 77;
+    SaveFile bad_stamp = saved_everywhere(2, 0);
+    const std::string not_a_date = "1998-07-15 21:03";
+    std::copy(not_a_date.begin(), not_a_date.end(), bad_stamp.slots[2].save_stamp.begin());
+    SaveFile unended_stamp = saved_everywhere(2, 0);
+    unended_stamp.slots[0].save_stamp[14] = '7';
+    auto with_settings = [](auto change) {
+        SaveFile file = saved_everywhere(2, 0);
+        change(file.system);
+        return encode_save_file(file);
+    };
+
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::string why;
+    } cases[] = {
+        {"a text file", bytes_of(text),
+         "slot 01's stamp is not a date and time as the game writes them (YY/MM/DD hh:mm)"},
+        {"a short text file", bytes_of("hello\n"), "slot 01 has no stamp but holds data"},
+        {"random bytes", noise,
+         "slot 01's stamp is not a date and time as the game writes them (YY/MM/DD hh:mm)"},
+        {"an empty file", {}, "it is empty"},
+        {"a slot with data and no stamp", encode_save_file(stampless),
+         "slot 05 has no stamp but holds data"},
+        {"a stamp of another form", encode_save_file(bad_stamp),
+         "slot 03's stamp is not a date and time as the game writes them (YY/MM/DD hh:mm)"},
+        {"a stamp without its zero byte", encode_save_file(unended_stamp),
+         "slot 01's stamp is not a date and time as the game writes them (YY/MM/DD hh:mm)"},
+        {"display 2", with_settings([](SystemRecord& s) { s.full_screen = 2; }),
+         "its display setting is neither 0 nor 1"},
+        {"skip kind -1", with_settings([](SystemRecord& s) { s.skip_kind = -1; }),
+         "its skip setting is neither 0 nor 1"},
+        {"text speed 3", with_settings([](SystemRecord& s) { s.text_speed = 3; }),
+         "its text speed is none of 0, 1 and 2"},
+        {"fade speed 256", with_settings([](SystemRecord& s) { s.fade_speed = 256; }),
+         "its fade setting is neither 0 nor 1"},
+        {"music state 3", with_settings([](SystemRecord& s) { s.music_state = 3; }),
+         "its music state is none of 0, 1, 2 and 99"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("x.sav", c.bytes);
+        for (const char* options : {"", "--json "}) {
+            const ToolRun run = run_tool(dir, std::string("save ") + options + "x.sav");
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "mirune-tool: x.sav is not a save file: " + c.why + "\n");
+        }
+    }
+}
+
 TEST(ToolCommandLine, HelpUsageAndUnknownCommands) {
     TempDir dir;
     const ToolRun help = run_tool(dir, "--help");
@@ -294,6 +414,8 @@ TEST(ToolCommandLine, HelpUsageAndUnknownCommands) {
     const ToolRun script_help = run_tool(dir, "script --help");
     EXPECT_EQ(script_help.status, 0);
     EXPECT_NE(script_help.out.find("*NAME"), std::string::npos);
+    EXPECT_EQ(run_tool(dir, "-h").out, help.out);
+    EXPECT_EQ(run_tool(dir, "script -h").out, script_help.out);
     const ToolRun version = run_tool(dir, "--version");
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out, "mirune-tool " MIRUNE_VERSION "\n");
