@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/game_modes.h"
 #include "engine/music_requests.h"
@@ -21,6 +22,73 @@ namespace mirune {
 namespace {
 
 using test::EngineHarness;
+
+// --- The pictures' names ---------------------------------------------------------------------
+
+// The name of every cell by number, as the game's pictures are named: ten pages of four rows of
+// five; an empty string is an empty cell. The fixture names its files from here, never from the
+// gallery's own table, so that a wrong name there shows as a picture that is not found.
+// clang-format off
+constexpr const char* cell_names[200] = {
+    // Page 0
+    "111-101", "123-101", "123-102", "123-105", "134-101",
+    "134-212", "144-102", "144-251", "144-301", "144-302",
+    "144-303", "144-304", "144-305", "144-306", "144-307",
+    "144-308", "144-309", "162-151", "162-201", "162-202",
+    // Page 1
+    "162-203", "162-204", "162-205", "162-206", "172-201",
+    "172-202", "172-203", "172-204", "172-205", "172-206",
+    "173-202", "", "", "", "",
+    "", "", "", "", "",
+    // Page 2
+    "220-101", "242-101", "242-102", "242-103", "242-104",
+    "242-105", "242-106", "251-101", "251-102", "251-103",
+    "251-104", "252-201", "252-202", "252-203", "252-204",
+    "252-205", "252-206", "252-207", "252-208", "252-209",
+    // Page 3
+    "260-201", "260-202", "260-203", "262-201", "281-151",
+    "281-201", "281-202", "281-203", "281-204", "281-205",
+    "281-206", "282-101", "", "", "",
+    "", "", "", "", "",
+    // Page 4
+    "310-152", "310-161", "342-301", "342-351", "342-352",
+    "342-353", "342-354", "342-355", "342-451", "342-452",
+    "351-301", "351-201", "351-202", "351-203", "351-204",
+    "351-205", "351-206", "351-801", "351-802", "351-803",
+    // Page 5
+    "351-804", "352-901", "352-902", "352-903", "352-904",
+    "352-905", "352-906", "361-201", "361-301", "361-302",
+    "361-303", "361-304", "361-305", "361-306", "361-307",
+    "361-308", "361-401", "", "", "",
+    // Page 6
+    "PE_06", "PE_07", "PE_10", "PE_11", "PE_12",
+    "PE_13", "PE_14", "400-101", "400-102", "400-103",
+    "400-104", "", "", "", "",
+    "", "", "", "", "",
+    // Page 7
+    "122-201", "123-103", "123-104", "134-102", "134-103",
+    "134-211", "134-221", "134-222", "135-101", "135-102",
+    "171-101", "171-102", "172-101", "172-103", "172-112",
+    "173-101", "173-201", "221-101", "231-101", "242-107",
+    // Page 8
+    "243-101", "260-151", "310-151", "310-162", "332-301",
+    "333-201", "340-301", "342-201", "351-501", "352-301",
+    "361-30A", "361-30C", "H_01", "H_02", "H_03",
+    "H_04", "H_05", "H_06", "H_07", "H_08",
+    // Page 9
+    "H_09", "H_10", "H_11", "H_12", "H_13",
+    "H_14", "H_15", "H_16", "H_17", "H_18",
+    "H_19", "", "", "", "",
+    "", "", "", "", "",
+};
+// clang-format on
+
+std::string name_of(int n) {
+    return cell_names[n];
+}
+bool named(int n) {
+    return cell_names[n][0] != '\0';
+}
 
 // --- Fixture pictures (24-bit; the colours reach the 24-bit surfaces unchanged) -----------------
 
@@ -152,13 +220,14 @@ constexpr Rect glow_on{10, 10, 40, 35}, glow_off{10, 45, 40, 35};
 // Story numbers with a name, the first `count` of them.
 void see_story_pictures(Engine& e, int count) {
     for (int n = 0; n < 120 && count > 0; ++n)
-        if (!gallery_picture_name(n).empty()) {
+        if (named(n)) {
             e.cg_seen[std::size_t(n)] = 1;
             --count;
         }
 }
 
-struct Gallery : ::testing::Test {
+// The gallery's room, parts and pages; of the full-size pictures only those a test writes.
+struct GalleryRoom : ::testing::Test {
     EngineHarness h{[] {
         HeadlessPlatform::Options o;
         o.start_ms = 1000;
@@ -167,7 +236,7 @@ struct Gallery : ::testing::Test {
     Engine& e = h.e();
     HeadlessPlatform& p = h.platform;
 
-    Gallery() {
+    GalleryRoom() {
         h.write_game("*101-10\n");
         write_picture(h.dir, "PArtWork", 640, 480, sheet_pixel);
         write_picture(h.dir, "PArtRoom", 640, 480, room_pixel);
@@ -175,10 +244,6 @@ struct Gallery : ::testing::Test {
         for (int page = 0; page < 10; ++page)
             write_picture(h.dir, "PArtP" + std::to_string(page), 640, 480,
                           [page](int x, int y) { return page_pixel(page, x, y); });
-        for (int n : {0, 3, 6, 45, 116, 127, 150})
-            write_picture(h.dir, std::string(gallery_picture_name(n)), 640, 480,
-                          [n](int, int) { return picture_colour(n); });
-        write_picture(h.dir, "PE_10", 320, 480, [](int, int) { return ending_colour; });
         EXPECT_TRUE(h.start());
     }
 
@@ -204,27 +269,64 @@ struct Gallery : ::testing::Test {
     }
     const Surface& window() const { return e.window_surface; }
     bool no_boxes() const { return p.boxes.empty(); }
+    // The names of the pictures that could not be loaded, in order.
+    std::vector<std::string> missing_names() const {
+        std::vector<std::string> names;
+        for (const auto& box : p.boxes) {
+            const std::size_t open = box.text.rfind('('), close = box.text.rfind(')');
+            names.push_back(box.text.substr(open + 1, close - open - 1));
+        }
+        return names;
+    }
 };
 
-// --- The table ------------------------------------------------------------------------------
+// With a few full-size pictures, each of one colour, and an ending picture.
+struct Gallery : GalleryRoom {
+    Gallery() {
+        for (int n : {0, 3, 6, 45, 80, 116, 127, 150})
+            write_picture(h.dir, name_of(n), 640, 480, [n](int, int) { return picture_colour(n); });
+        write_picture(h.dir, "PE_10", 320, 480, [](int, int) { return ending_colour; });
+    }
+};
 
-TEST(GalleryPictures, NamesByNumberAsTheGameKnowsThem) {
-    struct Row {
-        int number;
-        const char* name;
-    };
-    for (const Row& row :
-         {Row{0, "111-101"},   Row{19, "162-202"}, Row{30, "173-202"},  Row{31, ""},
-          Row{39, ""},         Row{71, "282-101"}, Row{91, "351-201"},  Row{116, "361-401"},
-          Row{117, ""},        Row{120, "PE_06"},  Row{122, "PE_10"},   Row{126, "PE_14"},
-          Row{127, "400-101"}, Row{131, ""},       Row{159, "242-107"}, Row{170, "361-30A"},
-          Row{172, "H_01"},    Row{190, "H_19"},   Row{191, ""},        Row{199, ""}})
-        EXPECT_EQ(gallery_picture_name(row.number), row.name) << row.number;
+// --- The names -------------------------------------------------------------------------------
+
+TEST(GalleryPictures, EveryNumberHasItsName) {
+    for (int n = 0; n < 200; ++n) EXPECT_EQ(gallery_picture_name(n), name_of(n)) << n;
     int story = 0;
-    for (int n = 0; n < 120; ++n) story += gallery_picture_name(n).empty() ? 0 : 1;
+    for (int n = 0; n < 120; ++n) story += named(n) ? 1 : 0;
     EXPECT_EQ(story, 100);
     EXPECT_EQ(gallery_picture_name(200), "");
     EXPECT_EQ(gallery_picture_name(-1), "");
+}
+
+// Every picture of the ten pages, loaded by the slide show once all are seen: the gallery asks
+// for each named picture by its name, in the order of the numbers, and the ending pictures among
+// them are shown centred, none skipped.
+TEST_F(GalleryRoom, OnceAllAreSeenTheSlideShowLoadsEveryNamedPictureInOrder) {
+    for (int n = 120; n <= 126; ++n)
+        write_picture(h.dir, name_of(n), 320, 480, [n](int, int) { return picture_colour(n); });
+    see_story_pictures(e, 100);
+    enter();
+    ASSERT_EQ(e.gallery.all_seen, 1);
+    right_click(on_slide_button);
+    std::vector<std::string> expected_missing;
+    for (int n = 0; n < 200; ++n) {
+        if (!named(n)) continue;
+        SCOPED_TRACE(n);
+        ASSERT_EQ(e.mode_step, 4);
+        if (n >= 120 && n <= 126) {
+            EXPECT_TRUE(pixels_are(window(), {160, 0, 320, 480},
+                                   [n](int, int) { return picture_colour(n); }));
+            EXPECT_TRUE(pixels_are(window(), {0, 0, 160, 480}, [](int, int) { return 0u; }));
+            EXPECT_TRUE(pixels_are(window(), {480, 0, 160, 480}, [](int, int) { return 0u; }));
+        } else {
+            expected_missing.push_back(name_of(n));
+        }
+        ASSERT_EQ(missing_names(), expected_missing);
+        click(away);
+    }
+    EXPECT_EQ(e.mode_step, 1) << "past the last named picture the show ends";
 }
 
 // --- Entry and the room ---------------------------------------------------------------------
@@ -260,34 +362,46 @@ TEST_F(Gallery, EnteringStopsTheMusicWithTheSwitchOffAndRowOneSelected) {
     EXPECT_TRUE(no_boxes());
 }
 
+// With the hundred story pictures the per cent is the number seen: its decimal digits stand in
+// the units, tens and hundreds places, a place without a digit keeps the room's picture.
 TEST_F(Gallery, CompletionDigitsAndTheBadge) {
-    struct Case {
-        int seen;
-        int hundreds, tens, units;  // -1: the room's picture stays
-        bool badge;
-    };
-    for (const Case& c : {Case{0, -1, -1, 0, false}, Case{7, -1, -1, 7, false},
-                          Case{37, -1, 3, 7, false}, Case{100, 1, 0, 0, true}}) {
-        SCOPED_TRACE(c.seen);
+    const Rect places[3] = {hundreds, tens, units};
+    for (int seen = 0; seen <= 100; ++seen) {
+        SCOPED_TRACE(seen);
         e.cg_seen.fill(0);
-        see_story_pictures(e, c.seen);
+        see_story_pictures(e, seen);
         enter();
-        for (const auto& [place, digit] : {std::pair{hundreds, c.hundreds}, std::pair{tens, c.tens},
-                                           std::pair{units, c.units}}) {
-            if (digit < 0) {
-                EXPECT_TRUE(pixels_are(window(), place, room));
+        // Right-aligned in the three places: " 37", "  7".
+        const std::string digits = std::to_string(seen);
+        const std::string shown = std::string(3 - digits.size(), ' ') + digits;
+        for (int place = 0; place < 3; ++place) {
+            if (shown[std::size_t(place)] == ' ') {
+                EXPECT_TRUE(pixels_are(window(), places[place], room)) << place;
             } else {
-                const std::uint32_t colour = digit_rgb(digit);
-                EXPECT_TRUE(pixels_are(window(), place, [colour](int, int) { return colour; }));
+                const std::uint32_t colour = digit_rgb(shown[std::size_t(place)] - '0');
+                EXPECT_TRUE(pixels_are(window(), places[place], [colour](int, int) {
+                    return colour;
+                })) << place;
             }
         }
-        if (c.badge) {
+        if (seen == 100) {
             EXPECT_TRUE(pixels_are(window(), badge, [](int, int) { return badge_colour; }));
         } else {
             EXPECT_TRUE(pixels_are(window(), badge, room));
         }
-        EXPECT_EQ(e.gallery.all_seen, c.badge ? 1 : 0);
+        EXPECT_EQ(e.gallery.all_seen, seen == 100 ? 1 : 0);
     }
+}
+
+// Only the story pictures' own flags count: those of empty cells and of the extra pages do not.
+TEST_F(Gallery, CompletionCountsOnlyTheStoryPictures) {
+    see_story_pictures(e, 9);
+    for (int n = 31; n < 40; ++n) e.cg_seen[std::size_t(n)] = 1;
+    for (int n = 117; n <= 160; ++n) e.cg_seen[std::size_t(n)] = 1;
+    enter();
+    EXPECT_TRUE(pixels_are(window(), tens, room));
+    EXPECT_TRUE(pixels_are(window(), units, [](int, int) { return digit_rgb(9); }));
+    EXPECT_EQ(e.gallery.all_seen, 0);
 }
 
 // --- The page and its cells -----------------------------------------------------------------
@@ -345,6 +459,132 @@ TEST_F(Gallery, PagesSixToNineOpenOnlyWhenEveryStoryPictureIsSeen) {
     EXPECT_TRUE(pixels_are(window(), cell(11), room));
 }
 
+// Both sides of each edge of the page strip, with every page open. The buttons lie from
+// u = 251 + 35p, u being x straightened by 2 pixels for every 3 rows below y' 425.
+TEST_F(Gallery, PageStripEdges) {
+    see_story_pictures(e, 100);
+    constexpr int slide_show = -1, nothing = -2;
+    struct Case {
+        int x, y_;    // y_ is the pointer's y plus 4
+        int outcome;  // the page opened, or slide_show, or nothing
+    };
+    std::vector<Case> cases{
+        {199, 430, nothing},
+        {200, 430, slide_show},
+        {250, 425, slide_show},
+        {251, 425, nothing},  // page 0, already shown
+        {600, 425, 9},
+        {601, 425, nothing},
+        {629, 425, nothing},
+        {200, 424, nothing},
+        {286, 424, nothing},
+        // The slant: rows 425 to 427 are straight, 428 lies 2 pixels further left.
+        {252, 428, slide_show},
+        {253, 428, nothing},
+        {287, 428, nothing},
+        {288, 428, 1},
+        {285, 427, nothing},
+        {286, 427, 1},
+        // The strip's last row, 469, lies 28 pixels right; 470 is outside.
+        {251 + 35 * 7 + 27, 469, 6},
+        {251 + 35 * 7 + 28, 469, 7},
+        {251 + 35 * 7 + 28, 470, nothing},
+    };
+    for (int page = 1; page <= 9; ++page) {
+        cases.push_back({251 + 35 * page - 1, 426, page - 1 == 0 ? nothing : page - 1});
+        cases.push_back({251 + 35 * page, 426, page});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y_);
+        enter();
+        click({c.x, c.y_ - 4});
+        h.pass();
+        if (c.outcome == slide_show) {
+            EXPECT_EQ(e.mode_step, 4);
+        } else {
+            EXPECT_EQ(e.mode_step, 3);
+            EXPECT_EQ(e.gallery.gallery_page, c.outcome == nothing ? 0 : c.outcome);
+        }
+    }
+}
+
+// Both sides of each edge of the music list (rows of 25 from y' 150) and of its rows.
+TEST_F(Gallery, MusicListEdges) {
+    enter();
+    constexpr int nothing = 0;
+    struct Case {
+        int x, y_, row;
+    };
+    const Case cases[] = {
+        {30, 149, nothing}, {30, 150, 1},      {30, 174, 1}, {30, 175, 2}, {30, 449, 12},
+        {30, 450, nothing}, {9, 200, nothing}, {10, 200, 3}, {59, 200, 3}, {60, 200, nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y_);
+        click(on_music_row(6));
+        ASSERT_EQ(e.gallery.gallery_track, 6);
+        click({c.x, c.y_ - 4});
+        EXPECT_EQ(e.gallery.gallery_track, c.row == nothing ? 6 : c.row);
+    }
+}
+
+// Both sides of the music switch's edges and of the line between its halves (y' 45).
+TEST_F(Gallery, MusicSwitchEdges) {
+    enter();
+    struct Case {
+        int x, y_;
+        int off_before, off_after;
+    };
+    const Case cases[] = {
+        {30, 9, 1, 1},  {30, 10, 1, 0}, {30, 44, 1, 0}, {9, 20, 1, 1},  {10, 20, 1, 0},
+        {59, 20, 1, 0}, {60, 20, 1, 1}, {30, 45, 0, 1}, {30, 79, 0, 1}, {30, 80, 0, 0},
+        {9, 60, 0, 0},  {10, 60, 0, 1}, {59, 60, 0, 1}, {60, 60, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y_);
+        click(c.off_before == 1 ? on_switch_off : on_switch_on);
+        ASSERT_EQ(e.gallery.gallery_music_off, c.off_before);
+        click({c.x, c.y_ - 4});
+        EXPECT_EQ(e.gallery.gallery_music_off, c.off_after);
+    }
+}
+
+// Both sides of the exit button's edges.
+TEST_F(Gallery, ExitButtonEdges) {
+    struct Case {
+        int x, y_;
+        bool exits;
+    };
+    const Case cases[] = {
+        {529, 30, false}, {530, 30, true}, {629, 30, true}, {630, 30, false},
+        {580, 9, false},  {580, 10, true}, {580, 59, true}, {580, 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y_);
+        enter();
+        click({c.x, c.y_ - 4});
+        EXPECT_EQ(e.game_mode, c.exits ? mode::title : mode::gallery);
+    }
+}
+
+// A cell's hit area is 80 by 60 from its top-left corner, smaller than its picture.
+TEST_F(Gallery, CellHitAreaEdges) {
+    enter();
+    struct Case {
+        int x, y_, slot;
+    };
+    const Case cases[] = {
+        {119, 120, -1}, {120, 120, 0}, {199, 120, 0},  {200, 120, -1}, {219, 120, -1},
+        {220, 120, 1},  {150, 99, -1}, {150, 100, 0},  {150, 159, 0},  {150, 160, -1},
+        {150, 179, -1}, {150, 180, 5}, {599, 399, 19}, {600, 399, -1}, {599, 400, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y_);
+        move({c.x, c.y_ - 4});
+        EXPECT_EQ(e.gallery.hovered_slot, c.slot);
+    }
+}
+
 TEST_F(Gallery, TheHighlightFrameIsAndedAndOredOverASeenCellAndTakenOffAgain) {
     e.cg_seen[6] = 1;  // cell 6: row 1, column 1
     enter();
@@ -367,21 +607,22 @@ TEST_F(Gallery, TheHighlightFrameIsAndedAndOredOverASeenCellAndTakenOffAgain) {
 
 TEST_F(Gallery, MarkerAndGlowStepEvery70msAndTheLoopWakesForThem) {
     enter();
-    h.run_for(100);  // past the first frame
+    // A frame at a moment of the test's choosing; the next comes more than 70 ms later.
+    const std::uint32_t drawn = p.now_ms() + 1000;
+    p.set_clock(drawn);
+    EXPECT_EQ(run_gallery(e), Progress::made);
     const int frame_before = e.gallery.marker_frame;
-    const std::uint32_t next = e.pace_clock;  // the next frame is due after this
 
-    p.set_clock(next);
+    p.set_clock(drawn + 70);
     e.next_wake_set = false;
     EXPECT_EQ(run_gallery(e), Progress::idle);
     EXPECT_EQ(e.gallery.marker_frame, frame_before);
     EXPECT_TRUE(e.next_wake_set);
-    EXPECT_EQ(e.next_wake, next + 1);
+    EXPECT_EQ(e.next_wake, drawn + 71);
 
-    p.set_clock(next + 1);
+    p.set_clock(drawn + 71);
     EXPECT_EQ(run_gallery(e), Progress::made);
     EXPECT_EQ(e.gallery.marker_frame, (frame_before + 1) % 16);
-    EXPECT_EQ(e.pace_clock, next + 1 + 70);
     // The window shows that frame of the page marker over page 0's button and the glow's
     // colour of the phase.
     const std::uint32_t colour = marker_rgb(frame_before);
@@ -389,24 +630,28 @@ TEST_F(Gallery, MarkerAndGlowStepEvery70msAndTheLoopWakesForThem) {
     const int t = (e.gallery.glow_phase + 31) % 32;
     const std::uint32_t glow = glow_rgb(t < 16 ? t : 31 - t) | switch_colour;
     EXPECT_TRUE(pixels_are(window(), glow_off, [glow](int, int) { return glow; }));
+    p.set_clock(drawn + 71 + 70);
+    EXPECT_EQ(run_gallery(e), Progress::idle);
+    EXPECT_EQ(e.gallery.marker_frame, (frame_before + 1) % 16) << "70 ms from the frame before";
 
     // Left alone, the loop sleeps from frame to frame and wakes for each: 32 frames in 32
     // times 71 ms bring the glow round once.
     const int phase = e.gallery.glow_phase;
-    h.run_for(32 * 71 + 1);
+    h.run_for(drawn + 71 + 32 * 71 + 1 - p.now_ms());
     EXPECT_EQ(e.gallery.glow_phase, phase);
     EXPECT_EQ(e.gallery.marker_frame, (frame_before + 1) % 16);
 }
 
 TEST_F(Gallery, TheGlowGoesUpAndDownAgain) {
     enter();
-    // Phases 0 to 31 draw glow colours 0 to 15 and then 15 down to 0.
-    for (int phase = 0; phase < 32; ++phase) {
-        p.set_clock(e.pace_clock + 1);
+    // Phases 0 to 31 draw glow colours 0 to 15 and then 15 down to 0, a frame each 71 ms.
+    std::uint32_t t = p.now_ms() + 1;
+    for (int phase = 0; phase < 32; ++phase, t += 71) {
+        p.set_clock(t);
         ASSERT_EQ(e.gallery.glow_phase, phase);
         EXPECT_EQ(run_gallery(e), Progress::made);
-        const int t = phase < 16 ? phase : 31 - phase;
-        EXPECT_EQ(pixel_at(window(), glow_off.x, glow_off.y), glow_rgb(t) | switch_colour) << phase;
+        const int c = phase < 16 ? phase : 31 - phase;
+        EXPECT_EQ(pixel_at(window(), glow_off.x, glow_off.y), glow_rgb(c) | switch_colour) << phase;
     }
     EXPECT_EQ(e.gallery.glow_phase, 0);
 }
@@ -415,28 +660,49 @@ TEST_F(Gallery, TheGlowGoesUpAndDownAgain) {
 
 struct SlideShow : Gallery {
     SlideShow() {
-        for (int n : {3, 45, 116, 150}) e.cg_seen[std::size_t(n)] = 1;  // 150: an extra picture
+        for (int n : {3, 45, 80, 116, 150}) e.cg_seen[std::size_t(n)] = 1;  // 150: an extra one
     }
     std::uint32_t shown() const { return pixel_at(window(), 320, 240); }
 };
 
+// A pass of the main loop at the given moment.
+void pass_at(EngineHarness& h, std::uint32_t t) {
+    h.platform.set_clock(t);
+    h.pass();
+}
+
 TEST_F(SlideShow, LeftClickStartsAShowThatGoesOnByItselfAndOnLeftClicks) {
     enter();
+    const std::uint32_t started = p.now_ms();  // the pass that takes the click runs now
     click(on_slide_button);
     EXPECT_EQ(e.gallery.slide_auto, 1);
     EXPECT_EQ(e.mode_step, 4);
     EXPECT_EQ(shown(), picture_colour(3)) << "the first picture at once";
-    // Each picture stays 5 seconds from the pass that chose it.
-    ASSERT_GT(e.anim_clock, p.now_ms());
-    h.run_for(e.anim_clock - p.now_ms());
+    // Each picture stays more than 5000 ms from the pass that chose it.
+    pass_at(h, started + 5000);
     EXPECT_EQ(shown(), picture_colour(3));
-    h.run_for(100);
+    pass_at(h, started + 5001);
     EXPECT_EQ(shown(), picture_colour(45)) << "the next after 5 seconds";
+    // The same through passes of the loop left to itself.
+    h.run_for(started + 5001 + 5000 - p.now_ms());
+    h.pass();
+    EXPECT_EQ(shown(), picture_colour(45));
+    h.run_for(1);
+    h.pass();
+    EXPECT_EQ(shown(), picture_colour(80));
+    // A left click shows the next at once, and the 5 seconds count from the click.
+    h.run_for(1000);
+    const std::uint32_t clicked = p.now_ms();
     click(away);
     EXPECT_EQ(shown(), picture_colour(116)) << "and on a left click";
+    pass_at(h, clicked + 5000);
+    EXPECT_EQ(shown(), picture_colour(116));
+    EXPECT_EQ(e.mode_step, 4);
     // Before every story picture is seen, the show ends after them: 150 is not shown.
-    h.run_for(5100);
+    pass_at(h, clicked + 5001);
+    EXPECT_EQ(e.mode_step, 1);
     EXPECT_EQ(e.gallery.slide_pos, 121) << "the last number examined is 120";
+    h.pass();
     EXPECT_EQ(e.mode_step, 3);
     EXPECT_TRUE(pixels_are(window(), {100, 80, 10, 10}, room)) << "the room is back";
     EXPECT_TRUE(no_boxes());

@@ -148,13 +148,23 @@ TEST_F(NewGame, HighlightFollowsThePointerAndLeavesWithIt) {
 }
 
 TEST_F(NewGame, RedrawsAtMostEvery100msUnlessClicked) {
+    const std::uint32_t refreshed = h.platform.now_ms() + 1000;  // long past the first pass
+    h.platform.set_clock(refreshed);
+    h.pass();  // a refresh, with the pointer nowhere
     h.platform.push_move(200, 60);
     h.drain();
-    h.run_for(100);  // exactly 100 ms after the first pass: not yet
-    EXPECT_TRUE(shows_pclass(e.window_surface, whole));
-    h.platform.advance(1);
+    h.platform.set_clock(refreshed + 100);
+    h.pass();
+    EXPECT_TRUE(shows_pclass(e.window_surface, whole)) << "100 ms after the refresh: not yet";
+    h.platform.set_clock(refreshed + 101);
     h.pass();
     EXPECT_TRUE(shows_cell(e.window_surface, sports_cell));
+    // A click refreshes at once.
+    h.platform.push_move(150, 240);
+    h.drain();
+    e.click_latch = 1;
+    (void)run_mode_step(e);
+    EXPECT_EQ(e.subject, 2);
 }
 
 // The pointer's y plus 4 is tested, bounds included.
@@ -165,13 +175,15 @@ TEST_F(NewGame, AreaBoundsIncludeTheirEdges) {
         Cell cell;
     };
     const Case cases[] = {
-        {160, 16, true, sports_cell},   {332, 145, true, sports_cell},
-        {159, 60, false, sports_cell},  {333, 60, false, sports_cell},
-        {200, 15, false, sports_cell},  {200, 146, false, sports_cell},
-        {90, 171, true, art_cell},      {262, 300, true, art_cell},
-        {263, 240, false, art_cell},    {150, 301, false, art_cell},
-        {20, 326, true, biology_cell},  {192, 455, true, biology_cell},
-        {19, 400, false, biology_cell}, {100, 325, false, biology_cell},
+        {160, 16, true, sports_cell},    {332, 145, true, sports_cell},
+        {159, 60, false, sports_cell},   {333, 60, false, sports_cell},
+        {200, 15, false, sports_cell},   {200, 146, false, sports_cell},
+        {90, 171, true, art_cell},       {262, 300, true, art_cell},
+        {263, 240, false, art_cell},     {150, 301, false, art_cell},
+        {89, 240, false, art_cell},      {150, 170, false, art_cell},
+        {20, 326, true, biology_cell},   {192, 455, true, biology_cell},
+        {19, 400, false, biology_cell},  {100, 325, false, biology_cell},
+        {193, 400, false, biology_cell}, {100, 456, false, biology_cell},
     };
     for (const Case& c : cases) {
         move(c.x, c.y);
@@ -253,6 +265,27 @@ TEST_F(NewGame, BackLeavesForTheTitleWithNoSubject) {
     EXPECT_EQ(e.mode_step, 0);
     EXPECT_EQ(e.subject, 0);
     EXPECT_EQ(e.click_latch, 0);
+    EXPECT_TRUE(shows_pclass(e.window_surface, whole)) << "the back button draws nothing";
+}
+
+// The back button is x 20 to 99 and y + 4 from 20 to 59, bounds included.
+TEST_F(NewGame, BackButtonEdges) {
+    struct Case {
+        int x, y;  // client coordinates
+        bool back;
+    };
+    const Case cases[] = {
+        {19, 30, false}, {20, 30, true}, {99, 30, true}, {100, 30, false},
+        {50, 15, false}, {50, 16, true}, {50, 55, true}, {50, 56, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        prepare_new_game(e);
+        h.pass();
+        click(c.x, c.y);
+        EXPECT_EQ(e.game_mode, c.back ? mode::title : mode::new_game);
+        EXPECT_EQ(e.click_latch, 0);
+    }
 }
 
 }  // namespace

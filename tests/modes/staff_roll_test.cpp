@@ -12,6 +12,7 @@
 #include "engine/game_modes.h"
 #include "modes/mode_machine.h"
 #include "shell/main_loop.h"
+#include "shell/window_proc.h"
 #include "support/engine_harness.h"
 #include "support/surface_checks.h"
 
@@ -59,12 +60,12 @@ void write_pages(const test::TempDir& dir, std::index_sequence<page...>) {
 }
 
 // A game whose story starts the staff roll of `ending` at once; the first pass runs the
-// command and its fade to black.
+// command and its fade to black. `before_command` sets up what is pending at that moment.
 struct StaffRoll {
     std::unique_ptr<EngineHarness> h;
     std::uint32_t start = 0;  // when the command ran
 
-    explicit StaffRoll(int ending) {
+    explicit StaffRoll(int ending, void (*before_command)(EngineHarness&) = nullptr) {
         HeadlessPlatform::Options o;
         o.start_ms = 1000;
         h = std::make_unique<EngineHarness>(o);
@@ -74,9 +75,11 @@ struct StaffRoll {
             test::write_bmp(h->dir, name, 320, 480, ending_pixel);
         test::write_bmp(h->dir, "ptopmenu", 640, 480, [](int, int) { return title_menu_colour; });
         EXPECT_TRUE(h->start());
+        if (before_command != nullptr) before_command(*h);
+        start = h->platform.now_ms();  // the next pass runs the command at this moment
         h->pass();
         EXPECT_EQ(e().game_mode, mode::staff_roll);
-        start = e().mode_clock;
+        EXPECT_EQ(e().mode_clock, start);
     }
 
     Engine& e() { return h->e(); }
@@ -255,6 +258,29 @@ TEST(StaffRoll, AClickAtTheFifthSecondReturnsToTheTitleWhoseMenuComesAtOnce) {
     s.h->pass();  // the title shows its menu in this pass
     EXPECT_EQ(e.mode_step, 1);
     EXPECT_TRUE(all_pixels_are(e.window_surface, whole, title_menu_colour));
+}
+
+// A click still pending when the staff roll starts is dropped, the button still held: one
+// latched before the command, and a press that the window procedure takes at the end of the
+// command's own pass, after the fade to black.
+TEST(StaffRoll, AClickPendingWhenItStartsIsDropped) {
+    for (bool before_command : {true, false}) {
+        SCOPED_TRACE(before_command ? "latched before the command" : "pressed after the fade");
+        const auto latch = [](EngineHarness& h) { h.e().click_latch = 1; };
+        StaffRoll s(10, before_command ? +latch : nullptr);
+        Engine& e = s.e();
+        if (before_command) {
+            EXPECT_EQ(e.click_latch, 0) << "the command itself takes it back";
+        } else {
+            window_proc(e, Message{.type = MessageType::left_down, .x = 300, .y = 200});
+        }
+        s.run_to(12'000);
+        EXPECT_EQ(e.game_mode, mode::staff_roll);
+        EXPECT_EQ(e.mode_step, 4);
+        EXPECT_TRUE(all_pixels_are(e.window_surface, left_half, page_colour(0)));
+        s.click();  // a new click ends it
+        EXPECT_EQ(e.game_mode, mode::title);
+    }
 }
 
 TEST(StaffRoll, TheMenusStayGreyedThroughoutAndOnlyTheEndingClickEnablesThem) {
