@@ -609,7 +609,7 @@ RgbImage portrait(const Portrait& p) {
     // the lower part of the picture (57 to 577 across, from 330 down).
     constexpr int name_scale = 4, name_margin = 20, name_top = 20;
     const int name_w = text_width(p.name, name_scale);
-    draw_text(im, p.name, 640 - name_margin - name_w / 2, name_top, name_scale,
+    draw_text(im, p.name, im.width - name_margin - name_w / 2, name_top, name_scale,
               Colour{255, 255, 255});
     return im;
 }
