@@ -605,7 +605,12 @@ RgbImage portrait(const Portrait& p) {
             put(im, x, y, blend(Colour{px[0], px[1], px[2]}, p.wash, 0.45 + 0.25 * x / 640.0));
         }
     draw_person(im, p.who, p.face, outfit_for(p.who, p.place), 250, 210, 2.3);
-    draw_text(im, p.name, 540, 416, 4, Colour{255, 255, 255});
+    // The name in the top right corner: the story shows the card with its message window over
+    // the lower part of the picture (57 to 577 across, from 330 down).
+    constexpr int name_scale = 4, name_margin = 20, name_top = 20;
+    const int name_w = text_width(p.name, name_scale);
+    draw_text(im, p.name, im.width - name_margin - name_w / 2, name_top, name_scale,
+              Colour{255, 255, 255});
     return im;
 }
 

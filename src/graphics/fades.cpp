@@ -19,25 +19,23 @@ constexpr std::uint32_t slow_white_step_ms = 91;
 constexpr int slow_white_code = 8;
 
 // One step of the fade over the rectangle (already inside the screen), in the fastest form the
-// machine has.
+// machine has. The window is left as it is until the step is presented.
 void fade_step(Engine& e, int x, int y, int w, int h, int kind, bool last) {
     Surface& screen = e.screen_surface;
     const Surface& work = e.work_surface;
     const FadeKernel kernel = fade_kernels().back();
+    const int bits = screen.bits_per_pixel;
+    if (x == 0 && w == screen_w) {  // whole rows lie next to each other in memory
+        const std::size_t start = screen.offset(0, y + h - 1);
+        fade_run(kernel, kind, bits, last, screen.pixels.data() + start, work.pixels.data() + start,
+                 nullptr, std::size_t(w) * std::size_t(h));
+        return;
+    }
     for (int row = y + h - 1; row >= y; --row) {
         const std::size_t start = screen.offset(x, row);
-        fade_run(kernel, kind, screen.bits_per_pixel, last, screen.pixels.data() + start,
-                 work.pixels.data() + start, nullptr, std::size_t(w));
+        fade_run(kernel, kind, bits, last, screen.pixels.data() + start, work.pixels.data() + start,
+                 nullptr, std::size_t(w));
     }
-}
-
-// The same over the whole screen, whose rows lie next to each other in memory, writing the new
-// pixels to the window as well: the step and its presentation in one pass over the memory.
-void fade_step_shown(Engine& e, int kind, bool last) {
-    fade_run(fade_kernels().back(), kind, e.screen_surface.bits_per_pixel, last,
-             e.screen_surface.pixels.data(), e.work_surface.pixels.data(),
-             e.window_surface.pixels.data(), std::size_t(screen_w) * screen_h);
-    e.platform.show(e.window_surface.view(), Rect{0, 0, screen_w, screen_h});
 }
 
 }  // namespace
@@ -57,20 +55,15 @@ void run_fade(Engine& e, int x, int y, int w, int h, int kind) {
 
     const int x0 = std::max(x, 0), x1 = std::min(x + w, screen_w);
     const int y0 = std::max(y, 0), y1 = std::min(y + h, screen_h);
-    const bool whole_screen = x0 == 0 && y0 == 0 && x1 == screen_w && y1 == screen_h;
     const bool slow = kind == 1 && e.effect_code == slow_white_code;
-    // Each step is shown as soon as it is drawn; the pause that paces the steps follows it.
+    // Each step is drawn, then waits out its pause, and only then reaches the window: the first
+    // step is seen a pause after the fade begins, and the last one as the fade returns.
     for (int step = 0; step < 16; ++step) {
         if (slow) e.pace_clock = p.now_ms();
         const std::uint32_t started = slow ? e.pace_clock : p.now_ms();
-        const bool last = step == 15;
-        if (whole_screen) {
-            fade_step_shown(e, kind, last);
-        } else {
-            if (x0 < x1 && y0 < y1) fade_step(e, x0, y0, x1 - x0, y1 - y0, kind, last);
-            present_screen(e);
-        }
+        if (x0 < x1 && y0 < y1) fade_step(e, x0, y0, x1 - x0, y1 - y0, kind, step == 15);
         p.wait_until(started + (slow ? slow_white_step_ms : fade_step_ms));
+        present_screen(e);
     }
 
     p.discard_input();  // what the reader did during the fade has no effect afterwards

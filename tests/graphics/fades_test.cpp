@@ -165,6 +165,67 @@ TEST(Fades, OnlyTheWhiteFadeOfCodeEightIsSlow) {
     }
 }
 
+TEST(Fades, TheSlowWhiteFadeShowsEachStepAfterItsNinetyMilliseconds) {
+    GraphicsRig rig(24);
+    Engine& e = rig.e();
+    test::fill_colour(e.screen_surface, 0);
+    present_screen(e);
+    rig.platform.shown.clear();
+    e.effect_code = 8;
+    struct Shown {
+        std::uint32_t at, pixel;
+    };
+    std::vector<Shown> shown;
+    const std::uint32_t started = rig.platform.now_ms();
+    rig.platform.on_show = [&] {
+        shown.push_back({rig.platform.now_ms() - started, pixel_at(e.window_surface, 320, 240)});
+    };
+    run_fade(e, 0, 0, 640, 480, 1);
+    // Each step rises by twice 8 and waits until more than 90 ms have passed since it began
+    // before it reaches the window; the white of the last step is shown as the fade returns.
+    const Shown expected[16] = {
+        {91, 0x101010},   {182, 0x202020},  {273, 0x303030},  {364, 0x404040},
+        {455, 0x505050},  {546, 0x606060},  {637, 0x707070},  {728, 0x808080},
+        {819, 0x909090},  {910, 0xA0A0A0},  {1001, 0xB0B0B0}, {1092, 0xC0C0C0},
+        {1183, 0xD0D0D0}, {1274, 0xE0E0E0}, {1365, 0xF0F0F0}, {1456, 0xF8F8F8},
+    };
+    ASSERT_EQ(shown.size(), 16u);
+    for (int step = 0; step < 16; ++step) {
+        EXPECT_EQ(shown[step].at, expected[step].at) << step;
+        EXPECT_EQ(shown[step].pixel, expected[step].pixel) << step;
+    }
+    EXPECT_EQ(rig.platform.now_ms() - started, 1456u);
+    EXPECT_EQ(e.pending_effect, 4);
+}
+
+// Every normal fade paces a step before it shows it: no step reaches the window before its pause
+// is over, and the fade returns as its last step is shown.
+TEST_P(Fades, EveryNormalStepReachesTheWindowAfterItsPause) {
+    for (const int kind : {0, 1, 2, 3}) {
+        for (const int code : {0, 8}) {
+            GraphicsRig rig(GetParam());
+            Engine& e = rig.e();
+            test::fill_pattern(e.screen_surface, 4);
+            test::fill_pattern(e.work_surface, 5);
+            e.effect_code = code;
+            std::vector<std::size_t> shown_before_wait;
+            std::vector<std::uint32_t> shown_at;
+            rig.platform.on_wait = [&] { shown_before_wait.push_back(shown_at.size()); };
+            rig.platform.on_show = [&] { shown_at.push_back(rig.platform.now_ms()); };
+            run_fade(e, 0, 0, 640, 480, kind);
+            ASSERT_EQ(shown_at.size(), 16u) << kind << " " << code;
+            ASSERT_EQ(rig.platform.wait_targets.size(), 16u) << kind << " " << code;
+            for (std::size_t step = 0; step < 16; ++step) {
+                EXPECT_EQ(shown_before_wait[step], step) << kind << " " << code << " " << step;
+                EXPECT_EQ(shown_at[step], rig.platform.wait_targets[step])
+                    << kind << " " << code << " " << step;
+            }
+            EXPECT_EQ(rig.platform.now_ms(), shown_at.back()) << kind << " " << code;
+            EXPECT_TRUE(test::same_pixels(e.window_surface, e.screen_surface)) << kind;
+        }
+    }
+}
+
 TEST(Fades, InputGivenDuringANormalFadeIsLost) {
     GraphicsRig rig(24);
     Engine& e = rig.e();

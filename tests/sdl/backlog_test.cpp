@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +143,47 @@ TEST(SdlBacklog, TheWheelShowsTheLastMessagesNewestLastAndScrollsWhileTheGameWai
     EXPECT_EQ(e.game_mode, mode::click_wait);
     EXPECT_EQ(e.script_pos, script_pos);
     EXPECT_EQ(g.message(), "after the choice");
+}
+
+// The colour most of the rectangle's pixels have.
+std::uint32_t commonest_colour(const Screenshot& shot, const Rect& r) {
+    std::map<std::uint32_t, int> count;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) ++count[shot.at(x, y)];
+    return std::max_element(count.begin(), count.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+TEST(SdlBacklog, ItsPanelHidesThePictureUnderIt) {
+    // A picture white on the left half and black on the right, under a message: the backlog's
+    // panel looks the same over both, so nothing of the picture, text included, shows through.
+    EngineOnSdl g;
+    write_bmp(g.dir, "halves", 640, 480,
+              [](int x, int) -> std::uint32_t { return x < 320 ? 0xFFFFFF : 0x000000; });
+    ASSERT_TRUE(g.start("*101-10\nCF2,halves\n\"a message over the picture\n"));
+    ASSERT_TRUE(g.run_until([&] { return g.e().game_mode == mode::click_wait; }));
+    const SdlWindowFacts facts = g.platform->facts();
+    move_pointer(facts.x + 320, facts.y + facts.bar_height + 100);
+    g.run_for(200);
+
+    std::uint32_t over_white = 0, over_black = 0;
+    bool seen = false;
+    g.platform->on_backlog_frame = [&](const SdlWindowFacts& shown) {
+        if (seen || shown.backlog_shown.empty()) return;
+        seen = true;
+        const Screenshot shot = capture(shown);
+        // The rows above the message window, where the picture is just its two halves.
+        const int top = shown.bar_height, rows = 320;
+        over_white = commonest_colour(shot, {0, top, 320, rows});
+        over_black = commonest_colour(shot, {320, top, 320, rows});
+        ASSERT_TRUE(xdotool("key Escape"));
+    };
+    ASSERT_TRUE(xdotool("click 4"));
+    g.run_for(1500);
+    g.platform->on_backlog_frame = nullptr;
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(over_white, over_black) << std::hex << over_white << " " << over_black;
 }
 
 TEST(SdlBacklog, PageUpOrTheWheelOpenItAndEscOrTheRightButtonCloseItWithoutReachingTheGame) {

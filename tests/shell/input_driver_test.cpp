@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/main_loop.h"
+#include "shell/start_up.h"
 #include "support/engine_harness.h"
 
 namespace mirune {
@@ -92,6 +94,72 @@ TEST(InputFile, AFailedStartUpRunsTheLinesToTheEndAndExitsWithOne) {
     // The window was taken down by the first pass, which ended the run.
     EXPECT_TRUE(h.e().quit);
     EXPECT_FALSE(std::filesystem::exists(h.dir / "shots" / "never.png"));
+}
+
+// The engine behind the driver, giving up after `pass_limit` passes so that a run that would
+// never end ends the test instead.
+class BoundedGame final : public HeadlessGame {
+  public:
+    BoundedGame(Engine& e, long pass_limit) : e_(e), pass_limit_(pass_limit) {}
+    bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
+    void run_pass() override {
+        ++passes;
+        run_main_loop_pass(e_);
+    }
+    bool quit() const override { return e_.quit || passes >= pass_limit_; }
+
+    long passes = 0;
+
+  private:
+    Engine& e_;
+    long pass_limit_;
+};
+
+TEST(InputFile, AScriptThatLoopsWithoutWaitingStillPlaysTheInputToItsEnd) {
+    struct Case {
+        const char* what;
+        const char* script;
+    };
+    for (const Case c : {
+             Case{"a jump to its own label", "*101-10\nG101-10\n"},
+             Case{"a story flag set again and again", "*101-10\nFS1\n*101-11\nX101-10\n"},
+             // Each pass writes the save file: slow passes.
+             Case{"a picture marked seen again and again", "*101-10\nZ3\nG101-10\n"},
+         }) {
+        EngineHarness h;
+        h.write_game(c.script);
+        const auto path = write_input(h.dir, "wait 500\nclick 320 200\nwait 2500\nshot end.png\n");
+        std::vector<InputLine> lines;
+        std::string error;
+        ASSERT_TRUE(parse_input_file(path, lines, error)) << error;
+        std::ostringstream out;
+        // Well above the few thousand passes the run takes.
+        constexpr long pass_limit = 20000;
+        BoundedGame game(h.e(), pass_limit);
+        const std::uint32_t start = h.platform.now_ms();
+        EXPECT_EQ(run_input_file(game, h.platform, lines, h.dir / "shots", out), 0) << c.what;
+        EXPECT_LT(game.passes, pass_limit) << c.what;
+        EXPECT_FALSE(h.e().quit) << c.what;
+        // Both waits elapsed exactly and the line after them ran.
+        EXPECT_EQ(h.platform.now_ms() - start, 3000u) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(h.dir / "shots" / "end.png")) << c.what;
+    }
+}
+
+TEST(InputFile, TheCommandsBeforeAMessageTakeNoVirtualTime) {
+    // A long run of commands before the first message, as a story's opening batch has.
+    std::string script = "*101-10\n";
+    for (int flag = 0; flag < 300; ++flag) script += "FS" + std::to_string(flag % 100) + "\n";
+    script += "\"First.\n";
+    EngineHarness h;
+    h.write_game(script);
+    ASSERT_TRUE(h.start());
+    const std::uint32_t start = h.platform.now_ms();
+    std::vector<std::uint32_t> shown_at;
+    h.platform.on_transcript = [&](const std::string&) { shown_at.push_back(h.platform.now_ms()); };
+    h.run_for(1000);
+    ASSERT_EQ(shown_at.size(), 1u);
+    EXPECT_EQ(shown_at[0], start);
 }
 
 }  // namespace

@@ -10,6 +10,14 @@ namespace mirune {
 
 namespace {
 
+// A game that has run this many passes in a row without the clock moving (no pass idled or
+// waited) spins in a loop that never waits: a script jumping back with no message between.
+// Playing the demo runs a few dozen passes at one instant at most; a script would need a
+// thousand commands in a row without a message or a transition to come near.
+constexpr int spinning_passes = 2000;
+// What each further pass of a spinning game costs on the virtual clock.
+constexpr std::uint32_t spinning_pass_ms = 1;
+
 // Arguments each instruction takes.
 const std::map<std::string, int>& instruction_arity() {
     static const std::map<std::string, int> arity = {
@@ -173,9 +181,11 @@ void run_headless_until(HeadlessGame& game, HeadlessPlatform& platform, std::uin
         game.run_pass();
         if (platform.now_ms() != before) {
             passes_at_same_time = 0;
-        } else if (++passes_at_same_time >= 20000) {
-            platform.advance(1);
-            passes_at_same_time = 0;
+        } else if (++passes_at_same_time >= spinning_passes) {
+            // The game spins without waiting: each pass is charged a millisecond, so that
+            // the wait ends after as many passes as it has milliseconds, however long a pass
+            // takes (one that writes the save file takes a while).
+            platform.advance(spinning_pass_ms);
         }
     }
     platform.set_wait_limit(std::nullopt);

@@ -52,8 +52,9 @@ class HeadlessGame {
 bool parse_input_file(const std::filesystem::path& path, std::vector<InputLine>& lines,
                       std::string& error);
 
-// Runs passes until the virtual clock reaches `limit`; idle passes jump ahead, and a loop that
-// never waits still sees the clock move, as a real pass takes time.
+// Runs passes until the virtual clock reaches `limit`; idle passes jump ahead. A game that spins
+// without waiting still reaches `limit`: once it has run many passes at one instant, each
+// further pass moves the clock on by a millisecond, as a real pass takes time.
 void run_headless_until(HeadlessGame& game, HeadlessPlatform& platform, std::uint32_t limit);
 // Runs passes until every queued message has been handled, without letting time pass.
 void run_headless_messages(HeadlessGame& game, HeadlessPlatform& platform);

@@ -11,7 +11,9 @@ namespace {
 const ImVec4 name_colour{1.0f, 1.0f, 0.0f, 1.0f};  // yellow, as the message window has it
 const ImVec4 text_colour{1.0f, 1.0f, 1.0f, 1.0f};
 const ImVec4 choice_colour{0.55f, 0.8f, 1.0f, 1.0f};
-const ImVec4 background{0.0f, 0.0f, 0.0f, 0.85f};
+// Opaque: through a translucent panel the picture's own text (a choice list, a message) could be
+// read between the backlog's lines.
+const ImVec4 background{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr const char* choice_mark = "→ ";
 
 std::vector<std::string> split_lines(std::string_view text) {
