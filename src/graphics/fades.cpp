@@ -38,6 +38,15 @@ void fade_step(Engine& e, int x, int y, int w, int h, int kind, bool last) {
     }
 }
 
+// The same over the whole screen, writing the new pixels to the window as well: the step and
+// its presentation in one pass over the memory.
+void fade_step_shown(Engine& e, int kind, bool last) {
+    fade_run(fade_kernels().back(), kind, e.screen_surface.bits_per_pixel, last,
+             e.screen_surface.pixels.data(), e.work_surface.pixels.data(),
+             e.window_surface.pixels.data(), std::size_t(screen_w) * screen_h);
+    e.platform.show(e.window_surface.view(), Rect{0, 0, screen_w, screen_h});
+}
+
 }  // namespace
 
 void run_fade(Engine& e, int x, int y, int w, int h, int kind) {
@@ -55,13 +64,22 @@ void run_fade(Engine& e, int x, int y, int w, int h, int kind) {
 
     const int x0 = std::max(x, 0), x1 = std::min(x + w, screen_w);
     const int y0 = std::max(y, 0), y1 = std::min(y + h, screen_h);
+    const bool whole_screen = x0 == 0 && y0 == 0 && x1 == screen_w && y1 == screen_h;
     const bool slow = kind == 1 && e.effect_code == slow_white_code;
-    // Each step is drawn, then waits out its pause, and only then reaches the window: the first
-    // step is seen a pause after the fade begins, and the last one as the fade returns.
+    // Each step waits out its pause before it reaches the window: the first step is seen a pause
+    // after the fade begins, and the last one as the fade returns. Nothing looks at the screen
+    // surface meanwhile, so the whole screen's step is drawn after the pause, in the same pass
+    // that shows it.
     for (int step = 0; step < 16; ++step) {
         if (slow) e.pace_clock = p.now_ms();
         const std::uint32_t started = slow ? e.pace_clock : p.now_ms();
-        if (x0 < x1 && y0 < y1) fade_step(e, x0, y0, x1 - x0, y1 - y0, kind, step == 15);
+        const bool last = step == 15;
+        if (whole_screen) {
+            p.wait_until(started + (slow ? slow_white_step_ms : fade_step_ms));
+            fade_step_shown(e, kind, last);
+            continue;
+        }
+        if (x0 < x1 && y0 < y1) fade_step(e, x0, y0, x1 - x0, y1 - y0, kind, last);
         p.wait_until(started + (slow ? slow_white_step_ms : fade_step_ms));
         present_screen(e);
     }
