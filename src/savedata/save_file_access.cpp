@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,10 +50,35 @@ bool copy_tail(int from, off_t offset, int to) {
     }
 }
 
-void lock(int fd, int how) {
-    // The lock is advisory: a folder that cannot be locked is used all the same.
-    while (::flock(fd, how) != 0 && errno == EINTR) {
+// True when the folder is locked. The lock is advisory: a folder that cannot be locked is used
+// all the same.
+bool lock(int fd, int how) {
+    for (;;) {
+        if (::flock(fd, how) == 0) return true;
+        if (errno != EINTR) return false;
     }
+}
+
+// Removes the temporary files that writes killed before their rename left in `folder`. Only
+// the holder of the folder's exclusive lock writes one, so while it is held every such file is
+// a leftover; only regular files of the temporary names go, whatever else lies there stays.
+void remove_leftover_temporaries(int folder) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    const std::string_view prefix(temporary_name_prefix);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        struct stat st {};
+        if (name.starts_with(prefix) && name.size() > prefix.size() &&
+            ::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // The reasons for which a folder takes no new file, as opposed to a name taken by something
@@ -106,7 +133,8 @@ bool OpenSaveFile::open(const std::filesystem::path& folder, SaveFileAccess acce
     error_ = 0;
     folder_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder_fd_ < 0) return failed("cannot open its folder", errno);
-    lock(folder_fd_, access == SaveFileAccess::read ? LOCK_SH : LOCK_EX);
+    exclusive_ = lock(folder_fd_, access == SaveFileAccess::read ? LOCK_SH : LOCK_EX) &&
+                 access != SaveFileAccess::read;
 
     if (access != SaveFileAccess::create) return open_existing(access);
     struct stat st {};
@@ -150,6 +178,7 @@ std::size_t OpenSaveFile::read(std::span<std::uint8_t> into) {
 std::size_t OpenSaveFile::write(std::span<const std::uint8_t> bytes) {
     if (folder_fd_ < 0 || access_ == SaveFileAccess::read) return 0;
     const bool update = access_ == SaveFileAccess::update;
+    if (exclusive_) remove_leftover_temporaries(folder_fd_);
     std::string temporary;
     const int temp = make_temporary(folder_fd_, temporary);
     if (temp < 0) {
@@ -235,6 +264,7 @@ void OpenSaveFile::close() {
     if (folder_fd_ >= 0) ::close(folder_fd_);  // releases the lock
     file_fd_ = -1;
     folder_fd_ = -1;
+    exclusive_ = false;
 }
 
 }  // namespace mirune

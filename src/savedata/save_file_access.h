@@ -89,8 +89,9 @@ class OpenSaveFile {
     // file's own bytes.
     std::size_t write_in_place(std::span<const std::uint8_t> bytes);
 
-    int folder_fd_ = -1;  // the game folder, locked while open
-    int file_fd_ = -1;    // the save file (read and update)
+    int folder_fd_ = -1;      // the game folder, locked while open
+    int file_fd_ = -1;        // the save file (read and update)
+    bool exclusive_ = false;  // the folder is locked for this process alone
     SaveFileAccess access_ = SaveFileAccess::read;
     std::filesystem::path path_;  // the save file, for the report
     std::string problem_;         // what failed last and why; empty when nothing did

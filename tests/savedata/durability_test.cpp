@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -295,6 +296,25 @@ TEST(SaveDurability, ALeftoverInThePlaceOfATemporaryFileDoesNotStopASave) {
         EXPECT_EQ(g.h.dir.read("elsewhere"), (Bytes{1, 2, 3}));
         EXPECT_TRUE(temporary_files(g.h.dir).empty());
     }
+}
+
+// A write killed before its rename leaves its temporary file behind; the next save removes it,
+// and leaves alone whatever else carries such a name.
+TEST(SaveDurability, ASaveRemovesTheTemporaryFilesOfWritesKilledBeforeTheirRename) {
+    namespace fs = std::filesystem;
+    SavedGame g;
+    const std::string killed_write = std::string(temporary_name_prefix) + "4242-0";
+    const std::string folder = std::string(temporary_name_prefix) + "4242-1";
+    const std::string link = std::string(temporary_name_prefix) + "4242-2";
+    g.h.dir.write(killed_write, Bytes(save_file_bytes, 7));
+    fs::create_directory(g.h.dir / folder);
+    fs::create_symlink(g.h.dir / "nowhere", g.h.dir / link);
+
+    ASSERT_TRUE(g.save());
+    g.expect_saved();
+    std::vector<std::string> left = temporary_files(g.h.dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{folder, link}));
 }
 
 }  // namespace
