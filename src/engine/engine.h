@@ -142,7 +142,7 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
 
     // --- Main loop bookkeeping ------------------------------------------------------------------
     // The earliest time at which a timed step that was not yet due will be due; the idle pass
-    // of the main loop waits for a message no longer than until then (see shell/timing.h).
+    // of the main loop waits for a message no longer than until then (see engine/timing.h).
     std::uint32_t next_wake = 0;
     bool next_wake_set = false;
     bool quit = false;  // the quit message was taken
@@ -151,5 +151,11 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
 
 // Clears story flags and picture-seen flags 0 to 159 (flag 160 is zero from the start).
 void clear_flags(Engine& e);
+
+// Returns the story state to its start values (flags, message, speaker, waits, skipping, the
+// pending effect, the game mode and the picture buffer). It leaves the script position, the
+// layers, the question tables, the music track and state, the settings and `cg_seen` alone.
+// It needs only the engine's state, and the story, the saved data and the screens all use it.
+void reset_engine_state(Engine& e);
 
 }  // namespace mirune

@@ -7,15 +7,15 @@
 #include "engine/timing.h"
 #include "graphics/blits.h"
 #include "graphics/surfaces.h"
+#include "modes/confirm_box.h"
 #include "modes/gallery.h"
 #include "modes/new_game.h"
 #include "modes/opening.h"
 #include "modes/recollection.h"
+#include "modes/save_screens.h"
 #include "modes/staff_roll.h"
 #include "modes/title.h"
 #include "resources/icons.h"
-#include "savedata/confirm_box.h"
-#include "savedata/save_screens.h"
 #include "scenario/message_window.h"
 
 namespace mirune {

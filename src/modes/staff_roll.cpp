@@ -10,7 +10,6 @@
 #include "engine/timing.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
-#include "scenario/interpreter.h"
 
 namespace mirune {
 

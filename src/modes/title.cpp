@@ -14,7 +14,6 @@
 #include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
 #include "modes/new_game.h"
-#include "scenario/interpreter.h"
 #include "scenario/script_files.h"
 
 namespace mirune {

@@ -4,14 +4,13 @@
 // its game directory; the backends (sdl/ for the desktop, headless/ for tests and automation)
 // implement it.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "platform/cd_device.h"
+#include "resources/menu_model.h"
 
 namespace mirune {
 
@@ -93,27 +92,6 @@ struct Message {
 enum class Buttons { ok, ok_cancel, yes_no };
 enum class Icon { none, error, warning, information, question };
 enum class Answer { ok, cancel, yes, no };
-
-// The menu bar as the engine keeps it; the backend draws it and sends the chosen command back
-// as a `command` message. Items are addressed by command number.
-struct MenuModel {
-    static constexpr int first_command = 40001;
-    static constexpr int last_command = 40016;
-
-    std::array<bool, last_command - first_command + 1> checked{};
-    std::array<bool, 3> title_greyed{};  // "Message", "Config", "Option", by position
-    std::string return_label = "Return Title";
-    bool attached = false;
-
-    bool is_checked(int command) const {
-        return command >= first_command && command <= last_command &&
-               checked[command - first_command];
-    }
-    void set_checked(int command, bool on) {
-        if (command >= first_command && command <= last_command)
-            checked[command - first_command] = on;
-    }
-};
 
 // How the window is arranged on the desktop.
 enum class Arrangement {

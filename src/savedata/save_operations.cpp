@@ -16,7 +16,6 @@
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
 #include "savedata/save_file_access.h"
-#include "scenario/interpreter.h"
 
 namespace mirune {
 

@@ -29,8 +29,6 @@ constexpr int large_line_bytes = 20;
 constexpr int large_lines = 2;
 // The speaker name holds at most 11 bytes and its terminator in its 12-byte buffer.
 constexpr std::size_t speaker_name_max = speaker_name_size - 1;
-// The reset clears the part of the picture buffer that a 16-bit picture occupies.
-constexpr std::size_t picture_reset_bytes = 620'000;
 
 // "回想モードを終了します。" in Shift-JIS: the closing line of a recollection scene.
 constexpr char recollection_end_text[] =
@@ -437,22 +435,6 @@ Progress run_script_step(Engine& e) {
     }
     advance_script(e, 1);
     return Progress::made;
-}
-
-void reset_engine_state(Engine& e) {
-    e.story_flags.fill(0);
-    clear_message_text(e);
-    std::fill_n(e.speaker_name.begin(), 9, 0);
-    e.skip_on = 0;
-    e.click_latch = 0;
-    e.wait_kind = wait::none;
-    e.window_hidden = 0;
-    e.music_loop = 0;
-    e.effect_code = 0;
-    e.pending_effect = 0;
-    e.game_mode = mode::story;
-    e.mode_step = 0;
-    std::fill_n(e.picture_buffer.begin(), picture_reset_bytes, 0);
 }
 
 }  // namespace mirune

@@ -4,11 +4,7 @@
 #include <cstring>
 
 #include "engine/game_modes.h"
-
-// The seen-flag command writes the system record at once, so that a flag survives a crash: the
-// one call from the story into the saved data.
 #include "savedata/save_operations.h"
-
 #include "scenario/command_arguments.h"
 #include "scenario/message_window.h"
 #include "scenario/script_files.h"

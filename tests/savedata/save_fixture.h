@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the saved-data tests: save files made with the record writers, and a look at the
-// message boxes the engine showed.
+// Shared by the saved-data tests and the screen fixture of the save screens' tests: save files
+// made with the record writers, and a look at the message boxes the engine showed.
 
 #include <gtest/gtest.h>
 

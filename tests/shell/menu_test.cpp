@@ -11,8 +11,8 @@
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "formats/sjis.h"
+#include "modes/confirm_kinds.h"
 #include "resources/menu_resource.h"
-#include "savedata/confirm_kinds.h"
 #include "shell/window_proc.h"
 #include "support/engine_harness.h"
 

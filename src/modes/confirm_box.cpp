@@ -1,4 +1,4 @@
-#include "savedata/confirm_box.h"
+#include "modes/confirm_box.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,14 +10,11 @@
 #include "graphics/blits.h"
 #include "graphics/screen_parts.h"
 #include "graphics/text.h"
-#include "savedata/confirm_kinds.h"
-#include "savedata/save_operations.h"
-#include "savedata/save_screens.h"
-
-// Yes to a return hands over to the title or the recollection menu: the two entries are the
-// only calls from the saved data up to the screens, and the screens own what entering them means.
+#include "modes/confirm_kinds.h"
 #include "modes/recollection.h"
+#include "modes/save_screens.h"
 #include "modes/title.h"
+#include "savedata/save_operations.h"
 
 namespace mirune {
 

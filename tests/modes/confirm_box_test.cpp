@@ -8,10 +8,10 @@
 
 #include "engine/game_modes.h"
 #include "engine/music_requests.h"
+#include "modes/confirm_kinds.h"
+#include "modes/screen_fixture.h"
 #include "resources/menu_resource.h"
-#include "savedata/confirm_kinds.h"
 #include "savedata/save_operations.h"
-#include "screen_fixture.h"
 #include "support/surface_checks.h"
 
 namespace mirune {

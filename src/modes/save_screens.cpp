@@ -1,4 +1,4 @@
-#include "savedata/save_screens.h"
+#include "modes/save_screens.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,8 +11,8 @@
 #include "graphics/blits.h"
 #include "graphics/screen_parts.h"
 #include "graphics/text.h"
-#include "savedata/confirm_box.h"
-#include "savedata/confirm_kinds.h"
+#include "modes/confirm_box.h"
+#include "modes/confirm_kinds.h"
 #include "savedata/save_operations.h"
 
 namespace mirune {

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "engine/game_modes.h"
-#include "savedata/confirm_kinds.h"
+#include "modes/confirm_kinds.h"
+#include "modes/screen_fixture.h"
 #include "savedata/save_operations.h"
-#include "screen_fixture.h"
 #include "support/surface_checks.h"
 
 namespace mirune {

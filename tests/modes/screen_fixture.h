@@ -8,7 +8,7 @@
 
 #include "engine/game_modes.h"
 #include "formats/sjis.h"
-#include "save_fixture.h"
+#include "savedata/save_fixture.h"
 
 namespace mirune::test {
 
