@@ -16,20 +16,22 @@
 #include "engine/scenario_state.h"
 #include "engine/surface.h"
 #include "formats/bitmap_header.h"
+#include "formats/script_grammar.h"
 #include "platform/platform.h"
 
 namespace mirune {
 
 // Sizes of the fixed buffers.
-constexpr std::size_t script_image_size = 600'000;
+constexpr std::size_t script_image_size = grammar::script_max_bytes;
 constexpr int label_entries = 800;
 constexpr int label_entry_size = 16;
-constexpr int flag_count = 161;
+constexpr int flag_count = grammar::flag_count;
 constexpr int speaker_name_size = 12;
-constexpr int message_lines = 4;
-constexpr int message_line_size = 45;
-constexpr int choice_count = 4;
-constexpr int choice_text_size = 55;
+constexpr int message_lines = grammar::message_lines;
+// A line's bytes, a closing mark kept at its end, and the terminator.
+constexpr int message_line_size = grammar::message_line_bytes + grammar::closing_mark_bytes + 1;
+constexpr int choice_count = grammar::choice_max;
+constexpr int choice_text_size = grammar::choice_text_max + 1;
 constexpr int name_preset_count = 9;
 constexpr int name_preset_size = 7;
 constexpr int layer_count = 3;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "formats/script_grammar.h"
 #include "formats/script_text.h"
 #include "formats/sjis.h"
 
@@ -18,27 +19,20 @@ namespace {
 
 using namespace script_text;
 
-constexpr long long flag_max = 160;  // story and seen flags 0 to 160
-constexpr int choice_max = 4;
-constexpr std::size_t choice_text_max = 54;
+using grammar::choice_max;
+using grammar::flag_max;
+constexpr auto choice_text_max = static_cast<std::size_t>(grammar::choice_text_max);
 // What the window shows of a speaker name at once, and what a save keeps of it.
 constexpr std::size_t speaker_name_max = 8;
 // A layer keeps a picture name in 16 bytes with its terminator.
 constexpr std::size_t layer_name_max = 15;
-constexpr std::size_t message_lines = 4;
-constexpr std::size_t message_line_bytes = 42;
-constexpr std::size_t large_lines = 2;
-constexpr std::size_t large_line_bytes = 20;
-constexpr std::string_view black_background = "BLACK";
+constexpr auto message_lines = static_cast<std::size_t>(grammar::message_lines);
+constexpr auto message_line_bytes = static_cast<std::size_t>(grammar::message_line_bytes);
+constexpr auto large_lines = static_cast<std::size_t>(grammar::large_lines);
+constexpr auto large_line_bytes = static_cast<std::size_t>(grammar::large_line_bytes);
 
-// The command bytes of the interpreter: every other byte is skipped.
-constexpr std::string_view command_bytes = "$(\"!@[?FZGXCE{}MQRSTW";
-
-bool is_command_byte(char b) {
-    return command_bytes.find(b) != std::string_view::npos;
-}
 bool is_blank(char b) {
-    return b == ' ' || b == '\t' || b == cr || b == '\n';
+    return b == ' ' || b == '\t' || b == cr || b == grammar::lf;
 }
 
 // The labels the program itself always jumps to, with what it jumps there for.
@@ -48,7 +42,8 @@ struct ProgramLabel {
 };
 
 constexpr ProgramLabel program_labels[] = {
-    {"101-10", "the story begins there at start-up and after a restart command"},
+    {grammar::story_start_label.data(),
+     "the story begins there at start-up and after a restart command"},
     {"101-11", "a return to the title or to the recollection menu parks the story there"},
     {"111-10", "the new-game screen starts the first subject there"},
     {"211-10", "the new-game screen starts the second subject there"},
@@ -58,6 +53,13 @@ constexpr ProgramLabel program_labels[] = {
 // Seen flag 140 + i makes recollection scene i available; it plays from label "999-%02d".
 constexpr long long first_scene_flag = 140;
 constexpr int recollection_scenes = 17;
+
+// The marker line of choice c taken the k-th time, as the answer marker command builds it.
+std::string answer_marker(int c, long long k) {
+    char marker[32];
+    std::snprintf(marker, sizeof marker, grammar::answer_marker_format, c, static_cast<int>(k));
+    return marker;
+}
 
 std::string ordinal(long long n) {
     const char* suffix = n % 100 >= 11 && n % 100 <= 13 ? "th"
@@ -88,7 +90,7 @@ class Checker {
             if (labels_.contains(label.name)) continue;
             const std::string message =
                 std::string("no label \"") + label.name + "\": " + label.use;
-            if (label.name == std::string_view("101-10")) {
+            if (label.name == grammar::story_start_label) {
                 error(message);
             } else {
                 warn(message);
@@ -161,7 +163,7 @@ class Checker {
     // up to CR; nothing when there are more or fewer.
     std::optional<std::vector<std::string_view>> take_arguments(
         std::string_view command, std::initializer_list<const char*> names) {
-        std::vector<std::string_view> fields = split(take_line(), ',');
+        std::vector<std::string_view> fields = split(take_line(), grammar::comma);
         if (fields.size() == names.size()) return fields;
         std::string wanted;
         for (const char* name : names) wanted += std::string(wanted.empty() ? "" : ", ") + name;
@@ -265,7 +267,9 @@ class Checker {
             return false;
         }
         check_speaker_name(name.text);
-        if (delimiter == '"' && !name.text.empty() && name.text[0] >= 'A' && name.text[0] <= 'E')
+        if (delimiter == grammar::message && !name.text.empty() &&
+            name.text[0] >= grammar::first_preset_letter &&
+            name.text[0] <= grammar::last_speaker_preset_letter)
             warn("the speaker name " + shown(name.text) + " begins with \"" + name.text[0] +
                  "\", which stands for a preset name: it shows none");
         return true;
@@ -278,7 +282,7 @@ class Checker {
         const char b = s_[pos_];
         const char second = pos_ + 1 < s_.size() ? s_[pos_ + 1] : '\0';
         switch (b) {
-            case '$': {
+            case grammar::comment_line: {
                 ++pos_;
                 const Token text = read_token(s_, pos_, cr);
                 if (!text.delimited && pos_ < s_.size())
@@ -287,57 +291,60 @@ class Checker {
                         "script");
                 return true;
             }
-            case '(': {
+            case grammar::comment_span: {
                 ++pos_;
-                const Token text = read_token(s_, pos_, ')');
+                const Token text = read_token(s_, pos_, grammar::comment_span_end);
                 if (!text.delimited)
                     warn(pos_ < s_.size() ? "the comment is over 200 bytes before its \")\": the "
                                             "engine reads the rest as script"
                                           : "no \")\" ends the comment");
                 return true;
             }
-            case '"':
+            case grammar::message:
                 ++pos_;
                 read_message_text(message_lines, message_line_bytes);
                 return true;
-            case '!':
+            case grammar::named_message:
                 ++pos_;
-                if (read_speaker_name('"')) read_message_text(message_lines, message_line_bytes);
+                if (read_speaker_name(grammar::message))
+                    read_message_text(message_lines, message_line_bytes);
                 return true;
-            case '@':
+            case grammar::large_message:
                 ++pos_;
                 read_message_text(large_lines, large_line_bytes);
                 return true;
-            case '[':
+            case grammar::named_large_message:
                 ++pos_;
-                if (read_speaker_name('@')) read_message_text(large_lines, large_line_bytes);
+                if (read_speaker_name(grammar::large_message))
+                    read_message_text(large_lines, large_line_bytes);
                 return true;
-            case '?':
+            case grammar::flag_jump:
                 ++pos_;
                 if (const auto a = take_arguments("?", {"flag", "label"})) {
                     check_flag("?", (*a)[0]);
                     check_label("?", (*a)[1]);
                 }
                 return true;
-            case 'F':
-                if (second != 'S' && second != 'C') return false;
+            case grammar::flag_family:
+                if (second != grammar::set_flag && second != grammar::clear_flag) return false;
                 pos_ += 2;
-                if (const auto a = take_arguments(second == 'S' ? "FS" : "FC", {"flag"}))
-                    check_flag(second == 'S' ? "FS" : "FC", (*a)[0]);
+                if (const auto a =
+                        take_arguments(second == grammar::set_flag ? "FS" : "FC", {"flag"}))
+                    check_flag(second == grammar::set_flag ? "FS" : "FC", (*a)[0]);
                 return true;
-            case 'Z':
+            case grammar::seen_flag:
                 ++pos_;
                 if (const auto a = take_arguments("Z", {"flag"})) check_flag("Z", (*a)[0]);
                 return true;
-            case 'G':
-            case 'X':
+            case grammar::jump:
+            case grammar::jump_too:
                 ++pos_;
                 check_label(std::string(1, b), take_line());
                 return true;
-            case 'C':
+            case grammar::picture_family:
                 return run_picture_command(second);
-            case 'E':
-                if (second == 'F') {
+            case grammar::end_family:
+                if (second == grammar::screen_effect) {
                     pos_ += 2;
                     (void)take_arguments("EF", {"effect"});
                     return true;
@@ -345,35 +352,36 @@ class Checker {
                 if (second != cr) return false;
                 pos_ += 2;
                 return true;
-            case '{':
-            case '}':
+            case grammar::open_batch:
+            case grammar::close_batch:
                 if (second != cr)
                     warn(std::string("\"") + b +
                          "\" takes the byte after it along: it belongs on a line of its own");
                 pos_ += 2;
                 return true;
-            case 'M':
-                if (second == 'P' || second == 'N') {
+            case grammar::music_family:
+                if (second == grammar::play_repeating || second == grammar::play_once) {
                     pos_ += 2;
-                    (void)take_arguments(second == 'P' ? "MP" : "MN", {"track"});
+                    (void)take_arguments(second == grammar::play_repeating ? "MP" : "MN",
+                                         {"track"});
                     return true;
                 }
-                if (second != 'S' && second != 'W') return false;
+                if (second != grammar::music_stop && second != grammar::music_nothing) return false;
                 pos_ += 2;
                 return true;
-            case 'Q':
+            case grammar::question_family:
                 return run_question_command(second);
-            case 'R':
+            case grammar::recollection_end:
                 ++pos_;
                 (void)take_arguments("R", {"kind"});
                 return true;
-            case 'S':
+            case grammar::s_family:
                 return run_s_command(second);
-            case 'T':
+            case grammar::opening:
                 ++pos_;
                 return true;
-            case 'W': {
-                if (second != 'K') return false;
+            case grammar::wait_family: {
+                if (second != grammar::timed_wait) return false;
                 pos_ += 2;
                 if (const auto a = take_arguments("WK", {"seconds"})) {
                     const auto n = number_of((*a)[0]);
@@ -389,23 +397,23 @@ class Checker {
     }
 
     bool run_picture_command(char second) {
-        if (second >= '0' && second <= '9') {  // restart
+        if (second >= grammar::restart_first && second <= grammar::restart_last) {  // restart
             pos_ += 2;
             return true;
         }
-        if (second == 'F') {
+        if (second == grammar::background) {
             pos_ += 2;
             if (const auto a = take_arguments("CF", {"effect", "picture"});
-                a && (*a)[1] != black_background)
+                a && (*a)[1] != grammar::black_background)
                 use_picture("CF", (*a)[1]);
             return true;
         }
-        if (second == 'C') {
+        if (second == grammar::remove_character) {
             pos_ += 2;
             (void)take_arguments("CC", {"effect", "layer"});
             return true;
         }
-        if (second == 'M') {
+        if (second == grammar::place_character) {
             pos_ += 2;
             if (const auto a = take_arguments("CM", {"x", "y", "effect", "layer", "picture"}))
                 use_picture("CM", (*a)[4]);
@@ -415,27 +423,29 @@ class Checker {
     }
 
     bool run_s_command(char second) {
-        if (second == 'R') {
+        if (second == grammar::staff_roll) {
             pos_ += 2;
             if (const auto a = take_arguments("SR", {"unused", "ending"})) {
                 const auto n = number_of((*a)[1]).value_or(0);
-                if (n == 6 || n == 7 || (n >= 10 && n <= 14)) {
+                if (grammar::has_ending_picture(n)) {
                     char name[16];
-                    std::snprintf(name, sizeof name, "PE_%02lld", n);
+                    std::snprintf(name, sizeof name, grammar::ending_picture_format,
+                                  static_cast<int>(n));
                     use_picture("SR", name);
                 }
             }
             return true;
         }
-        if (second == 'T') {
+        if (second == grammar::stop_skipping) {
             pos_ += 2;
             take_line();
             return true;
         }
-        const std::size_t end = std::min({s_.find(cr, pos_), pos_ + 3, s_.size()});
+        const std::size_t end =
+            std::min({s_.find(cr, pos_), pos_ + grammar::stray_s_command_bytes, s_.size()});
         warn(shown(s_.substr(pos_, end - pos_)) +
              " is no command: the engine opens a batch there, as \"{\" does, taking three bytes");
-        pos_ += 3;
+        pos_ += grammar::stray_s_command_bytes;
         return true;
     }
 
@@ -453,25 +463,25 @@ class Checker {
 
     bool run_question_command(char second) {
         switch (second) {
-            case 'S':
+            case grammar::question_set:
                 pos_ += 2;
                 read_question_set();
                 return true;
-            case 'P':
+            case grammar::choice_list:
                 pos_ += 2;
                 read_choice_list();
                 return true;
-            case 'A':
+            case grammar::answer_marker:
                 if (pending_choices_) find_answer_markers(pos_);
                 ++pos_;  // the marker line is read without its "Q"
                 take_line();
                 return true;
-            case 'E':
+            case grammar::question_return:
                 pos_ += 2;
                 return true;
-            case 'X': {
+            case grammar::leave_questions: {
                 pos_ += 2;
-                const std::vector<std::string_view> fields = split(take_line(), ',');
+                const std::vector<std::string_view> fields = split(take_line(), grammar::comma);
                 if (fields.size() < 2) {
                     error("\"QX\" takes a label and a requirement for each choice");
                     return true;
@@ -492,7 +502,7 @@ class Checker {
     void read_question_set() {
         question_line_ = line_;
         limits_ = {};
-        const std::vector<std::string_view> fields = split(take_line(), ',');
+        const std::vector<std::string_view> fields = split(take_line(), grammar::comma);
         const auto n = number_of(fields[0]);
         if (!n || *n < 1 || *n > choice_max) {
             error("a question set has 1 to 4 choices, not " + shown(fields[0]));
@@ -513,7 +523,7 @@ class Checker {
 
     void read_choice_list() {
         if (pending_choices_) missing_answer_marker();
-        const std::vector<std::string_view> texts = split(take_line(), ',');
+        const std::vector<std::string_view> texts = split(take_line(), grammar::comma);
         if (!question_line_) {
             error("a choice list without a question set before it");
             return;
@@ -529,7 +539,8 @@ class Checker {
             // The letters A to I stand for preset names, which are empty.
             const std::vector<bool> starts = character_starts(texts[c]);
             for (std::size_t i = 0; i < texts[c].size(); ++i)
-                if (starts[i] && texts[c][i] >= 'A' && texts[c][i] <= 'I') {
+                if (starts[i] && texts[c][i] >= grammar::first_preset_letter &&
+                    texts[c][i] <= grammar::last_choice_preset_letter) {
                     warn("choice " + std::to_string(c + 1) + " " + shown(texts[c]) +
                          ": the letters A to I stand for preset names and do not show");
                     break;
@@ -559,20 +570,20 @@ class Checker {
         for (int c = 1; c <= list.choices; ++c)
             for (long long k = 1;
                  k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k)
-                missing.insert('A' + std::to_string(c) + '-' + std::to_string(k));
+                missing.insert(answer_marker(c, k));
         std::size_t p = q + 1;
         while (p < s_.size() && !missing.empty()) {
             if (const auto found = missing.find(read_token(s_, p, cr).text); found != missing.end())
                 missing.erase(found);
             if (p >= s_.size()) break;
-            (void)read_token(s_, p, 'Q');
+            (void)read_token(s_, p, grammar::question_family);
         }
         const std::size_t at = line_;
         line_ = list.line;
         for (int c = 1; c <= list.choices; ++c)
             for (long long k = 1;
                  k <= std::min(list.limits[static_cast<std::size_t>(c - 1)], most_counted); ++k) {
-                const std::string marker = 'A' + std::to_string(c) + '-' + std::to_string(k);
+                const std::string marker = answer_marker(c, k);
                 if (!missing.contains(marker)) continue;
                 error("no answer section \"Q" + marker +
                       "\" can be found after the choice list: the story stands still "
@@ -597,7 +608,7 @@ class Checker {
             warn(shown_start(s_.substr(pos_, end - pos_)) + " is no command: the engine skips it");
         }
         if (is_sjis_lead_byte(static_cast<std::uint8_t>(b)) && pos_ + 1 < s_.size()) {
-            if (is_command_byte(s_[pos_ + 1]))
+            if (grammar::is_command_byte(s_[pos_ + 1]))
                 error("the second byte of " + shown(s_.substr(pos_, 2)) +
                       " outside a text is read as the command \"" + std::string(1, s_[pos_ + 1]) +
                       "\"");

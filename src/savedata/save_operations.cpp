@@ -12,6 +12,7 @@
 #include "engine/menu.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
+#include "formats/script_grammar.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
@@ -199,7 +200,7 @@ void redraw_layers(Engine& e) {
     for (std::size_t i = 0; i < layer_count; ++i) {
         const std::string_view name(e.layer_names[i].data());
         if (name.empty()) continue;
-        if (name == "BLACK") {
+        if (name == grammar::black_background) {
             bit_blt(e, e.work_surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
             bit_blt(e, e.screen_surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
             continue;

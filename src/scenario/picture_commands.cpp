@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/script_grammar.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "scenario/command_arguments.h"
@@ -11,7 +12,7 @@ namespace mirune {
 
 namespace {
 
-constexpr std::uint8_t cr = '\r';
+constexpr std::uint8_t cr = grammar::cr;
 constexpr int half_width = screen_w / 2;
 
 // Layer entries: 0 background, 1 first character, 2 second character.
@@ -20,7 +21,7 @@ std::string_view layer_name(const Engine& e, int entry) {
 }
 
 bool background_is_black(const Engine& e) {
-    return layer_name(e, 0) == "BLACK";
+    return layer_name(e, 0) == grammar::black_background;
 }
 
 void copy_work_to_screen(Engine& e) {
@@ -84,7 +85,7 @@ int character_layer(std::int32_t s) {
 }  // namespace
 
 void run_background_command(Engine& e) {
-    const std::int32_t effect = read_number(e, ',');
+    const std::int32_t effect = read_number(e, grammar::comma);
     e.effect_code = effect;
     Token name;
     read_token(e, name, cr);
@@ -92,7 +93,7 @@ void run_background_command(Engine& e) {
     e.layer_names[1].fill(0);  // a new background removes both characters
     e.layer_names[2].fill(0);
 
-    if (token_text(name) == "BLACK") {
+    if (token_text(name) == grammar::black_background) {
         fill_black(e, e.work_surface);
         fill_black(e, e.screen_surface);
         return;
@@ -124,7 +125,7 @@ void run_background_command(Engine& e) {
 }
 
 void run_remove_character_command(Engine& e) {
-    const std::int32_t effect = read_number(e, ',');
+    const std::int32_t effect = read_number(e, grammar::comma);
     if (e.batch_on == 0) e.effect_code = effect;
     const int layer = character_layer(read_number(e, cr));
     e.layer_names[layer == 1 ? 2 : 1].fill(0);
@@ -145,11 +146,11 @@ void run_remove_character_command(Engine& e) {
 }
 
 void run_place_character_command(Engine& e) {
-    const std::int32_t x = read_number(e, ',');
-    const std::int32_t y = read_number(e, ',');
-    const std::int32_t effect = read_number(e, ',');
+    const std::int32_t x = read_number(e, grammar::comma);
+    const std::int32_t y = read_number(e, grammar::comma);
+    const std::int32_t effect = read_number(e, grammar::comma);
     if (e.batch_on == 0) e.effect_code = effect;
-    const int layer = character_layer(read_number(e, ','));
+    const int layer = character_layer(read_number(e, grammar::comma));
     const bool centred = layer >= 2;  // over a whole background, recorded as the first layer
     const std::size_t position = centred ? 0 : static_cast<std::size_t>(layer);
     e.layer_x[position] = x;

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "formats/script_grammar.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
@@ -100,7 +101,7 @@ StartUp start_up(Engine& e) {
                       Icon::error);
         return fail_start_up(e);
     }
-    jump_to_label(e, "101-10");
+    jump_to_label(e, grammar::story_start_label);
     if (!read_save_file(e)) return fail_start_up(e);
     return StartUp::ready;
 }
