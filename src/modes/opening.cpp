@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
 #include "engine/music_requests.h"
@@ -97,8 +98,7 @@ constexpr std::int32_t sheet_top = 176;       // where "chr_anm2" begins in the 
 constexpr std::uint32_t frame_interval = 50;  // ms; a frame is due when more have passed
 constexpr Rect stage{0, 0, 640, 380};         // the rows the sprites play in; below stays black
 
-constexpr int onto_screen = 1;                  // the keyed blit's target
-constexpr std::int32_t fade_through_white = 2;  // the logo's transition
+constexpr int onto_screen = 1;  // the keyed blit's target
 constexpr std::int32_t opening_music_track = 2;
 constexpr int arpeggio_wave = 127;  // when the counter becomes 161
 constexpr int chime_wave = 110;     // when it becomes 199 and 211
@@ -152,7 +152,7 @@ void end_opening(Engine& e) {
     e.click_latch = 0;
     load_picture(e, "logo");
     put_picture(e, e.work_surface, 0, 0, 640, 480, 0, 0, 480);
-    e.pending_effect = fade_through_white;
+    e.pending_effect = effect::fade_to_white;  // the logo's transition
     enter_mode(e, mode::title);
     e.mode_clock = e.platform.now_ms() + 3500;
     e.music_track = 0;

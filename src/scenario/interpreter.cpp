@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
 #include "engine/music_requests.h"
@@ -325,7 +326,7 @@ void run_staff_roll_command(Engine& e) {  // "SR" a "," n CR
         e.staff_x = 160;
         fill_black(e, e.work_surface);
     }
-    e.pending_effect = 1;
+    e.pending_effect = effect::fade_to_black;
     e.game_mode = mode::staff_roll;
     e.mode_step = 0;
     e.skip_on = 0;
@@ -441,7 +442,7 @@ void reset_engine_state(Engine& e) {
     e.window_hidden = 0;
     e.music_loop = 0;
     e.effect_code = 0;
-    e.pending_effect = 0;
+    e.pending_effect = effect::none;
     e.game_mode = mode::story;
     e.mode_step = 0;
     std::fill_n(e.picture_buffer.begin(), picture_reset_bytes, 0);

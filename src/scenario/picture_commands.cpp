@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/effects.h"
 #include "formats/script_grammar.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
@@ -47,27 +48,28 @@ void draw_character(Engine& e, int x, int y) {
 }
 
 // The pattern transitions that effects ask for by their number.
-int pattern_for_effect(int effect) {
-    switch (effect) {
+int pattern_for_effect(int code) {
+    switch (code) {
         case 0:
-            return 5;  // vertical blinds
+            return effect::vertical_blinds;
         case 1:
-            return 6;  // ordered dissolve
+            return effect::ordered_dissolve;
         case 5:
-            return 7;  // tile spiral
+            return effect::tile_spiral;
         case 6:
-            return 8;  // random tiles
+            return effect::random_tiles;
         case 7:
-            return 9;  // horizontal blinds
+            return effect::horizontal_blinds;
         case 9:
-            return 14;  // diagonal wave dissolve
+            return effect::diagonal_wave;
         default:
-            return 0;
+            return effect::none;
     }
 }
 
-void request_pattern(Engine& e, int effect) {
-    if (const int pattern = pattern_for_effect(effect)) e.pending_effect = pattern;
+void request_pattern(Engine& e, int code) {
+    if (const int pattern = pattern_for_effect(code); pattern != effect::none)
+        e.pending_effect = pattern;
 }
 
 // How "CC" and "CM" bring their picture to the window outside a batch.
@@ -106,17 +108,17 @@ void run_background_command(Engine& e) {
     if (!shown_by_fade_or_dissolve) copy_work_to_screen(e);
     switch (effect) {
         case 3:
-            e.pending_effect = 1;
-            break;  // fade through black
+            e.pending_effect = effect::fade_to_black;
+            break;
         case 4:
-            e.pending_effect = 2;
-            break;  // fade through white
+            e.pending_effect = effect::fade_to_white;
+            break;
         case 8:
-            e.pending_effect = 2;
-            break;  // the same, slow
+            e.pending_effect = effect::fade_to_white;
+            break;  // slow, for the effect code 8
         case 20:
-            e.pending_effect = 21;
-            break;  // white flash, then the work picture
+            e.pending_effect = effect::white_flash_to_work;
+            break;
         default:
             break;
     }
@@ -174,7 +176,8 @@ void run_place_character_command(Engine& e) {
 
     // Inside a batch the screen follows the work surface only for a pending pattern
     // transition that reveals the screen surface (every one but the dissolve 6).
-    if (e.batch_on == 0 || (e.pending_effect > 4 && e.pending_effect != 6)) {
+    if (e.batch_on == 0 ||
+        (e.pending_effect > effect::last_fade && e.pending_effect != effect::ordered_dissolve)) {
         copy_work_to_screen(e);
     }
     if (e.batch_on == 0) show_by_effect_code(e);
@@ -188,15 +191,15 @@ void run_screen_effect_command(Engine& e) {
     if (!keeps_picture) fill_black(e, e.work_surface);
     switch (effect) {
         case 3:
-            e.pending_effect = 1;
-            break;  // fade to the black work surface
+            e.pending_effect = effect::fade_to_black;  // ends on the black work surface
+            break;
         case 4:
         case 8:
-            e.pending_effect = 2;
-            break;  // to white and back
+            e.pending_effect = effect::fade_to_white;  // and back
+            break;
         case 20:
-            e.pending_effect = 20;
-            break;  // white flash
+            e.pending_effect = effect::white_flash;
+            break;
         case 5:
             break;  // the screen stays as it was
         default:
@@ -206,19 +209,19 @@ void run_screen_effect_command(Engine& e) {
     if (effect == 2) present_screen(e);
     switch (effect) {
         case 0:
-            e.pending_effect = 5;
+            e.pending_effect = effect::vertical_blinds;
             break;
         case 1:
-            e.pending_effect = 6;
+            e.pending_effect = effect::ordered_dissolve;
             break;
         case 5:
-            e.pending_effect = 7;
-            break;  // a tile spiral over the unchanged screen
+            e.pending_effect = effect::tile_spiral;  // over the unchanged screen
+            break;
         case 6:
-            e.pending_effect = 8;
+            e.pending_effect = effect::random_tiles;
             break;
         case 7:
-            e.pending_effect = 9;
+            e.pending_effect = effect::horizontal_blinds;
             break;
         default:
             break;

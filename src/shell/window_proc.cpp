@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
 #include "engine/mode_changes.h"
@@ -35,7 +36,7 @@ void on_destroy(Engine& e) {
     e.click_latch = 0;
     e.skip_on = 0;
     e.wait_kind = wait::none;
-    e.pending_effect = 0;
+    e.pending_effect = effect::none;
     e.game_mode = mode::shutting_down;
     e.mode_step = 0;
     e.music_track = 0;
