@@ -14,6 +14,7 @@
 #include "engine/music_player_state.h"
 #include "engine/savedata_state.h"
 #include "engine/scenario_state.h"
+#include "engine/settings.h"
 #include "engine/surface.h"
 #include "formats/bitmap_header.h"
 #include "formats/script_grammar.h"
@@ -67,7 +68,7 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     std::int32_t click_latch = 0;
     std::int32_t right_click_latch = 0;
     std::int32_t skip_on = 0;
-    std::int32_t window_hidden = 0;
+    std::int32_t window_hidden = window_hidden::shown;
     std::int32_t hovered_choice = 0;
     std::int32_t recollection_on = 0;
     std::int32_t menu_hidden = 0;
@@ -75,9 +76,9 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     std::int32_t pointer_y = 0;
 
     // --- Settings (menu choices, kept in the system record of the save file) --------------
-    std::int32_t text_speed = 2;
-    std::int32_t skip_kind = 0;
-    std::int32_t fade_speed = 0;
+    std::int32_t text_speed = text_speed::normal;
+    std::int32_t skip_kind = skip_kind::normal;
+    std::int32_t fade_speed = fade_speed::normal;
     std::int32_t full_screen = 0;
 
     // --- Story state ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "engine/game_modes.h"
 #include "engine/music_states.h"
+#include "engine/settings.h"
 #include "resources/menu_resource.h"
 
 namespace mirune {
@@ -14,12 +15,15 @@ void sync_menu(Engine& e) {
         menu.set_checked(first, first_on);
         menu.set_checked(second, !first_on);
     };
-    check_one_of(menu_command::normal_skip, menu_command::eternal_skip, e.skip_kind == 0);
+    check_one_of(menu_command::normal_skip, menu_command::eternal_skip,
+                 e.skip_kind == skip_kind::normal);
     check_one_of(menu_command::music_off, menu_command::music_on,
                  e.music_state == music_state::off || e.music_state == music_state::unavailable);
     check_one_of(menu_command::normal_display, menu_command::full_display, e.full_screen == 0);
-    check_one_of(menu_command::normal_fade, menu_command::speedy_fade, e.fade_speed == 0);
-    check_one_of(menu_command::normal_speed, menu_command::high_speed, e.text_speed == 2);
+    check_one_of(menu_command::normal_fade, menu_command::speedy_fade,
+                 e.fade_speed == fade_speed::normal);
+    check_one_of(menu_command::normal_speed, menu_command::high_speed,
+                 e.text_speed == text_speed::normal);
     e.platform.menu_changed(menu);
 }
 

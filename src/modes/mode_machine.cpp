@@ -4,6 +4,7 @@
 
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
+#include "engine/settings.h"
 #include "engine/timing.h"
 #include "graphics/blits.h"
 #include "graphics/surfaces.h"
@@ -56,7 +57,7 @@ Progress run_click_wait(Engine& e) {
     }
     if (!due(e, e.anim_clock, 400)) return started;
     e.anim_clock = p.now_ms();
-    if (e.window_hidden == 0) {
+    if (e.window_hidden == window_hidden::shown) {
         IconImage icon;
         if (load_icon(click_wait_icon(e.mode_step), icon))
             draw_icon(e.screen_surface, icon_x, icon_y, icon);
@@ -108,8 +109,9 @@ constexpr RevealShape large_reveal{2, 32, 44, 60, 50};
 
 Progress run_text_reveal(Engine& e, const RevealShape& shape) {
     Platform& p = e.platform;
-    if (e.window_hidden != 0) return Progress::idle;  // paused while the window is hidden
-    if (e.skip_on == 1 || e.text_speed == 1) {        // the whole text at once
+    // Paused while the window is hidden.
+    if (e.window_hidden != window_hidden::shown) return Progress::idle;
+    if (e.skip_on == 1 || e.text_speed == text_speed::high) {  // the whole text at once
         bit_blt(e, e.window_surface, 190, 365, 352, 88, &e.screen_surface, 190, 365,
                 RasterOp::copy);
         e.game_mode = mode::click_wait;

@@ -8,6 +8,7 @@
 #include "engine/menu.h"
 #include "engine/mode_changes.h"
 #include "engine/music_requests.h"
+#include "engine/settings.h"
 #include "engine/timing.h"
 #include "graphics/picture_loader.h"
 #include "graphics/screen_parts.h"
@@ -120,7 +121,7 @@ void go_to_recollection_menu(Engine& e) {
     jump_to_label(e, "101-11");
     enter_mode(e, mode::recollection_menu);
     e.click_latch = 0;
-    e.window_hidden = 0;
+    e.window_hidden = window_hidden::shown;
     e.wait_kind = wait::none;
     e.recollection_on = 0;
     sync_menu(e);

@@ -12,6 +12,7 @@
 #include "engine/menu.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
+#include "engine/settings.h"
 #include "formats/script_grammar.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
@@ -129,9 +130,9 @@ std::uint8_t sound_flag(std::uint8_t stored) {
     return stored == 1 ? 1 : 0;
 }
 
-// 2 normal, 1 high, and 0, which a first run's zero file gives.
+// Normal, high, and unset, which a first run's zero file gives.
 int sound_text_speed(std::int32_t v) {
-    return clamped(v, 0, 2);
+    return clamped(v, text_speed::unset, text_speed::normal);
 }
 int sound_music_state(std::int32_t v) {
     return nearest_of(
@@ -162,10 +163,10 @@ void restore_layer_name(std::array<char, layer_name_size>& into,
 
 void restore_settings(Engine& e, const SystemRecord& s) {
     e.full_screen = clamped(s.full_screen, 0, 1);
-    e.skip_kind = clamped(s.skip_kind, 0, 1);
+    e.skip_kind = clamped(s.skip_kind, skip_kind::normal, skip_kind::eternal);
     e.text_speed = sound_text_speed(s.text_speed);
     restore_music_state(e, sound_music_state(s.music_state));
-    e.fade_speed = clamped(s.fade_speed, 0, 1);
+    e.fade_speed = clamped(s.fade_speed, fade_speed::normal, fade_speed::speedy);
 }
 
 void restore_story_state(Engine& e, const SlotRecord& s) {

@@ -8,6 +8,7 @@
 #include "engine/game_modes.h"
 #include "engine/menu.h"
 #include "engine/music_requests.h"
+#include "engine/settings.h"
 #include "formats/script_grammar.h"
 #include "formats/sjis.h"
 #include "graphics/picture_loader.h"
@@ -439,7 +440,7 @@ void reset_engine_state(Engine& e) {
     e.skip_on = 0;
     e.click_latch = 0;
     e.wait_kind = wait::none;
-    e.window_hidden = 0;
+    e.window_hidden = window_hidden::shown;
     e.music_loop = 0;
     e.effect_code = 0;
     e.pending_effect = effect::none;

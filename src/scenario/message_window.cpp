@@ -6,6 +6,7 @@
 
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
+#include "engine/settings.h"
 #include "engine/timing.h"
 #include "formats/sjis.h"
 #include "graphics/blits.h"
@@ -100,7 +101,7 @@ void draw_message(Engine& e) {
     draw_name(e);
     draw_lines(e);
     copy_to_window(e, Rect{110, 365, 64, 16});  // the name's cell; the lines come with the reveal
-    e.window_hidden = 0;
+    e.window_hidden = window_hidden::shown;
     transcribe_text(e, "message", message_lines);
 }
 
@@ -110,7 +111,7 @@ void draw_large_message(Engine& e) {
     draw_name(e);
     draw_large_lines(e);
     copy_to_window(e, Rect{110, 365, 64, 16});
-    e.window_hidden = 0;
+    e.window_hidden = window_hidden::shown;
     transcribe_text(e, "large", 2);
 }
 
@@ -124,7 +125,7 @@ void redraw_message(Engine& e, int kind) {
         draw_large_lines(e);
     }
     copy_to_window(e, window_rect);
-    e.window_hidden = 0;
+    e.window_hidden = window_hidden::shown;
 }
 
 void draw_choices(Engine& e) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/game_modes.h"
+#include "engine/settings.h"
 #include "formats/script_grammar.h"
 
 // The seen-flag command writes the system record at once, so that a flag survives a crash: the
@@ -177,7 +178,8 @@ void run_choice_list_command(Engine& e) {
     }
 
     e.wait_kind = wait::choice;
-    if (e.skip_kind != 1) e.skip_on = 0;  // an ordinary skip stops at every choice list
+    // An ordinary skip stops at every choice list.
+    if (e.skip_kind != skip_kind::eternal) e.skip_on = 0;
     // The pointer-movement message highlights the choice already under the pointer.
     e.platform.post_message(Message{.type = MessageType::mouse_move});
     draw_choices(e);

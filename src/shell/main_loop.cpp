@@ -4,6 +4,7 @@
 #include "engine/game_modes.h"
 #include "engine/menu.h"
 #include "engine/progress.h"
+#include "engine/settings.h"
 #include "engine/timing.h"
 #include "graphics/fades.h"
 #include "graphics/pattern_transitions.h"
@@ -33,7 +34,8 @@ bool run_pass(Engine& e, Progress progress) {
     }
 
     // 2. The button bar, while the story waits for a click or a choice with the window shown.
-    if (e.pending_effect == effect::none && e.batch_on == 0 && e.window_hidden == 0 &&
+    if (e.pending_effect == effect::none && e.batch_on == 0 &&
+        e.window_hidden == window_hidden::shown &&
         (e.skip_on == 0 || (e.skip_on == 1 && e.wait_kind == wait::choice)) &&
         (e.game_mode == mode::click_wait ||
          (e.game_mode == mode::story && e.wait_kind == wait::choice))) {

@@ -9,6 +9,7 @@
 #include "engine/mode_changes.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
+#include "engine/settings.h"
 #include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
@@ -113,7 +114,7 @@ bool click_ends_wait(int wait_kind) {
 
 // The hidden message window comes back, whole and at once.
 void show_message_window_again(Engine& e) {
-    e.window_hidden = 0;
+    e.window_hidden = window_hidden::shown;
     if (e.game_mode == mode::text_reveal) e.mode_step = 92;  // the reveal ends at its next due pass
     if (e.wait_kind == wait::choice) {
         draw_choices(e);
@@ -132,8 +133,8 @@ void on_left_down(Engine& e) {
         e.click_latch = 0;
         return;
     }
-    if (e.window_hidden == 3) {  // the click only shows the window again
-        show_message_window_again(e);
+    if (e.window_hidden == window_hidden::by_right_button) {
+        show_message_window_again(e);  // the click only shows the window again
         return;
     }
     e.click_latch = 1;
@@ -171,8 +172,8 @@ void on_right_down(Engine& e) {
     const bool toggles = e.game_mode == mode::click_wait || e.game_mode == mode::text_reveal ||
                          (e.game_mode == mode::story && e.wait_kind == wait::choice);
     if (!toggles) return;
-    if (e.window_hidden == 0) {
-        e.window_hidden = 3;
+    if (e.window_hidden == window_hidden::shown) {
+        e.window_hidden = window_hidden::by_right_button;
         restore_window_area(e);  // the picture beneath comes back over window and text
     } else {
         show_message_window_again(e);
@@ -183,7 +184,8 @@ void on_mouse_move(Engine& e) {
     // The title's idle time restarts.
     if (e.game_mode == mode::title) e.idle_clock = e.platform.now_ms();
     // The highlight of a choice list follows the pointer while the story waits for the choice.
-    if (e.window_hidden == 0 && e.wait_kind == wait::choice && e.game_mode == mode::story)
+    if (e.window_hidden == window_hidden::shown && e.wait_kind == wait::choice &&
+        e.game_mode == mode::story)
         track_choice_hover(e);
 }
 
@@ -208,22 +210,22 @@ void return_to_normal_display(Engine& e) {
 void on_command(Engine& e, int command) {
     switch (command) {
         case menu_command::normal_skip:
-            if (e.skip_kind == 0) return;
-            e.skip_kind = 0;
+            if (e.skip_kind == skip_kind::normal) return;
+            e.skip_kind = skip_kind::normal;
             e.skip_on = 0;
             break;
         case menu_command::eternal_skip:
-            if (e.skip_kind == 1) return;
-            e.skip_kind = 1;
+            if (e.skip_kind == skip_kind::eternal) return;
+            e.skip_kind = skip_kind::eternal;
             e.skip_on = 0;
             break;
         case menu_command::normal_fade:
-            if (e.fade_speed == 0) return;
-            e.fade_speed = 0;
+            if (e.fade_speed == fade_speed::normal) return;
+            e.fade_speed = fade_speed::normal;
             break;
         case menu_command::speedy_fade:
-            if (e.fade_speed == 1) return;
-            e.fade_speed = 1;
+            if (e.fade_speed == fade_speed::speedy) return;
+            e.fade_speed = fade_speed::speedy;
             break;
         case menu_command::music_on:
             if (e.music_state != music_state::off) return;
@@ -255,10 +257,10 @@ void on_command(Engine& e, int command) {
             e.platform.menu_changed(e.main_menu);
             break;
         case menu_command::normal_speed:
-            e.text_speed = 2;
+            e.text_speed = text_speed::normal;
             break;
         case menu_command::high_speed:
-            e.text_speed = 1;
+            e.text_speed = text_speed::high;
             break;
         case menu_command::return_title:  // Return Menu during recollection
             if (e.recollection_on == 0) {
