@@ -268,9 +268,8 @@ void run_q_family(Engine& e) {
             advance_script(e, 2);
             run_choice_list_command(e);
             return;
-        case grammar::answer_marker:  // the answer marker reads its own marker line: only the "Q"
-                                      // is passed
-            advance_script(e, 1);
+        case grammar::answer_marker:
+            advance_script(e, 1);  // it reads its own marker line: only the "Q" is passed
             run_answer_marker_command(e);
             return;
         case grammar::question_return:
@@ -349,8 +348,8 @@ void run_s_family(Engine& e) {
     } else if (second == grammar::stop_skipping) {
         run_stop_skipping(e);
     } else {
-        open_batch(e, grammar::stray_s_command_bytes);  // any other letter after "S" opens a batch,
-                                                        // over three bytes
+        // Any other letter after "S" opens a batch, over three bytes.
+        open_batch(e, grammar::stray_s_command_bytes);
     }
 }
 
