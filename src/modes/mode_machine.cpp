@@ -6,7 +6,9 @@
 #include "engine/mode_changes.h"
 #include "engine/settings.h"
 #include "engine/timing.h"
+#include "formats/script_grammar.h"
 #include "graphics/blits.h"
+#include "graphics/message_window_layout.h"
 #include "graphics/surfaces.h"
 #include "modes/gallery.h"
 #include "modes/new_game.h"
@@ -104,15 +106,18 @@ struct RevealShape {
     int held;       // ... less this while the left button is held
 };
 
-constexpr RevealShape text_reveal{4, 16, 22, 50, 45};
-constexpr RevealShape large_reveal{2, 32, 44, 60, 50};
+constexpr RevealShape text_reveal{message_lines, message_layout::text_size,
+                                  message_layout::line_pitch, 50, 45};
+constexpr RevealShape large_reveal{grammar::large_lines, message_layout::large_text_size,
+                                   message_layout::large_line_pitch, 60, 50};
 
 Progress run_text_reveal(Engine& e, const RevealShape& shape) {
     Platform& p = e.platform;
     // Paused while the window is hidden.
     if (e.window_hidden != window_hidden::shown) return Progress::idle;
     if (e.skip_on == 1 || e.text_speed == text_speed::high) {  // the whole text at once
-        bit_blt(e, e.window_surface, 190, 365, 352, 88, &e.screen_surface, 190, 365,
+        const Rect& r = message_layout::text_area;
+        bit_blt(e, e.window_surface, r.x, r.y, r.w, r.h, &e.screen_surface, r.x, r.y,
                 RasterOp::copy);
         e.game_mode = mode::click_wait;
         e.mode_step = 0;
@@ -145,8 +150,8 @@ Progress run_text_reveal(Engine& e, const RevealShape& shape) {
         e.mode_step = 0;
         return Progress::made;
     }
-    const int x = 190 + shape.cell * column;
-    const int y = 365 + shape.line_step * line;
+    const int x = message_layout::text_x + shape.cell * column;
+    const int y = message_layout::text_y + shape.line_step * line;
     bit_blt(e, e.window_surface, x, y, shape.cell, shape.cell, &e.screen_surface, x, y,
             RasterOp::copy);
     ++e.mode_step;

@@ -6,6 +6,7 @@
 #include "engine/game_modes.h"
 #include "engine/settings.h"
 #include "formats/script_grammar.h"
+#include "graphics/message_window_layout.h"
 
 // The seen-flag command writes the system record at once, so that a flag survives a crash: the
 // one call from the story into the saved data.
@@ -242,22 +243,19 @@ void track_choice_hover(Engine& e) {
     const int y = pointer.y;
 
     // Rows of 16-pixel text at y 365, 387, 409 and 431, with gaps of five lines between them.
+    namespace layout = message_layout;
     int row = 0;
-    if (x > 136 && x < 568 && y > 365 && y < 448) {
-        if (y <= 382) {
-            row = 1;
-        } else if (y >= 388 && y <= 404) {
-            row = 2;
-        } else if (y >= 410 && y <= 426) {
-            row = 3;
-        } else if (y >= 432) {
-            row = 4;
-        }
+    if (x > layout::choice_x && x < layout::choice_area_right && y > layout::choice_y(1) &&
+        y < layout::choice_area_bottom) {
+        for (int c = 1; c <= choice_count; ++c)
+            if (y > layout::choice_y(c) && y <= layout::choice_y(c) + layout::choice_row_height)
+                row = c;
     }
     if (row != 0) {
         const auto length = static_cast<int>(
             bounded_text(e.choice_texts[static_cast<std::size_t>(row - 1)]).size());
-        if (x < 152 + 8 * length && choice_exists(e, row)) {
+        const int text_end = layout::choice_x + layout::choice_byte_width * length;
+        if (x < text_end + layout::choice_text_reach && choice_exists(e, row)) {
             if (row != e.hovered_choice) {
                 e.hovered_choice = row;
                 draw_choices(e);

@@ -10,6 +10,7 @@
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "engine/settings.h"
+#include "graphics/message_window_layout.h"
 #include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
@@ -141,7 +142,9 @@ void on_left_down(Engine& e) {
     const Point pointer = e.platform.pointer();  // where the pointer is now, not in the message
     e.pointer_x = pointer.x;
     e.pointer_y = pointer.y + 4;
-    if (e.pointer_y >= 330 && e.pointer_y < 358 && e.pointer_x >= 75 && e.pointer_x < 170)
+    if (e.pointer_y >= message_layout::bar_top && e.pointer_y < message_layout::bar_bottom &&
+        e.pointer_x >= message_layout::load_button_x &&
+        e.pointer_x < message_layout::bar_clicks_right)
         return;  // the message window's button bar acts on the latch
     if (e.game_mode == mode::load_screen || e.game_mode == mode::save_screen ||
         e.game_mode == mode::text_reveal)
