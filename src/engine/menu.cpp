@@ -34,7 +34,7 @@ void grey_menus(Engine& e, bool greyed) {
 
 void update_menu_bar(Engine& e) {
     Platform& p = e.platform;
-    if (p.screen_width() > 640) return;  // a window on a larger desktop keeps its bar
+    if (p.screen_width() > screen_w) return;  // a window on a larger desktop keeps its bar
     // A menu in use holds the program in the desktop's menu loop, where this poll does not run.
     if (p.menu_in_use()) return;
     const Point pointer = p.pointer();

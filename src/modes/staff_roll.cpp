@@ -52,9 +52,9 @@ constexpr PageName page_name(std::int32_t step) {
 }
 
 // Pages and the ending picture are half a screen: 320 by 480.
-constexpr int half_width = 320;
-constexpr int full_height = 480;
-constexpr int ending_picture_x = 320;
+constexpr int half_width = screen_w / 2;
+constexpr int full_height = screen_h;
+constexpr int ending_picture_x = screen_w / 2;  // the right half
 
 // Transitions: the dissolve brings the black (and the ending picture) in, the diagonal wave
 // each page.

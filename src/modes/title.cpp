@@ -87,7 +87,7 @@ static_assert(picture_show.front().step == show_begins &&
               picture_show.back().step == last_show_phase - 1);
 
 void draw_full_picture(Engine& e) {
-    put_picture(e, e.work_surface, 0, 0, 640, 480, 0, 0, 480);
+    put_picture(e, e.work_surface, 0, 0, screen_w, screen_h, 0, 0, screen_h);
 }
 
 // True when more than `interval` ms have passed since `stamp`, measured as the unsigned
@@ -106,7 +106,7 @@ void carry_out(Engine& e, MenuItem item) {
             break;
         case MenuItem::load:
             enter_sub_screen(e, mode::load_screen);
-            copy_rect(e, e.screen_surface, e.work_surface, Rect{0, 0, 640, 480});
+            copy_rect(e, e.screen_surface, e.work_surface, Rect{0, 0, screen_w, screen_h});
             present_screen(e);  // without the highlight
             grey_menus(e, true);
             break;
@@ -207,7 +207,7 @@ Progress run_title(Engine& e) {
     if (e.click_latch == 1 && e.mode_step > menu) {  // a click stops the picture show
         e.click_latch = 0;
         e.mode_step = waiting_for_menu;
-        run_fade(e, 0, 0, 640, 480, fade_kind_to_black);
+        run_fade(e, 0, 0, screen_w, screen_h, fade_kind_to_black);
         e.pending_effect = effect::tile_spiral;  // after a click stopped the show
         // A stamp ahead of now: the menu comes at once, in this same pass.
         e.mode_clock = e.platform.now_ms() + menu_pause;

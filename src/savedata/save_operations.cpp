@@ -252,7 +252,7 @@ bool read_save_file(Engine& e) {
     restore_settings(e, system);
     sync_menu(e);
     // The menu bar stays as it is until the menu-bar poll takes it away.
-    if (e.full_screen == 1 && e.platform.screen_width() > 640) enter_full_display(e);
+    if (e.full_screen == 1 && e.platform.screen_width() > screen_w) enter_full_display(e);
     return true;
 }
 

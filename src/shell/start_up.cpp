@@ -72,7 +72,7 @@ StartUp start_up(Engine& e) {
     }
 
     e.main_menu = menu_model_from_resource();
-    if (p.screen_width() > 640) {
+    if (p.screen_width() > screen_w) {
         e.menu_hidden = 0;
         e.main_menu.attached = true;
     } else {

@@ -252,7 +252,7 @@ void on_command(Engine& e, int command) {
             return_to_normal_display(e);
             break;
         case menu_command::full_display:
-            if (e.full_screen != 0 || e.platform.screen_width() <= 640) return;
+            if (e.full_screen != 0 || e.platform.screen_width() <= screen_w) return;
             enter_full_display(e);
             e.full_screen = 1;
             e.menu_hidden = 1;
