@@ -2,6 +2,7 @@
 
 #include "engine/effects.h"
 #include "engine/game_modes.h"
+#include "engine/mode_changes.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "engine/timing.h"
@@ -384,8 +385,7 @@ void click_music_switch(Engine& e, int y) {
 void click_in_room(Engine& e, int h) {
     const int x = e.pointer_x, y = e.pointer_y;
     if (inside(x, y, 530, 10, 630, 60)) {  // the exit button
-        e.game_mode = mode::title;
-        e.mode_step = 0;
+        enter_mode(e, mode::title);
     } else if (inside(x, y, 200, 425, 630, 470)) {
         click_page_strip(e, x, y);
     } else if (h >= 0) {

@@ -47,8 +47,7 @@ Progress run_click_wait(Engine& e) {
         if (!due(e, e.skip_clock, 49)) return Progress::idle;  // 50 ms after the last one ended
         e.skip_clock = p.now_ms();
         if (e.wait_kind == wait::click || e.wait_kind == wait::large_click) release_click_wait(e);
-        e.game_mode = mode::story;
-        e.mode_step = 0;
+        enter_mode(e, mode::story);
         return Progress::made;
     }
     Progress started = Progress::idle;
@@ -90,8 +89,7 @@ Progress run_timed_wait(Engine& e) {
     --e.mode_step;
     // A count of zero or less would never reach zero: such a wait ends at its first second.
     if (e.mode_step <= 0) {
-        e.mode_step = 0;
-        e.game_mode = mode::story;
+        enter_mode(e, mode::story);
     }
     return Progress::made;
 }
@@ -119,8 +117,7 @@ Progress run_text_reveal(Engine& e, const RevealShape& shape) {
         const Rect& r = message_layout::text_area;
         bit_blt(e, e.window_surface, r.x, r.y, r.w, r.h, &e.screen_surface, r.x, r.y,
                 RasterOp::copy);
-        e.game_mode = mode::click_wait;
-        e.mode_step = 0;
+        enter_mode(e, mode::click_wait);
         return Progress::made;
     }
     Progress started = Progress::idle;
@@ -146,8 +143,7 @@ Progress run_text_reveal(Engine& e, const RevealShape& shape) {
     }
     if (line >= shape.lines) {
         e.click_latch = 0;
-        e.game_mode = mode::click_wait;
-        e.mode_step = 0;
+        enter_mode(e, mode::click_wait);
         return Progress::made;
     }
     const int x = message_layout::text_x + shape.cell * column;
@@ -164,8 +160,7 @@ Progress run_text_reveal(Engine& e, const RevealShape& shape) {
 // opened from comes back.
 Progress return_from_sub_screen(Engine& e, std::int32_t screen, Progress progress) {
     if (e.game_mode != mode::story) return progress;
-    e.mode_step = 0;
-    e.game_mode = e.previous_mode;
+    enter_mode(e, e.previous_mode);
     e.click_latch = 0;
     // A title menu that is returned to shows its menu at once.
     if (screen == mode::load_screen) e.mode_clock = title_menu_at_once(e);

@@ -10,6 +10,7 @@
 #include "engine/game_files.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
+#include "engine/mode_changes.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "engine/settings.h"
@@ -377,8 +378,7 @@ void restore_slot(Engine& e, int k) {
     if (e.music_state == music_state::off) e.music_request = music_request::stop;
     sync_menu(e);
     redraw_layers(e);
-    e.game_mode = mode::story;
-    e.mode_step = 0;
+    enter_mode(e, mode::story);
 }
 
 SaveStamp save_stamp_now(Engine& e) {

@@ -7,6 +7,7 @@
 #include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
+#include "engine/mode_changes.h"
 #include "engine/music_requests.h"
 #include "engine/settings.h"
 #include "formats/script_grammar.h"
@@ -88,8 +89,7 @@ void show_message(Engine& e) {
     lay_out_message(e, text, grammar::message_lines, grammar::message_line_bytes);
     draw_message(e);
     e.wait_kind = wait::click;
-    e.game_mode = mode::text_reveal;
-    e.mode_step = 0;
+    enter_mode(e, mode::text_reveal);
 }
 
 void show_large_message(Engine& e) {
@@ -98,8 +98,7 @@ void show_large_message(Engine& e) {
     lay_out_message(e, text, grammar::large_lines, grammar::large_line_bytes);
     draw_large_message(e);
     e.wait_kind = wait::large_click;
-    e.game_mode = mode::large_reveal;
-    e.mode_step = 0;
+    enter_mode(e, mode::large_reveal);
 }
 
 // --- The commands. Each is called with `script_pos` on its command byte. ------------------
@@ -156,8 +155,7 @@ void run_restart(Engine& e) {  // "C0" to "C9"
     advance_script(e, 2);
     reset_engine_state(e);
     jump_to_label(e, grammar::story_start_label);
-    e.game_mode = mode::story;
-    e.mode_step = 0;
+    enter_mode(e, mode::story);
 }
 
 void run_c_family(Engine& e) {
@@ -188,8 +186,7 @@ void run_c_family(Engine& e) {
 void run_end_of_story(Engine& e) {  // "E" CR
     advance_script(e, 2);
     reset_engine_state(e);
-    e.game_mode = mode::title;
-    e.mode_step = 0;
+    enter_mode(e, mode::title);
     e.click_latch = 0;
     e.skip_on = 0;
     e.wait_kind = wait::none;
@@ -294,8 +291,7 @@ void run_recollection_end(Engine& e) {  // "R" n CR
         e.skip_on = 0;
         e.recollection_on = 0;
         advance_script(e, 1);  // past the line feed
-        e.game_mode = mode::recollection_menu;
-        e.mode_step = 0;
+        enter_mode(e, mode::recollection_menu);
         e.click_latch = 0;
         e.wait_kind = wait::none;
         sync_menu(e);  // the menu's Return item says "Return Title" again
@@ -306,8 +302,7 @@ void run_recollection_end(Engine& e) {  // "R" n CR
     draw_message(e);
     e.wait_kind = wait::click;
     e.skip_on = 0;
-    e.game_mode = mode::text_reveal;
-    e.mode_step = 0;
+    enter_mode(e, mode::text_reveal);
     e.click_latch = 0;
 }
 
@@ -327,8 +322,7 @@ void run_staff_roll_command(Engine& e) {  // "SR" a "," n CR
         fill_black(e, e.work_surface);
     }
     e.pending_effect = effect::fade_to_black;
-    e.game_mode = mode::staff_roll;
-    e.mode_step = 0;
+    enter_mode(e, mode::staff_roll);
     e.skip_on = 0;
     e.click_latch = 0;
 }
@@ -355,8 +349,7 @@ void run_s_family(Engine& e) {
 
 void run_opening_command(Engine& e) {  // "T"
     advance_script(e, 1);
-    e.game_mode = mode::opening;
-    e.mode_step = 0;
+    enter_mode(e, mode::opening);
     e.skip_on = 0;
 }
 
@@ -443,8 +436,7 @@ void reset_engine_state(Engine& e) {
     e.music_loop = 0;
     e.effect_code = 0;
     e.pending_effect = effect::none;
-    e.game_mode = mode::story;
-    e.mode_step = 0;
+    enter_mode(e, mode::story);
     std::fill_n(e.picture_buffer.begin(), picture_reset_bytes, 0);
 }
 

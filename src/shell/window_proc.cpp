@@ -39,8 +39,7 @@ void on_destroy(Engine& e) {
     e.skip_on = 0;
     e.wait_kind = wait::none;
     e.pending_effect = effect::none;
-    e.game_mode = mode::shutting_down;
-    e.mode_step = 0;
+    enter_mode(e, mode::shutting_down);
     e.music_track = 0;
     close_cd_audio(e);
     write_system_record(e, /*with_settings=*/true);
@@ -55,8 +54,7 @@ void on_close(Engine& e) {
         return;
     }
     if (e.game_mode == mode::shutting_down) {  // the title menu's quit item: back to the title menu
-        e.game_mode = mode::title;
-        e.mode_step = 0;
+        enter_mode(e, mode::title);
         e.click_latch = 0;
         e.mode_clock = title_menu_at_once(e);
     }
@@ -150,8 +148,7 @@ void on_left_down(Engine& e) {
         e.game_mode == mode::text_reveal)
         return;
     if (e.game_mode == mode::click_wait) {
-        e.game_mode = mode::story;
-        e.mode_step = 0;
+        enter_mode(e, mode::story);
         e.click_latch = 0;
         if (click_ends_wait(e.wait_kind)) release_click_wait(e);
         return;
