@@ -131,7 +131,7 @@ Options parse_options(int argc, char** argv) {
         } else if (arg == "--scale") {
             o.scale = number_argument(arg, value(), 1, 16);
         } else if (arg == "--screen-width") {
-            o.screen_width = number_argument(arg, value(), 640, 100000);
+            o.screen_width = number_argument(arg, value(), mirune::screen_w, 100000);
         } else if (arg == "--depth") {
             o.depth = number_argument(arg, value(), 1, 32);
             if (o.depth != 8 && o.depth != 16 && o.depth != 24 && o.depth != 32)

@@ -11,9 +11,9 @@
 
 #include "formats/label_index.h"
 #include "formats/scramble.h"
-#include "formats/script_checks.h"
 #include "formats/script_source.h"
 #include "formats/sjis.h"
+#include "script_checks.h"
 #include "tool_commands.h"
 #include "tool_files.h"
 

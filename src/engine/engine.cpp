@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
+#include "engine/mode_changes.h"
+#include "engine/settings.h"
 
 namespace mirune {
 
@@ -27,12 +30,11 @@ void reset_engine_state(Engine& e) {
     e.skip_on = 0;
     e.click_latch = 0;
     e.wait_kind = wait::none;
-    e.window_hidden = 0;
+    e.window_hidden = window_hidden::shown;
     e.music_loop = 0;
     e.effect_code = 0;
-    e.pending_effect = 0;
-    e.game_mode = mode::story;
-    e.mode_step = 0;
+    e.pending_effect = effect::none;
+    enter_mode(e, mode::story);
     std::fill_n(e.picture_buffer.begin(), picture_reset_bytes, 0);
 }
 

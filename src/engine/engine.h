@@ -14,22 +14,25 @@
 #include "engine/music_player_state.h"
 #include "engine/savedata_state.h"
 #include "engine/scenario_state.h"
+#include "engine/settings.h"
 #include "engine/surface.h"
 #include "formats/bitmap_header.h"
+#include "formats/script_grammar.h"
 #include "platform/platform.h"
 
 namespace mirune {
 
 // Sizes of the fixed buffers.
-constexpr std::size_t script_image_size = 600'000;
+constexpr std::size_t script_image_size = grammar::script_max_bytes;
 constexpr int label_entries = 800;
 constexpr int label_entry_size = 16;
-constexpr int flag_count = 161;
+constexpr int flag_count = grammar::flag_count;
 constexpr int speaker_name_size = 12;
-constexpr int message_lines = 4;
-constexpr int message_line_size = 45;
-constexpr int choice_count = 4;
-constexpr int choice_text_size = 55;
+constexpr int message_lines = grammar::message_lines;
+// A line's bytes, a closing mark kept at its end, and the terminator.
+constexpr int message_line_size = grammar::message_line_bytes + grammar::closing_mark_bytes + 1;
+constexpr int choice_count = grammar::choice_max;
+constexpr int choice_text_size = grammar::choice_text_max + 1;
 constexpr int name_preset_count = 9;
 constexpr int name_preset_size = 7;
 constexpr int layer_count = 3;
@@ -65,7 +68,7 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     std::int32_t click_latch = 0;
     std::int32_t right_click_latch = 0;
     std::int32_t skip_on = 0;
-    std::int32_t window_hidden = 0;
+    std::int32_t window_hidden = window_hidden::shown;
     std::int32_t hovered_choice = 0;
     std::int32_t recollection_on = 0;
     std::int32_t menu_hidden = 0;
@@ -73,9 +76,9 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     std::int32_t pointer_y = 0;
 
     // --- Settings (menu choices, kept in the system record of the save file) --------------
-    std::int32_t text_speed = 2;
-    std::int32_t skip_kind = 0;
-    std::int32_t fade_speed = 0;
+    std::int32_t text_speed = text_speed::normal;
+    std::int32_t skip_kind = skip_kind::normal;
+    std::int32_t fade_speed = fade_speed::normal;
     std::int32_t full_screen = 0;
 
     // --- Story state ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "engine/game_modes.h"
 #include "engine/music_states.h"
+#include "engine/settings.h"
 #include "resources/menu_resource.h"
 
 namespace mirune {
@@ -14,12 +15,15 @@ void sync_menu(Engine& e) {
         menu.set_checked(first, first_on);
         menu.set_checked(second, !first_on);
     };
-    check_one_of(menu_command::normal_skip, menu_command::eternal_skip, e.skip_kind == 0);
+    check_one_of(menu_command::normal_skip, menu_command::eternal_skip,
+                 e.skip_kind == skip_kind::normal);
     check_one_of(menu_command::music_off, menu_command::music_on,
                  e.music_state == music_state::off || e.music_state == music_state::unavailable);
     check_one_of(menu_command::normal_display, menu_command::full_display, e.full_screen == 0);
-    check_one_of(menu_command::normal_fade, menu_command::speedy_fade, e.fade_speed == 0);
-    check_one_of(menu_command::normal_speed, menu_command::high_speed, e.text_speed == 2);
+    check_one_of(menu_command::normal_fade, menu_command::speedy_fade,
+                 e.fade_speed == fade_speed::normal);
+    check_one_of(menu_command::normal_speed, menu_command::high_speed,
+                 e.text_speed == text_speed::normal);
     e.platform.menu_changed(menu);
 }
 
@@ -30,7 +34,7 @@ void grey_menus(Engine& e, bool greyed) {
 
 void update_menu_bar(Engine& e) {
     Platform& p = e.platform;
-    if (p.screen_width() > 640) return;  // a window on a larger desktop keeps its bar
+    if (p.screen_width() > screen_w) return;  // a window on a larger desktop keeps its bar
     // A menu in use holds the program in the desktop's menu loop, where this poll does not run.
     if (p.menu_in_use()) return;
     const Point pointer = p.pointer();

@@ -11,13 +11,15 @@
 #include <span>
 #include <vector>
 
+#include "formats/script_grammar.h"
+
 namespace mirune {
 
 constexpr std::size_t save_record_bytes = 424;
 constexpr int save_slot_count = 10;
 constexpr std::size_t save_file_bytes = 4'664;
 constexpr std::size_t system_record_offset = save_record_bytes * save_slot_count;  // 4,240
-constexpr std::size_t saved_flag_count = 161;
+constexpr std::size_t saved_flag_count = grammar::flag_count;
 constexpr std::size_t saved_speaker_name_bytes = 9;
 constexpr std::size_t save_stamp_bytes = 20;
 constexpr std::size_t saved_layer_name_bytes = 16;

@@ -76,7 +76,7 @@ ScriptSource compile_script(std::string_view source, SourceText text) {
         } else {
             out.sjis += line;
         }
-        out.sjis += "\r\n";
+        out.sjis += grammar::line_end;
     }
     if (out.sjis.size() > script_source_max_bytes)
         out.errors.push_back("the script has " + std::to_string(out.sjis.size()) +

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "formats/label_index.h"
+#include "formats/script_grammar.h"
 
 namespace mirune {
 
 // The script image's size: a longer script does not fit.
-constexpr std::size_t script_source_max_bytes = 600'000;
+constexpr std::size_t script_source_max_bytes = grammar::script_max_bytes;
 
 enum class SourceText {
     utf8,       // converted to Shift-JIS (a leading byte-order mark is dropped)

@@ -9,9 +9,9 @@ namespace mirune::script_text {
 
 // 、。）」 never begin a message line: the layout keeps them at the end of the line before.
 bool is_closing_mark(std::string_view text, std::size_t at) {
-    if (at + 1 >= text.size() || static_cast<std::uint8_t>(text[at]) != 0x81) return false;
-    const auto trail = static_cast<std::uint8_t>(text[at + 1]);
-    return trail == 0x41 || trail == 0x42 || trail == 0x6A || trail == 0x76;
+    return at + 1 < text.size() &&
+           grammar::is_closing_mark(static_cast<std::uint8_t>(text[at]),
+                                    static_cast<std::uint8_t>(text[at + 1]));
 }
 
 // Where each character of a Shift-JIS text begins.

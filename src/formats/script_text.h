@@ -9,11 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/script_grammar.h"
+
 namespace mirune::script_text {
 
-constexpr char cr = '\r';
-// The engine's reader takes at most this many bytes of an argument.
-constexpr std::size_t token_max = 200;
+using grammar::cr;
+using grammar::token_max;
 
 // An argument as the engine's reader takes it: the bytes up to the delimiter, at most 200.
 struct Token {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
+#include "engine/settings.h"
 #include "graphics/fade_kernels.h"
 #include "graphics/surfaces.h"
 
@@ -53,12 +55,12 @@ void run_fade(Engine& e, int x, int y, int w, int h, int kind) {
     if (kind < 0 || kind > 3) return;
     Platform& p = e.platform;
 
-    if (e.fade_speed == 1) {  // the ordered dissolve (effect 6) stands in for every fade
+    if (e.fade_speed == fade_speed::speedy) {  // the ordered dissolve stands in for every fade
         if (kind == 2 || kind == 3) {
             bit_blt(e, e.screen_surface, 0, 0, screen_w, screen_h, nullptr, 0, 0,
                     kind == 2 ? RasterOp::black : RasterOp::white);
         }
-        e.pending_effect = 6;
+        e.pending_effect = effect::ordered_dissolve;
         return;
     }
 
@@ -87,13 +89,14 @@ void run_fade(Engine& e, int x, int y, int w, int h, int kind) {
     p.discard_input();  // what the reader did during the fade has no effect afterwards
     switch (kind) {
         case 0:
-            e.pending_effect = e.game_mode == mode::staff_roll ? 0 : 3;
+            e.pending_effect =
+                e.game_mode == mode::staff_roll ? effect::none : effect::fade_in_from_black;
             break;
         case 1:
-            e.pending_effect = 4;
+            e.pending_effect = effect::fade_in_from_white;
             break;
         default:
-            e.pending_effect = 0;
+            e.pending_effect = effect::none;
             e.effect_code = 0;
             break;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/effects.h"
 #include "graphics/surfaces.h"
 
 namespace mirune {
@@ -219,45 +220,45 @@ void run_dissolve_phase(Engine& e, int x, int y, int w, int h, int phase) {
         dissolve_rows<3>(e, x1, y1, first_x + skip_x, first_y + skip_y);
 }
 
-void run_pattern_transition(Engine& e, int effect) {
-    switch (effect) {
-        case 5:
+void run_pattern_transition(Engine& e, int pattern) {
+    switch (pattern) {
+        case effect::vertical_blinds:
             vertical_blinds(e);
             break;
-        case 6:
+        case effect::ordered_dissolve:
             ordered_dissolve(e);
             break;
-        case 7:
+        case effect::tile_spiral:
             tile_spiral(e);
             break;
-        case 8:
+        case effect::random_tiles:
             random_tiles(e);
             break;
-        case 9:
+        case effect::horizontal_blinds:
             horizontal_blinds(e);
             break;
-        case 10:
+        case effect::growing_box:
             growing_box(e);
             break;
-        case 11:
+        case effect::wipe_right:
             wipe_right(e);
             break;
-        case 12:
+        case effect::closing_box:
             closing_box(e);
             break;
-        case 14:
+        case effect::diagonal_wave:
             diagonal_wave(e);
             break;
-        case 20:
+        case effect::white_flash:
             white_flash(e, false);
             break;
-        case 21:
+        case effect::white_flash_to_work:
             white_flash(e, true);
             break;
         default:
             break;  // nothing is drawn
     }
-    e.pending_effect = 0;
+    e.pending_effect = effect::none;
     e.effect_code = 0;
     e.platform.discard_input();  // input given during the transition has no effect afterwards
 }

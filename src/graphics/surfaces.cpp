@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/message_window_layout.h"
+
 namespace mirune {
 
 namespace {
@@ -116,8 +118,9 @@ void present_screen(Engine& e) {
 }
 
 void restore_window_area(Engine& e) {
-    bit_blt(e, e.screen_surface, 57, 330, 520, 136, &e.work_surface, 57, 330, RasterOp::copy);
-    bit_blt(e, e.window_surface, 57, 330, 520, 136, &e.screen_surface, 57, 330, RasterOp::copy);
+    const Rect& r = message_layout::window;
+    bit_blt(e, e.screen_surface, r.x, r.y, r.w, r.h, &e.work_surface, r.x, r.y, RasterOp::copy);
+    bit_blt(e, e.window_surface, r.x, r.y, r.w, r.h, &e.screen_surface, r.x, r.y, RasterOp::copy);
 }
 
 void put_picture(Engine& e, Surface& target, int dx, int dy, int w, int h, int sx, int sy,

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <span>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
+#include "engine/mode_changes.h"
 #include "engine/timing.h"
 #include "graphics/blits.h"
 #include "graphics/screen_parts.h"
@@ -60,7 +62,7 @@ void open_box(Engine& e) {
 void load_chosen_slot(Engine& e) {
     if (!reread_save_file(e, e.chosen_slot)) return;  // the box stays, its buttons working
     restore_slot(e, e.chosen_slot);
-    e.pending_effect = 6;  // the ordered dissolve brings the rebuilt picture
+    e.pending_effect = effect::ordered_dissolve;  // it brings the rebuilt picture
     e.previous_mode = mode::story;
     sync_menu(e);
 }
@@ -68,15 +70,13 @@ void load_chosen_slot(Engine& e) {
 void overwrite_chosen_slot(Engine& e) {
     if (!write_slot(e, e.chosen_slot, save_stamp_now(e))) return;
     take_down(e, slot_panel(save_panel_top));
-    e.mode_step = 0;
-    e.game_mode = e.previous_mode;
+    enter_mode(e, e.previous_mode);
 }
 
 // Every slot and every seen flag; the story in progress and the settings stay.
 void erase_all_data(Engine& e) {
     erase_save_data(e);
-    e.game_mode = e.previous_mode;
-    e.mode_step = 0;
+    enter_mode(e, e.previous_mode);
 }
 
 void answer_yes(Engine& e) {
@@ -105,10 +105,9 @@ void answer_yes(Engine& e) {
 
 void answer_no(Engine& e) {
     const int kind = e.confirm_kind;
-    e.game_mode = kind == confirm::load        ? mode::load_screen
+    enter_mode(e, kind == confirm::load        ? mode::load_screen
                   : kind == confirm::overwrite ? mode::save_screen
-                                               : e.previous_mode;
-    e.mode_step = 0;
+                                               : e.previous_mode);
     e.click_latch = 0;
     take_down(e, box_rect);
     // The load and save screens keep the menus as they are (greyed, unless a failed Yes

@@ -1,6 +1,8 @@
 #include "modes/gallery.h"
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
+#include "engine/mode_changes.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "engine/timing.h"
@@ -241,7 +243,7 @@ void build_room(Engine& e) {
         {music_switch.x, music_switch.y});
     draw_completion(e);
     draw_title_strip(e);
-    e.pending_effect = 5;  // the blinds bring the room in
+    e.pending_effect = effect::vertical_blinds;  // brings the room in
     e.mode_step = phase::page;
 }
 
@@ -383,8 +385,7 @@ void click_music_switch(Engine& e, int y) {
 void click_in_room(Engine& e, int h) {
     const int x = e.pointer_x, y = e.pointer_y;
     if (inside(x, y, 530, 10, 630, 60)) {  // the exit button
-        e.game_mode = mode::title;
-        e.mode_step = 0;
+        enter_mode(e, mode::title);
     } else if (inside(x, y, 200, 425, 630, 470)) {
         click_page_strip(e, x, y);
     } else if (h >= 0) {
@@ -472,7 +473,7 @@ void show_picture(Engine& e) {
         put_picture(e, e.work_surface, 0, 0, screen_w, screen_h, 0, 0, screen_h);
     }
     g.show_index = -1;
-    e.pending_effect = 6;  // the dissolve shows it
+    e.pending_effect = effect::ordered_dissolve;  // shows it
 }
 
 }  // namespace
@@ -526,7 +527,7 @@ Progress run_gallery(Engine& e) {
     if (e.click_latch != 0 || e.right_click_latch != 0) progress = Progress::made;
     e.click_latch = 0;
     e.right_click_latch = 0;
-    if (redraw && e.pending_effect == 0) present_screen(e);
+    if (redraw && e.pending_effect == effect::none) present_screen(e);
     return progress;
 }
 

@@ -4,8 +4,11 @@
 
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
+#include "engine/settings.h"
 #include "engine/timing.h"
+#include "formats/script_grammar.h"
 #include "graphics/blits.h"
+#include "graphics/message_window_layout.h"
 #include "graphics/surfaces.h"
 #include "modes/confirm_box.h"
 #include "modes/gallery.h"
@@ -44,8 +47,7 @@ Progress run_click_wait(Engine& e) {
         if (!due(e, e.skip_clock, 49)) return Progress::idle;  // 50 ms after the last one ended
         e.skip_clock = p.now_ms();
         if (e.wait_kind == wait::click || e.wait_kind == wait::large_click) release_click_wait(e);
-        e.game_mode = mode::story;
-        e.mode_step = 0;
+        enter_mode(e, mode::story);
         return Progress::made;
     }
     Progress started = Progress::idle;
@@ -56,7 +58,7 @@ Progress run_click_wait(Engine& e) {
     }
     if (!due(e, e.anim_clock, 400)) return started;
     e.anim_clock = p.now_ms();
-    if (e.window_hidden == 0) {
+    if (e.window_hidden == window_hidden::shown) {
         IconImage icon;
         if (load_icon(click_wait_icon(e.mode_step), icon))
             draw_icon(e.screen_surface, icon_x, icon_y, icon);
@@ -87,8 +89,7 @@ Progress run_timed_wait(Engine& e) {
     --e.mode_step;
     // A count of zero or less would never reach zero: such a wait ends at its first second.
     if (e.mode_step <= 0) {
-        e.mode_step = 0;
-        e.game_mode = mode::story;
+        enter_mode(e, mode::story);
     }
     return Progress::made;
 }
@@ -103,17 +104,20 @@ struct RevealShape {
     int held;       // ... less this while the left button is held
 };
 
-constexpr RevealShape text_reveal{4, 16, 22, 50, 45};
-constexpr RevealShape large_reveal{2, 32, 44, 60, 50};
+constexpr RevealShape text_reveal{message_lines, message_layout::text_size,
+                                  message_layout::line_pitch, 50, 45};
+constexpr RevealShape large_reveal{grammar::large_lines, message_layout::large_text_size,
+                                   message_layout::large_line_pitch, 60, 50};
 
 Progress run_text_reveal(Engine& e, const RevealShape& shape) {
     Platform& p = e.platform;
-    if (e.window_hidden != 0) return Progress::idle;  // paused while the window is hidden
-    if (e.skip_on == 1 || e.text_speed == 1) {        // the whole text at once
-        bit_blt(e, e.window_surface, 190, 365, 352, 88, &e.screen_surface, 190, 365,
+    // Paused while the window is hidden.
+    if (e.window_hidden != window_hidden::shown) return Progress::idle;
+    if (e.skip_on == 1 || e.text_speed == text_speed::high) {  // the whole text at once
+        const Rect& r = message_layout::text_area;
+        bit_blt(e, e.window_surface, r.x, r.y, r.w, r.h, &e.screen_surface, r.x, r.y,
                 RasterOp::copy);
-        e.game_mode = mode::click_wait;
-        e.mode_step = 0;
+        enter_mode(e, mode::click_wait);
         return Progress::made;
     }
     Progress started = Progress::idle;
@@ -139,12 +143,11 @@ Progress run_text_reveal(Engine& e, const RevealShape& shape) {
     }
     if (line >= shape.lines) {
         e.click_latch = 0;
-        e.game_mode = mode::click_wait;
-        e.mode_step = 0;
+        enter_mode(e, mode::click_wait);
         return Progress::made;
     }
-    const int x = 190 + shape.cell * column;
-    const int y = 365 + shape.line_step * line;
+    const int x = message_layout::text_x + shape.cell * column;
+    const int y = message_layout::text_y + shape.line_step * line;
     bit_blt(e, e.window_surface, x, y, shape.cell, shape.cell, &e.screen_surface, x, y,
             RasterOp::copy);
     ++e.mode_step;
@@ -157,8 +160,7 @@ Progress run_text_reveal(Engine& e, const RevealShape& shape) {
 // opened from comes back.
 Progress return_from_sub_screen(Engine& e, std::int32_t screen, Progress progress) {
     if (e.game_mode != mode::story) return progress;
-    e.mode_step = 0;
-    e.game_mode = e.previous_mode;
+    enter_mode(e, e.previous_mode);
     e.click_latch = 0;
     // A title menu that is returned to shows its menu at once.
     if (screen == mode::load_screen) e.mode_clock = title_menu_at_once(e);

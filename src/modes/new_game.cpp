@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
 #include "engine/timing.h"
@@ -16,7 +17,6 @@ namespace {
 
 using screen_parts::copy_rect;
 
-constexpr int vertical_blinds = 5;  // the pattern transition that brings the screen in
 constexpr std::uint32_t refresh_interval = 100;
 
 // The highlight sheet "pclasswk": three cells of 172 by 130 stacked from the top, 390 lines.
@@ -74,7 +74,7 @@ void prepare_new_game(Engine& e) {
     put_picture(e, e.work_surface, 0, 0, screen_w, screen_h, 0, 0, screen_h);
     copy_rect(e, e.screen_surface, e.work_surface, {0, 0, screen_w, screen_h});
     load_picture(e, "pclasswk");
-    e.pending_effect = vertical_blinds;
+    e.pending_effect = effect::vertical_blinds;  // brings the screen in
 }
 
 Progress run_new_game(Engine& e) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
 #include "engine/music_requests.h"
@@ -95,10 +96,9 @@ constexpr std::int32_t last_frame = 240;  // the opening ends when the counter r
 constexpr std::int32_t first_keyed_frame = 12;
 constexpr std::int32_t sheet_top = 176;       // where "chr_anm2" begins in the sprite sheet
 constexpr std::uint32_t frame_interval = 50;  // ms; a frame is due when more have passed
-constexpr Rect stage{0, 0, 640, 380};         // the rows the sprites play in; below stays black
+constexpr Rect stage{0, 0, screen_w, 380};    // the rows the sprites play in; below stays black
 
-constexpr int onto_screen = 1;                  // the keyed blit's target
-constexpr std::int32_t fade_through_white = 2;  // the logo's transition
+constexpr int onto_screen = 1;  // the keyed blit's target
 constexpr std::int32_t opening_music_track = 2;
 constexpr int arpeggio_wave = 127;  // when the counter becomes 161
 constexpr int chime_wave = 110;     // when it becomes 199 and 211
@@ -109,7 +109,7 @@ void start_opening(Engine& e) {
     e.click_latch = 0;
     fill_black(e, e.work_surface);
     load_picture(e, "chr_anm1");
-    put_picture(e, e.work_surface, 0, 0, 640, sheet_top, 0, 0, sheet_top);
+    put_picture(e, e.work_surface, 0, 0, screen_w, sheet_top, 0, 0, sheet_top);
     load_picture(e, "chr_anm2");
     fill_black(e, e.screen_surface);
     fill_black(e, e.window_surface);
@@ -151,8 +151,8 @@ void play_sound(Engine& e, int id) {
 void end_opening(Engine& e) {
     e.click_latch = 0;
     load_picture(e, "logo");
-    put_picture(e, e.work_surface, 0, 0, 640, 480, 0, 0, 480);
-    e.pending_effect = fade_through_white;
+    put_picture(e, e.work_surface, 0, 0, screen_w, screen_h, 0, 0, screen_h);
+    e.pending_effect = effect::fade_to_white;  // the logo's transition
     enter_mode(e, mode::title);
     e.mode_clock = e.platform.now_ms() + 3500;
     e.music_track = 0;

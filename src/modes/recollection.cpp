@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <span>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
 #include "engine/mode_changes.h"
 #include "engine/music_requests.h"
+#include "engine/settings.h"
 #include "engine/timing.h"
 #include "graphics/picture_loader.h"
 #include "graphics/screen_parts.h"
@@ -20,7 +22,6 @@ namespace {
 using screen_parts::copy_rect;
 using screen_parts::show_rect;
 
-constexpr int vertical_blinds = 5;  // the pattern transition that brings the menu in
 constexpr std::uint32_t refresh_interval = 50;
 
 constexpr int scene_count = 17;
@@ -105,8 +106,8 @@ void open_menu(Engine& e) {
     // clean background.
     load_picture(e, "pvideowk");
     put_picture(e, e.work_surface, 0, 0, sheet_w, sheet_h, 0, 0, sheet_h);
-    load_picture(e, "pvideop1");  // stays in the picture buffer for the previews
-    e.pending_effect = vertical_blinds;
+    load_picture(e, "pvideop1");                 // stays in the picture buffer for the previews
+    e.pending_effect = effect::vertical_blinds;  // brings the menu in
     e.click_latch = 0;
     e.music_track = 0;
     e.music_request = music_request::stop;
@@ -120,7 +121,7 @@ void go_to_recollection_menu(Engine& e) {
     jump_to_label(e, "101-11");
     enter_mode(e, mode::recollection_menu);
     e.click_latch = 0;
-    e.window_hidden = 0;
+    e.window_hidden = window_hidden::shown;
     e.wait_kind = wait::none;
     e.recollection_on = 0;
     sync_menu(e);

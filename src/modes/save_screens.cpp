@@ -90,8 +90,7 @@ void close_screen(Engine& e, SlotScreen screen) {
     const int y = panel_top(e, screen);
     if (!(screen == SlotScreen::load && e.previous_mode == mode::title))
         take_down(e, slot_panel(y));
-    e.game_mode = mode::story;
-    e.mode_step = 0;
+    enter_mode(e, mode::story);
     grey_menus(e, false);
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
 #include "engine/mode_changes.h"
@@ -50,14 +51,12 @@ constexpr PageName page_name(std::int32_t step) {
 }
 
 // Pages and the ending picture are half a screen: 320 by 480.
-constexpr int half_width = 320;
-constexpr int full_height = 480;
-constexpr int ending_picture_x = 320;
+constexpr int half_width = screen_w / 2;
+constexpr int full_height = screen_h;
+constexpr int ending_picture_x = screen_w / 2;  // the right half
 
 // Transitions: the dissolve brings the black (and the ending picture) in, the diagonal wave
 // each page.
-constexpr std::int32_t ordered_dissolve = 6;
-constexpr std::int32_t diagonal_wave = 14;
 
 void draw_half(Engine& e, int x) {
     put_picture(e, e.work_surface, x, 0, half_width, full_height, 0, 0, full_height);
@@ -91,7 +90,7 @@ Progress run_staff_roll(Engine& e) {
     if (e.click_latch != 0) return end_staff_roll(e);
     if (e.mode_step == waiting_for_fade_in) {
         if (!due(e, e.mode_clock, 1000 * dissolve_second)) return Progress::idle;
-        e.pending_effect = ordered_dissolve;
+        e.pending_effect = effect::ordered_dissolve;
         e.mode_step = first_page_step;
         return Progress::made;
     }
@@ -101,7 +100,7 @@ Progress run_staff_roll(Engine& e) {
     load_picture(e, page_name(e.mode_step).text);
     ++e.mode_step;
     draw_half(e, e.staff_x);
-    e.pending_effect = diagonal_wave;
+    e.pending_effect = effect::diagonal_wave;
     return Progress::made;
 }
 

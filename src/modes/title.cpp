@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
 #include "engine/mode_changes.h"
@@ -26,8 +27,6 @@ using screen_parts::show_rect;
 
 // The transitions the title asks for.
 constexpr std::int32_t fade_kind_to_black = 0;
-constexpr std::int32_t dissolve = 6;     // onto the menu (and the show's character pictures)
-constexpr std::int32_t tile_spiral = 7;  // after a click stopped the picture show
 
 constexpr std::int32_t title_music_track = 3;
 
@@ -70,24 +69,24 @@ std::optional<int> hovered_band(const Engine& e) {
 // The picture show: each scene picture stays 3 s, each character picture 4 s.
 
 constexpr std::array<ShowPicture, 12> picture_show{{
-    {2, "162-206", 14, 3000},
-    {3, "s_sato", 6, 4000},
-    {4, "144-102", 14, 3000},
-    {5, "s_yui", 6, 4000},
-    {6, "172-202", 14, 3000},
-    {7, "s_aya", 6, 4000},
-    {8, "252-207", 14, 3000},
-    {9, "s_riho", 6, 4000},
-    {10, "351-203", 14, 3000},
-    {11, "s_yuki", 6, 4000},
-    {12, "342-353", 14, 3000},
-    {13, "s_nami", 6, 4000},
+    {2, "162-206", effect::diagonal_wave, 3000},
+    {3, "s_sato", effect::ordered_dissolve, 4000},
+    {4, "144-102", effect::diagonal_wave, 3000},
+    {5, "s_yui", effect::ordered_dissolve, 4000},
+    {6, "172-202", effect::diagonal_wave, 3000},
+    {7, "s_aya", effect::ordered_dissolve, 4000},
+    {8, "252-207", effect::diagonal_wave, 3000},
+    {9, "s_riho", effect::ordered_dissolve, 4000},
+    {10, "351-203", effect::diagonal_wave, 3000},
+    {11, "s_yuki", effect::ordered_dissolve, 4000},
+    {12, "342-353", effect::diagonal_wave, 3000},
+    {13, "s_nami", effect::ordered_dissolve, 4000},
 }};
 static_assert(picture_show.front().step == show_begins &&
               picture_show.back().step == last_show_phase - 1);
 
 void draw_full_picture(Engine& e) {
-    put_picture(e, e.work_surface, 0, 0, 640, 480, 0, 0, 480);
+    put_picture(e, e.work_surface, 0, 0, screen_w, screen_h, 0, 0, screen_h);
 }
 
 // True when more than `interval` ms have passed since `stamp`, measured as the unsigned
@@ -106,7 +105,7 @@ void carry_out(Engine& e, MenuItem item) {
             break;
         case MenuItem::load:
             enter_sub_screen(e, mode::load_screen);
-            copy_rect(e, e.screen_surface, e.work_surface, Rect{0, 0, 640, 480});
+            copy_rect(e, e.screen_surface, e.work_surface, Rect{0, 0, screen_w, screen_h});
             present_screen(e);  // without the highlight
             grey_menus(e, true);
             break;
@@ -131,7 +130,7 @@ Progress wait_for_menu(Engine& e) {
     e.music_track = title_music_track;
     e.music_request = music_request::play_repeating;
     e.mode_step = menu;
-    e.pending_effect = dissolve;
+    e.pending_effect = effect::ordered_dissolve;
     e.mode_clock = now;
     load_picture(e, "ptopmenu");
     draw_full_picture(e);
@@ -202,13 +201,13 @@ void go_to_title(Engine& e) {
 }
 
 Progress run_title(Engine& e) {
-    if (e.pending_effect != 0) return Progress::idle;  // a transition runs first
+    if (e.pending_effect != effect::none) return Progress::idle;  // a transition runs first
     Progress progress = Progress::idle;
     if (e.click_latch == 1 && e.mode_step > menu) {  // a click stops the picture show
         e.click_latch = 0;
         e.mode_step = waiting_for_menu;
-        run_fade(e, 0, 0, 640, 480, fade_kind_to_black);
-        e.pending_effect = tile_spiral;
+        run_fade(e, 0, 0, screen_w, screen_h, fade_kind_to_black);
+        e.pending_effect = effect::tile_spiral;  // after a click stopped the show
         // A stamp ahead of now: the menu comes at once, in this same pass.
         e.mode_clock = e.platform.now_ms() + menu_pause;
         progress = Progress::made;
@@ -225,7 +224,7 @@ Progress run_title(Engine& e) {
             break;
     }
     // A picture of the show was just loaded: it goes onto the work surface for its transition.
-    if (e.mode_step > menu && e.pending_effect != 0) {
+    if (e.mode_step > menu && e.pending_effect != effect::none) {
         e.mode_clock = e.platform.now_ms();
         draw_full_picture(e);
     }

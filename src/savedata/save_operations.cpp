@@ -10,8 +10,11 @@
 #include "engine/game_files.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
+#include "engine/mode_changes.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
+#include "engine/settings.h"
+#include "formats/script_grammar.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
@@ -127,9 +130,9 @@ std::uint8_t sound_flag(std::uint8_t stored) {
     return stored == 1 ? 1 : 0;
 }
 
-// 2 normal, 1 high, and 0, which a first run's zero file gives.
+// Normal, high, and unset, which a first run's zero file gives.
 int sound_text_speed(std::int32_t v) {
-    return clamped(v, 0, 2);
+    return clamped(v, text_speed::unset, text_speed::normal);
 }
 int sound_music_state(std::int32_t v) {
     return nearest_of(
@@ -160,10 +163,10 @@ void restore_layer_name(std::array<char, layer_name_size>& into,
 
 void restore_settings(Engine& e, const SystemRecord& s) {
     e.full_screen = clamped(s.full_screen, 0, 1);
-    e.skip_kind = clamped(s.skip_kind, 0, 1);
+    e.skip_kind = clamped(s.skip_kind, skip_kind::normal, skip_kind::eternal);
     e.text_speed = sound_text_speed(s.text_speed);
     restore_music_state(e, sound_music_state(s.music_state));
-    e.fade_speed = clamped(s.fade_speed, 0, 1);
+    e.fade_speed = clamped(s.fade_speed, fade_speed::normal, fade_speed::speedy);
 }
 
 void restore_story_state(Engine& e, const SlotRecord& s) {
@@ -198,7 +201,7 @@ void redraw_layers(Engine& e) {
     for (std::size_t i = 0; i < layer_count; ++i) {
         const std::string_view name(e.layer_names[i].data());
         if (name.empty()) continue;
-        if (name == "BLACK") {
+        if (name == grammar::black_background) {
             bit_blt(e, e.work_surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
             bit_blt(e, e.screen_surface, 0, 0, screen_w, screen_h, nullptr, 0, 0, RasterOp::black);
             continue;
@@ -249,7 +252,7 @@ bool read_save_file(Engine& e) {
     restore_settings(e, system);
     sync_menu(e);
     // The menu bar stays as it is until the menu-bar poll takes it away.
-    if (e.full_screen == 1 && e.platform.screen_width() > 640) enter_full_display(e);
+    if (e.full_screen == 1 && e.platform.screen_width() > screen_w) enter_full_display(e);
     return true;
 }
 
@@ -374,8 +377,7 @@ void restore_slot(Engine& e, int k) {
     if (e.music_state == music_state::off) e.music_request = music_request::stop;
     sync_menu(e);
     redraw_layers(e);
-    e.game_mode = mode::story;
-    e.mode_step = 0;
+    enter_mode(e, mode::story);
 }
 
 SaveStamp save_stamp_now(Engine& e) {

@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
+#include "engine/mode_changes.h"
 #include "engine/music_requests.h"
+#include "engine/settings.h"
+#include "formats/script_grammar.h"
 #include "formats/sjis.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
@@ -20,13 +24,7 @@ namespace mirune {
 
 namespace {
 
-constexpr std::uint8_t cr = '\r';
-
-// Bytes of a message line: 42 (21 double-byte characters), plus room for one closing mark.
-constexpr int message_line_bytes = 42;
-// Bytes of a large-type line: 20 (ten double-byte characters), plus room for one closing mark.
-constexpr int large_line_bytes = 20;
-constexpr int large_lines = 2;
+constexpr std::uint8_t cr = grammar::cr;
 // The speaker name holds at most 11 bytes and its terminator in its 12-byte buffer.
 constexpr std::size_t speaker_name_max = speaker_name_size - 1;
 
@@ -34,11 +32,6 @@ constexpr std::size_t speaker_name_max = speaker_name_size - 1;
 constexpr char recollection_end_text[] =
     "\x89\xf1\x91\x7a\x83\x82\x81\x5b\x83\x68\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7"
     "\x81\x42";
-
-// 、。）」 never begin a line: Shift-JIS 81 41, 81 42, 81 6A, 81 76.
-bool is_closing_mark(std::uint8_t lead, std::uint8_t trail) {
-    return lead == 0x81 && (trail == 0x41 || trail == 0x42 || trail == 0x6A || trail == 0x76);
-}
 
 void clear_message_text(Engine& e) {
     for (auto& line : e.message_text) line.fill(0);
@@ -55,10 +48,10 @@ void lay_out_message(Engine& e, const Token& text, int lines, int line_bytes) {
         p += static_cast<std::size_t>(line_bytes);
         const auto lead = static_cast<std::uint8_t>(text[p]);
         const auto trail = static_cast<std::uint8_t>(text[p + 1]);
-        if (is_closing_mark(lead, trail)) {
+        if (grammar::is_closing_mark(lead, trail)) {
             line[static_cast<std::size_t>(line_bytes)] = text[p];
             line[static_cast<std::size_t>(line_bytes) + 1] = text[p + 1];
-            p += 2;
+            p += grammar::closing_mark_bytes;
         }
     }
 }
@@ -91,21 +84,19 @@ void read_speaker_name(Engine& e, std::uint8_t delimiter) {
 void show_message(Engine& e) {
     Token text;
     read_message_text(e, text);
-    lay_out_message(e, text, message_lines, message_line_bytes);
+    lay_out_message(e, text, grammar::message_lines, grammar::message_line_bytes);
     draw_message(e);
     e.wait_kind = wait::click;
-    e.game_mode = mode::text_reveal;
-    e.mode_step = 0;
+    enter_mode(e, mode::text_reveal);
 }
 
 void show_large_message(Engine& e) {
     Token text;
     read_message_text(e, text);
-    lay_out_message(e, text, large_lines, large_line_bytes);
+    lay_out_message(e, text, grammar::large_lines, grammar::large_line_bytes);
     draw_large_message(e);
     e.wait_kind = wait::large_click;
-    e.game_mode = mode::large_reveal;
-    e.mode_step = 0;
+    enter_mode(e, mode::large_reveal);
 }
 
 // --- The commands. Each is called with `script_pos` on its command byte. ------------------
@@ -119,7 +110,7 @@ void run_comment_line(Engine& e) {  // "$" text CR
 void run_comment_span(Engine& e) {  // "(" text ")"
     advance_script(e, 1);
     Token text;
-    read_token(e, text, ')');
+    read_token(e, text, grammar::comment_span_end);
 }
 
 void run_message(Engine& e) {  // '"' text CR
@@ -129,11 +120,12 @@ void run_message(Engine& e) {  // '"' text CR
 
 void run_named_message(Engine& e) {  // "!" name '"' text CR
     advance_script(e, 1);
-    read_speaker_name(e, '"');
+    read_speaker_name(e, grammar::message);
     // A name beginning with A to E stands for a preset name.
     const char first = e.speaker_name[0];
-    if (first >= 'A' && first <= 'E') {
-        const auto& preset = e.name_presets[static_cast<std::size_t>(first - 'A')];
+    if (first >= grammar::first_preset_letter && first <= grammar::last_speaker_preset_letter) {
+        const auto& preset =
+            e.name_presets[static_cast<std::size_t>(first - grammar::first_preset_letter)];
         set_speaker_name(e, bounded_text(preset));
     }
     show_message(e);
@@ -146,7 +138,7 @@ void run_large_message(Engine& e) {  // "@" text CR
 
 void run_named_large_message(Engine& e) {  // "[" name "@" text CR
     advance_script(e, 1);
-    read_speaker_name(e, '@');
+    read_speaker_name(e, grammar::large_message);
     show_large_message(e);
 }
 
@@ -160,27 +152,26 @@ void run_jump(Engine& e) {  // "G" label CR, "X" label CR
 void run_restart(Engine& e) {  // "C0" to "C9"
     advance_script(e, 2);
     reset_engine_state(e);
-    jump_to_label(e, "101-10");
-    e.game_mode = mode::story;
-    e.mode_step = 0;
+    jump_to_label(e, grammar::story_start_label);
+    enter_mode(e, mode::story);
 }
 
 void run_c_family(Engine& e) {
     const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
-    if (second >= '0' && second <= '9') {
+    if (second >= grammar::restart_first && second <= grammar::restart_last) {
         run_restart(e);
         return;
     }
     switch (second) {
-        case 'F':
+        case grammar::background:
             advance_script(e, 2);
             run_background_command(e);
             return;
-        case 'C':
+        case grammar::remove_character:
             advance_script(e, 2);
             run_remove_character_command(e);
             return;
-        case 'M':
+        case grammar::place_character:
             advance_script(e, 2);
             run_place_character_command(e);
             return;
@@ -193,8 +184,7 @@ void run_c_family(Engine& e) {
 void run_end_of_story(Engine& e) {  // "E" CR
     advance_script(e, 2);
     reset_engine_state(e);
-    e.game_mode = mode::title;
-    e.mode_step = 0;
+    enter_mode(e, mode::title);
     e.click_latch = 0;
     e.skip_on = 0;
     e.wait_kind = wait::none;
@@ -202,7 +192,7 @@ void run_end_of_story(Engine& e) {  // "E" CR
 
 void run_e_family(Engine& e) {
     const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
-    if (second == 'F') {
+    if (second == grammar::screen_effect) {
         advance_script(e, 2);
         run_screen_effect_command(e);
     } else if (second == cr) {
@@ -214,10 +204,10 @@ void run_e_family(Engine& e) {
 
 void run_f_family(Engine& e) {
     const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
-    if (second == 'S') {
+    if (second == grammar::set_flag) {
         advance_script(e, 2);
         run_set_flag_command(e);
-    } else if (second == 'C') {
+    } else if (second == grammar::clear_flag) {
         advance_script(e, 2);
         run_clear_flag_command(e);
     } else {
@@ -238,22 +228,22 @@ void run_seen_flag(Engine& e) {  // "Z" n CR
 void run_m_family(Engine& e) {
     const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
     switch (second) {
-        case 'P':  // "MP" k CR: play track k, repeating
+        case grammar::play_repeating:  // "MP" k CR: play track k, repeating
             advance_script(e, 2);
             e.music_request = music_request::play_repeating;
             e.music_track = read_number(e, cr);
             return;
-        case 'N':  // "MN" k CR: play track k once
+        case grammar::play_once:  // "MN" k CR: play track k once
             advance_script(e, 2);
             e.music_request = music_request::play_once;
             e.music_track = read_number(e, cr);
             return;
-        case 'S':  // "MS": stop
+        case grammar::music_stop:  // "MS": stop
             advance_script(e, 2);
             e.music_track = 0;
             e.music_request = music_request::stop;
             return;
-        case 'W':  // "MW": nothing but its two letters
+        case grammar::music_nothing:  // "MW": nothing but its two letters
             advance_script(e, 2);
             return;
         default:
@@ -265,23 +255,23 @@ void run_m_family(Engine& e) {
 void run_q_family(Engine& e) {
     const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
     switch (second) {
-        case 'S':
+        case grammar::question_set:
             advance_script(e, 2);
             run_question_set_command(e);
             return;
-        case 'P':
+        case grammar::choice_list:
             advance_script(e, 2);
             run_choice_list_command(e);
             return;
-        case 'A':  // the answer marker reads its own marker line: only the "Q" is passed
-            advance_script(e, 1);
+        case grammar::answer_marker:
+            advance_script(e, 1);  // it reads its own marker line: only the "Q" is passed
             run_answer_marker_command(e);
             return;
-        case 'E':
+        case grammar::question_return:
             advance_script(e, 2);
             run_question_return_command(e);
             return;
-        case 'X':
+        case grammar::leave_questions:
             advance_script(e, 2);
             run_leave_questions_command(e);
             return;
@@ -299,8 +289,7 @@ void run_recollection_end(Engine& e) {  // "R" n CR
         e.skip_on = 0;
         e.recollection_on = 0;
         advance_script(e, 1);  // past the line feed
-        e.game_mode = mode::recollection_menu;
-        e.mode_step = 0;
+        enter_mode(e, mode::recollection_menu);
         e.click_latch = 0;
         e.wait_kind = wait::none;
         sync_menu(e);  // the menu's Return item says "Return Title" again
@@ -311,30 +300,27 @@ void run_recollection_end(Engine& e) {  // "R" n CR
     draw_message(e);
     e.wait_kind = wait::click;
     e.skip_on = 0;
-    e.game_mode = mode::text_reveal;
-    e.mode_step = 0;
+    enter_mode(e, mode::text_reveal);
     e.click_latch = 0;
 }
 
 void run_staff_roll_command(Engine& e) {  // "SR" a "," n CR
     advance_script(e, 2);
     e.mode_clock = e.platform.now_ms();
-    read_number(e, ',');  // read and not used
+    read_number(e, grammar::comma);  // read and not used
     const std::int32_t n = read_number(e, cr);
-    const bool has_ending_picture = n == 6 || n == 7 || (n >= 10 && n <= 14);
-    if (has_ending_picture) {
+    if (grammar::has_ending_picture(n)) {
         e.staff_x = 0;
         fill_black(e, e.work_surface);
         char name[16];
-        std::snprintf(name, sizeof name, "PE_%02d", static_cast<int>(n));
+        std::snprintf(name, sizeof name, grammar::ending_picture_format, static_cast<int>(n));
         load_picture(e, name);  // stays in picture_buffer for the staff roll
     } else {
         e.staff_x = 160;
         fill_black(e, e.work_surface);
     }
-    e.pending_effect = 1;
-    e.game_mode = mode::staff_roll;
-    e.mode_step = 0;
+    e.pending_effect = effect::fade_to_black;
+    enter_mode(e, mode::staff_roll);
     e.skip_on = 0;
     e.click_latch = 0;
 }
@@ -349,25 +335,25 @@ void run_stop_skipping(Engine& e) {  // "ST" text CR
 
 void run_s_family(Engine& e) {
     const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
-    if (second == 'R') {
+    if (second == grammar::staff_roll) {
         run_staff_roll_command(e);
-    } else if (second == 'T') {
+    } else if (second == grammar::stop_skipping) {
         run_stop_skipping(e);
     } else {
-        open_batch(e, 3);  // any other letter after "S" opens a batch, over three bytes
+        // Any other letter after "S" opens a batch, over three bytes.
+        open_batch(e, grammar::stray_s_command_bytes);
     }
 }
 
 void run_opening_command(Engine& e) {  // "T"
     advance_script(e, 1);
-    e.game_mode = mode::opening;
-    e.mode_step = 0;
+    enter_mode(e, mode::opening);
     e.skip_on = 0;
 }
 
 void run_w_family(Engine& e) {
     const std::uint8_t second = script_byte(e, std::int64_t{e.script_pos} + 1);
-    if (second != 'K') {
+    if (second != grammar::timed_wait) {
         advance_script(e, 1);
         return;
     }
@@ -385,35 +371,35 @@ void run_open_batch(Engine& e) {
 
 using CommandHandler = void (*)(Engine&);
 
-constexpr std::uint8_t first_command_byte = '!';
-constexpr std::uint8_t last_command_byte = '}';
+constexpr std::uint8_t first_command_byte = grammar::first_command_byte;
+constexpr std::uint8_t last_command_byte = grammar::last_command_byte;
 
 constexpr auto make_command_table() {
     std::array<CommandHandler, last_command_byte - first_command_byte + 1> table{};
     auto set = [&table](char c, CommandHandler handler) {
         table[static_cast<std::uint8_t>(c) - first_command_byte] = handler;
     };
-    set('$', run_comment_line);
-    set('(', run_comment_span);
-    set('"', run_message);
-    set('!', run_named_message);
-    set('@', run_large_message);
-    set('[', run_named_large_message);
-    set('?', run_flag_jump);
-    set('F', run_f_family);
-    set('Z', run_seen_flag);
-    set('G', run_jump);
-    set('X', run_jump);
-    set('C', run_c_family);
-    set('E', run_e_family);
-    set('{', run_open_batch);
-    set('}', close_batch);
-    set('M', run_m_family);
-    set('Q', run_q_family);
-    set('R', run_recollection_end);
-    set('S', run_s_family);
-    set('T', run_opening_command);
-    set('W', run_w_family);
+    set(grammar::comment_line, run_comment_line);
+    set(grammar::comment_span, run_comment_span);
+    set(grammar::message, run_message);
+    set(grammar::named_message, run_named_message);
+    set(grammar::large_message, run_large_message);
+    set(grammar::named_large_message, run_named_large_message);
+    set(grammar::flag_jump, run_flag_jump);
+    set(grammar::flag_family, run_f_family);
+    set(grammar::seen_flag, run_seen_flag);
+    set(grammar::jump, run_jump);
+    set(grammar::jump_too, run_jump);
+    set(grammar::picture_family, run_c_family);
+    set(grammar::end_family, run_e_family);
+    set(grammar::open_batch, run_open_batch);
+    set(grammar::close_batch, close_batch);
+    set(grammar::music_family, run_m_family);
+    set(grammar::question_family, run_q_family);
+    set(grammar::recollection_end, run_recollection_end);
+    set(grammar::s_family, run_s_family);
+    set(grammar::opening, run_opening_command);
+    set(grammar::wait_family, run_w_family);
     return table;
 }
 

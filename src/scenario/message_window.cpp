@@ -6,9 +6,11 @@
 
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
+#include "engine/settings.h"
 #include "engine/timing.h"
 #include "formats/sjis.h"
 #include "graphics/blits.h"
+#include "graphics/message_window_layout.h"
 #include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
@@ -20,27 +22,28 @@ namespace {
 
 using namespace screen_parts;
 
-// The message window's rectangle, as restore_window_area takes it down again.
-constexpr Rect window_rect{57, 330, 520, 136};
+namespace layout = message_layout;
 
 void copy_to_window(Engine& e, const Rect& r) {
     show_rect(e, r);
 }
 
 void draw_name(Engine& e) {
-    draw_text(e, 110, 365, yellow, bounded_text(e.speaker_name));
+    draw_text(e, layout::name_x, layout::name_y, yellow, bounded_text(e.speaker_name));
 }
 
 void draw_lines(Engine& e) {
     for (int i = 0; i < message_lines; ++i)
-        draw_text(e, 190, 365 + 22 * i, white, bounded_text(e.message_text[i]));
+        draw_text(e, layout::text_x, layout::text_y + layout::line_pitch * i, white,
+                  bounded_text(e.message_text[i]));
 }
 
 void draw_large_lines(Engine& e) {
-    set_font_size(e, 32);
-    draw_text(e, 190, 365, white, bounded_text(e.message_text[0]));
-    draw_text(e, 190, 409, white, bounded_text(e.message_text[1]));
-    set_font_size(e, 16);
+    set_font_size(e, layout::large_text_size);
+    draw_text(e, layout::text_x, layout::text_y, white, bounded_text(e.message_text[0]));
+    draw_text(e, layout::text_x, layout::text_y + layout::large_line_pitch, white,
+              bounded_text(e.message_text[1]));
+    set_font_size(e, layout::text_size);
 }
 
 // --- The transcript: one line of UTF-8 for each text shown ---------------------------------
@@ -71,14 +74,20 @@ void transcribe_choices(Engine& e) {
 
 // --- The button bar -----------------------------------------------------------------------
 
+// The frame picture with its colour key over the screen surface (its pixels after the headers).
+void draw_frame(Engine& e) {
+    const Rect& r = layout::window;
+    keyed_blit(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54), 1, r.x, r.y, r.w, r.h);
+}
+
 enum class BarButton { none, load, save, skip };
 
 // The highlighted image of the button at bx, from the kept "pmeswinl": its rows 1 to 25 from
 // the bottom, columns bx - 75 onward.
 void put_highlight(Engine& e, int bx) {
     const KeptSheet sheet = kept_button_sheet(e);
-    put_picture(e, e.screen_surface, bx, 333, 32, 25, bx - 75, 1, KeptSheet::lines, sheet.rows,
-                sheet.header);
+    put_picture(e, e.screen_surface, bx, layout::button_y, layout::button_w, layout::button_h,
+                bx - layout::load_button_x, 1, KeptSheet::lines, sheet.rows, sheet.header);
 }
 
 // A sub-screen opened from the bar: the menus stay greyed while it is shown.
@@ -90,51 +99,54 @@ void open_sub_screen(Engine& e, int mode) {
 }  // namespace
 
 void draw_window_frame(Engine& e) {
-    set_brightness(e, 93, 354, 454, 98, 60);
-    keyed_blit(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54), 1, 57, 330, 520, 136);
+    set_brightness(e, layout::text_panel.x, layout::text_panel.y, layout::text_panel.w,
+                   layout::text_panel.h, layout::panel_brightness);
+    draw_frame(e);
 }
 
 void draw_message(Engine& e) {
     draw_window_frame(e);
-    copy_to_window(e, window_rect);  // the reader sees the empty frame
+    copy_to_window(e, layout::window);  // the reader sees the empty frame
     draw_name(e);
     draw_lines(e);
-    copy_to_window(e, Rect{110, 365, 64, 16});  // the name's cell; the lines come with the reveal
-    e.window_hidden = 0;
+    copy_to_window(e, layout::name_cell);  // the name's cell; the lines come with the reveal
+    e.window_hidden = window_hidden::shown;
     transcribe_text(e, "message", message_lines);
 }
 
 void draw_large_message(Engine& e) {
     draw_window_frame(e);
-    copy_to_window(e, window_rect);
+    copy_to_window(e, layout::window);
     draw_name(e);
     draw_large_lines(e);
-    copy_to_window(e, Rect{110, 365, 64, 16});
-    e.window_hidden = 0;
+    copy_to_window(e, layout::name_cell);
+    e.window_hidden = window_hidden::shown;
     transcribe_text(e, "large", 2);
 }
 
 void redraw_message(Engine& e, int kind) {
     draw_window_frame(e);
-    copy_to_window(e, window_rect);
+    copy_to_window(e, layout::window);
     draw_name(e);
     if (kind == wait::click) {
         draw_lines(e);
     } else {
         draw_large_lines(e);
     }
-    copy_to_window(e, window_rect);
-    e.window_hidden = 0;
+    copy_to_window(e, layout::window);
+    e.window_hidden = window_hidden::shown;
 }
 
 void draw_choices(Engine& e) {
     draw_window_frame(e);
     for (int c = 1; c <= choice_count; ++c)
-        draw_text(e, 136, 343 + 22 * c, white, bounded_text(e.choice_texts[c - 1]));
+        draw_text(e, layout::choice_x, layout::choice_y(c), white,
+                  bounded_text(e.choice_texts[c - 1]));
     const int hovered = e.hovered_choice;
     if (hovered >= 1 && hovered <= choice_count)
-        draw_text(e, 136, 343 + 22 * hovered, yellow, bounded_text(e.choice_texts[hovered - 1]));
-    copy_to_window(e, window_rect);
+        draw_text(e, layout::choice_x, layout::choice_y(hovered), yellow,
+                  bounded_text(e.choice_texts[hovered - 1]));
+    copy_to_window(e, layout::window);
     transcribe_choices(e);
 }
 
@@ -146,26 +158,28 @@ void release_click_wait(Engine& e) {
 Progress run_button_bar(Engine& e) {
     if (e.click_latch != 1 && !due(e, e.bar_clock, 100)) return Progress::idle;
     e.bar_clock = e.platform.now_ms();
-    keyed_blit(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54), 1, 57, 330, 520, 136);
+    draw_frame(e);
     read_pointer(e);
 
     BarButton hit = BarButton::none;
-    if (e.pointer_y >= 330 && e.pointer_y <= 358) {
+    if (e.pointer_y >= layout::bar_top && e.pointer_y <= layout::bar_bottom) {
         const struct {
             int bx;
             BarButton button;
-        } buttons[] = {{75, BarButton::load}, {107, BarButton::save}, {139, BarButton::skip}};
+        } buttons[] = {{layout::load_button_x, BarButton::load},
+                       {layout::save_button_x, BarButton::save},
+                       {layout::skip_button_x, BarButton::skip}};
         for (const auto& b : buttons) {
             // A recollection scene cannot be loaded over or saved.
             if (e.recollection_on == 1 && b.button != BarButton::skip) continue;
-            if (e.pointer_x >= b.bx && e.pointer_x < b.bx + 32) {
+            if (e.pointer_x >= b.bx && e.pointer_x < b.bx + layout::button_w) {
                 hit = b.button;
                 put_highlight(e, b.bx);
                 break;
             }
         }
     }
-    copy_to_window(e, Rect{57, 330, 160, 28});
+    copy_to_window(e, layout::button_strip);
 
     if (e.click_latch != 1) return Progress::made;
     e.click_latch = 0;  // the bar takes every click, on a button or not

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/effects.h"
+#include "formats/script_grammar.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "scenario/command_arguments.h"
@@ -11,7 +13,7 @@ namespace mirune {
 
 namespace {
 
-constexpr std::uint8_t cr = '\r';
+constexpr std::uint8_t cr = grammar::cr;
 constexpr int half_width = screen_w / 2;
 
 // Layer entries: 0 background, 1 first character, 2 second character.
@@ -20,7 +22,7 @@ std::string_view layer_name(const Engine& e, int entry) {
 }
 
 bool background_is_black(const Engine& e) {
-    return layer_name(e, 0) == "BLACK";
+    return layer_name(e, 0) == grammar::black_background;
 }
 
 void copy_work_to_screen(Engine& e) {
@@ -46,27 +48,28 @@ void draw_character(Engine& e, int x, int y) {
 }
 
 // The pattern transitions that effects ask for by their number.
-int pattern_for_effect(int effect) {
-    switch (effect) {
+int pattern_for_effect(int code) {
+    switch (code) {
         case 0:
-            return 5;  // vertical blinds
+            return effect::vertical_blinds;
         case 1:
-            return 6;  // ordered dissolve
+            return effect::ordered_dissolve;
         case 5:
-            return 7;  // tile spiral
+            return effect::tile_spiral;
         case 6:
-            return 8;  // random tiles
+            return effect::random_tiles;
         case 7:
-            return 9;  // horizontal blinds
+            return effect::horizontal_blinds;
         case 9:
-            return 14;  // diagonal wave dissolve
+            return effect::diagonal_wave;
         default:
-            return 0;
+            return effect::none;
     }
 }
 
-void request_pattern(Engine& e, int effect) {
-    if (const int pattern = pattern_for_effect(effect)) e.pending_effect = pattern;
+void request_pattern(Engine& e, int code) {
+    if (const int pattern = pattern_for_effect(code); pattern != effect::none)
+        e.pending_effect = pattern;
 }
 
 // How "CC" and "CM" bring their picture to the window outside a batch.
@@ -84,7 +87,7 @@ int character_layer(std::int32_t s) {
 }  // namespace
 
 void run_background_command(Engine& e) {
-    const std::int32_t effect = read_number(e, ',');
+    const std::int32_t effect = read_number(e, grammar::comma);
     e.effect_code = effect;
     Token name;
     read_token(e, name, cr);
@@ -92,7 +95,7 @@ void run_background_command(Engine& e) {
     e.layer_names[1].fill(0);  // a new background removes both characters
     e.layer_names[2].fill(0);
 
-    if (token_text(name) == "BLACK") {
+    if (token_text(name) == grammar::black_background) {
         fill_black(e, e.work_surface);
         fill_black(e, e.screen_surface);
         return;
@@ -105,17 +108,17 @@ void run_background_command(Engine& e) {
     if (!shown_by_fade_or_dissolve) copy_work_to_screen(e);
     switch (effect) {
         case 3:
-            e.pending_effect = 1;
-            break;  // fade through black
+            e.pending_effect = effect::fade_to_black;
+            break;
         case 4:
-            e.pending_effect = 2;
-            break;  // fade through white
+            e.pending_effect = effect::fade_to_white;
+            break;
         case 8:
-            e.pending_effect = 2;
-            break;  // the same, slow
+            e.pending_effect = effect::fade_to_white;
+            break;  // slow, for the effect code 8
         case 20:
-            e.pending_effect = 21;
-            break;  // white flash, then the work picture
+            e.pending_effect = effect::white_flash_to_work;
+            break;
         default:
             break;
     }
@@ -124,7 +127,7 @@ void run_background_command(Engine& e) {
 }
 
 void run_remove_character_command(Engine& e) {
-    const std::int32_t effect = read_number(e, ',');
+    const std::int32_t effect = read_number(e, grammar::comma);
     if (e.batch_on == 0) e.effect_code = effect;
     const int layer = character_layer(read_number(e, cr));
     e.layer_names[layer == 1 ? 2 : 1].fill(0);
@@ -145,11 +148,11 @@ void run_remove_character_command(Engine& e) {
 }
 
 void run_place_character_command(Engine& e) {
-    const std::int32_t x = read_number(e, ',');
-    const std::int32_t y = read_number(e, ',');
-    const std::int32_t effect = read_number(e, ',');
+    const std::int32_t x = read_number(e, grammar::comma);
+    const std::int32_t y = read_number(e, grammar::comma);
+    const std::int32_t effect = read_number(e, grammar::comma);
     if (e.batch_on == 0) e.effect_code = effect;
-    const int layer = character_layer(read_number(e, ','));
+    const int layer = character_layer(read_number(e, grammar::comma));
     const bool centred = layer >= 2;  // over a whole background, recorded as the first layer
     const std::size_t position = centred ? 0 : static_cast<std::size_t>(layer);
     e.layer_x[position] = x;
@@ -173,7 +176,8 @@ void run_place_character_command(Engine& e) {
 
     // Inside a batch the screen follows the work surface only for a pending pattern
     // transition that reveals the screen surface (every one but the dissolve 6).
-    if (e.batch_on == 0 || (e.pending_effect > 4 && e.pending_effect != 6)) {
+    if (e.batch_on == 0 ||
+        (e.pending_effect > effect::last_fade && e.pending_effect != effect::ordered_dissolve)) {
         copy_work_to_screen(e);
     }
     if (e.batch_on == 0) show_by_effect_code(e);
@@ -187,15 +191,15 @@ void run_screen_effect_command(Engine& e) {
     if (!keeps_picture) fill_black(e, e.work_surface);
     switch (effect) {
         case 3:
-            e.pending_effect = 1;
-            break;  // fade to the black work surface
+            e.pending_effect = effect::fade_to_black;  // ends on the black work surface
+            break;
         case 4:
         case 8:
-            e.pending_effect = 2;
-            break;  // to white and back
+            e.pending_effect = effect::fade_to_white;  // and back
+            break;
         case 20:
-            e.pending_effect = 20;
-            break;  // white flash
+            e.pending_effect = effect::white_flash;
+            break;
         case 5:
             break;  // the screen stays as it was
         default:
@@ -205,19 +209,19 @@ void run_screen_effect_command(Engine& e) {
     if (effect == 2) present_screen(e);
     switch (effect) {
         case 0:
-            e.pending_effect = 5;
+            e.pending_effect = effect::vertical_blinds;
             break;
         case 1:
-            e.pending_effect = 6;
+            e.pending_effect = effect::ordered_dissolve;
             break;
         case 5:
-            e.pending_effect = 7;
-            break;  // a tile spiral over the unchanged screen
+            e.pending_effect = effect::tile_spiral;  // over the unchanged screen
+            break;
         case 6:
-            e.pending_effect = 8;
+            e.pending_effect = effect::random_tiles;
             break;
         case 7:
-            e.pending_effect = 9;
+            e.pending_effect = effect::horizontal_blinds;
             break;
         default:
             break;

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "engine/game_modes.h"
+#include "engine/settings.h"
+#include "formats/script_grammar.h"
+#include "graphics/message_window_layout.h"
 #include "savedata/save_operations.h"
 #include "scenario/command_arguments.h"
 #include "scenario/message_window.h"
@@ -13,7 +16,7 @@ namespace mirune {
 
 namespace {
 
-constexpr std::uint8_t cr = '\r';
+constexpr std::uint8_t cr = grammar::cr;
 constexpr int table_rows = 4;
 constexpr int table_columns = 4;
 // A choice text holds at most 54 bytes and its terminating zero.
@@ -96,9 +99,9 @@ void build_choice_text(Engine& e, std::size_t index, const Token& token) {
             const std::size_t n = i + 1 < source.size() ? 2 : 1;
             if (!append(source.data() + i, n)) return;
             i += n - 1;
-        } else if (b >= 'A' && b <= 'I') {
-            const std::string_view preset =
-                bounded_text(e.name_presets[static_cast<std::size_t>(b - 'A')]);
+        } else if (b >= grammar::first_preset_letter && b <= grammar::last_choice_preset_letter) {
+            const std::string_view preset = bounded_text(
+                e.name_presets[static_cast<std::size_t>(b - grammar::first_preset_letter)]);
             if (!append(preset.data(), preset.size())) return;
         } else if (!append(&b, 1)) {
             return;
@@ -119,7 +122,7 @@ void run_clear_flag_command(Engine& e) {
 }
 
 void run_flag_jump_command(Engine& e) {
-    const std::int32_t n = read_number(e, ',');
+    const std::int32_t n = read_number(e, grammar::comma);
     Token label;
     read_token(e, label, cr);
     const std::uint8_t* f = flag(e.story_flags, n);
@@ -149,10 +152,10 @@ void run_question_set_command(Engine& e) {
         if (auto* cell = question_cell(e.choice_limits, e.question_set, c)) *cell = 0;
         if (auto* cell = question_cell(e.choice_counts, e.question_set, c)) *cell = 0;
     }
-    const std::int32_t n = read_number(e, ',');
+    const std::int32_t n = read_number(e, grammar::comma);
     // A damaged count cannot make the reading run on past the end of the script.
     for (std::int32_t c = 1; c < n && in_script(e.script_pos); ++c) {
-        set_limit(e, c, read_number(e, ','));
+        set_limit(e, c, read_number(e, grammar::comma));
     }
     set_limit(e, n > 0 ? n : 1, read_number(e, cr));
     e.question_resume = 0;
@@ -166,13 +169,14 @@ void run_choice_list_command(Engine& e) {
     for (std::int32_t c = 1; c <= choice_count; ++c) {
         const bool more = choice_exists(e, c + 1);
         Token token;
-        read_token(e, token, more ? ',' : cr);
+        read_token(e, token, more ? grammar::comma : cr);
         build_choice_text(e, static_cast<std::size_t>(c - 1), token);
         if (!more) break;
     }
 
     e.wait_kind = wait::choice;
-    if (e.skip_kind != 1) e.skip_on = 0;  // an ordinary skip stops at every choice list
+    // An ordinary skip stops at every choice list.
+    if (e.skip_kind != skip_kind::eternal) e.skip_on = 0;
     // The pointer-movement message highlights the choice already under the pointer.
     e.platform.post_message(Message{.type = MessageType::mouse_move});
     draw_choices(e);
@@ -184,7 +188,7 @@ void run_answer_marker_command(Engine& e) {
         if (limit(e, c) > *taken) ++*taken;
     }
     char marker[32];
-    std::snprintf(marker, sizeof marker, "A%d-%d", static_cast<int>(c),
+    std::snprintf(marker, sizeof marker, grammar::answer_marker_format, static_cast<int>(c),
                   static_cast<int>(count(e, c)));
 
     // Marker lines from this command's own on, each read without its "Q". The search stops at
@@ -197,7 +201,7 @@ void run_answer_marker_command(Engine& e) {
             return;
         }
         if (!in_script(e.script_pos)) return;
-        read_token(e, token, 'Q');
+        read_token(e, token, grammar::question_family);
         if (!in_script(e.script_pos)) return;
     }
 }
@@ -208,10 +212,10 @@ void run_question_return_command(Engine& e) {
 
 void run_leave_questions_command(Engine& e) {
     Token label;
-    read_token(e, label, ',');
+    read_token(e, label, grammar::comma);
     for (std::int32_t c = 1; c <= choice_count; ++c) {
         const bool more = choice_exists(e, c + 1);
-        const std::int32_t required = read_number(e, more ? ',' : cr);
+        const std::int32_t required = read_number(e, more ? grammar::comma : cr);
         if (count(e, c) < required) {
             return_to_question_set(e);  // the rest of the line stays unread
             return;
@@ -235,22 +239,19 @@ void track_choice_hover(Engine& e) {
     const int y = pointer.y;
 
     // Rows of 16-pixel text at y 365, 387, 409 and 431, with gaps of five lines between them.
+    namespace layout = message_layout;
     int row = 0;
-    if (x > 136 && x < 568 && y > 365 && y < 448) {
-        if (y <= 382) {
-            row = 1;
-        } else if (y >= 388 && y <= 404) {
-            row = 2;
-        } else if (y >= 410 && y <= 426) {
-            row = 3;
-        } else if (y >= 432) {
-            row = 4;
-        }
+    if (x > layout::choice_x && x < layout::choice_area_right && y > layout::choice_y(1) &&
+        y < layout::choice_area_bottom) {
+        for (int c = 1; c <= choice_count; ++c)
+            if (y > layout::choice_y(c) && y <= layout::choice_y(c) + layout::choice_row_height)
+                row = c;
     }
     if (row != 0) {
         const auto length = static_cast<int>(
             bounded_text(e.choice_texts[static_cast<std::size_t>(row - 1)]).size());
-        if (x < 152 + 8 * length && choice_exists(e, row)) {
+        const int text_end = layout::choice_x + layout::choice_byte_width * length;
+        if (x < text_end + layout::choice_text_reach && choice_exists(e, row)) {
             if (row != e.hovered_choice) {
                 e.hovered_choice = row;
                 draw_choices(e);

@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "formats/script_grammar.h"
 
 namespace mirune {
 
-constexpr int token_max = 200;
+constexpr int token_max = static_cast<int>(grammar::token_max);
 // A token of the script: up to 200 bytes and a terminating zero.
 using Token = std::array<char, token_max + 1>;
 

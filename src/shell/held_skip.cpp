@@ -1,6 +1,7 @@
 #include "shell/held_skip.h"
 
 #include "engine/game_modes.h"
+#include "engine/settings.h"
 #include "scenario/message_window.h"
 
 namespace mirune {
@@ -12,7 +13,7 @@ namespace {
 bool story_takes_skipping(const Engine& e) {
     const bool story_mode = e.game_mode == mode::story || e.game_mode == mode::click_wait ||
                             e.game_mode == mode::text_reveal || e.game_mode == mode::large_reveal;
-    return story_mode && e.window_hidden == 0 && e.wait_kind != wait::choice;
+    return story_mode && e.window_hidden == window_hidden::shown && e.wait_kind != wait::choice;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "shell/main_loop.h"
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
 #include "engine/progress.h"
+#include "engine/settings.h"
 #include "engine/timing.h"
 #include "graphics/fades.h"
 #include "graphics/pattern_transitions.h"
@@ -24,7 +26,7 @@ bool run_pass(Engine& e, Progress progress) {
     // 1. The polls, while the game is not shutting down.
     if (e.game_mode != mode::shutting_down) {
         progress |= poll_music_when_due(e);
-        if (e.game_mode != mode::shutting_down && e.pending_effect == 0 &&
+        if (e.game_mode != mode::shutting_down && e.pending_effect == effect::none &&
             due(e, e.menu_clock, 300)) {
             e.menu_clock = p.now_ms();
             update_menu_bar(e);
@@ -32,7 +34,8 @@ bool run_pass(Engine& e, Progress progress) {
     }
 
     // 2. The button bar, while the story waits for a click or a choice with the window shown.
-    if (e.pending_effect == 0 && e.batch_on == 0 && e.window_hidden == 0 &&
+    if (e.pending_effect == effect::none && e.batch_on == 0 &&
+        e.window_hidden == window_hidden::shown &&
         (e.skip_on == 0 || (e.skip_on == 1 && e.wait_kind == wait::choice)) &&
         (e.game_mode == mode::click_wait ||
          (e.game_mode == mode::story && e.wait_kind == wait::choice))) {
@@ -44,14 +47,14 @@ bool run_pass(Engine& e, Progress progress) {
 
     // 4. The interpreter, when nothing is awaited.
     if (e.wait_kind == wait::none && e.game_mode < mode::opening &&
-        (e.pending_effect == 0 || e.batch_on == 1)) {
+        (e.pending_effect == effect::none || e.batch_on == 1)) {
         progress |= run_script_step(e);
     }
 
     // 5. The pending transition, run to its end.
-    if (e.pending_effect != 0 && e.batch_on == 0) {
-        if (e.pending_effect <= 4) {
-            run_fade(e, 0, 0, 640, 480, e.pending_effect - 1);
+    if (e.pending_effect != effect::none && e.batch_on == 0) {
+        if (e.pending_effect <= effect::last_fade) {
+            run_fade(e, 0, 0, screen_w, screen_h, effect::fade_kind(e.pending_effect));
         } else {
             run_pattern_transition(e, e.pending_effect);
         }

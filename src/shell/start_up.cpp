@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "formats/script_grammar.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
@@ -71,7 +72,7 @@ StartUp start_up(Engine& e) {
     }
 
     e.main_menu = menu_model_from_resource();
-    if (p.screen_width() > 640) {
+    if (p.screen_width() > screen_w) {
         e.menu_hidden = 0;
         e.main_menu.attached = true;
     } else {
@@ -100,7 +101,7 @@ StartUp start_up(Engine& e) {
                       Icon::error);
         return fail_start_up(e);
     }
-    jump_to_label(e, "101-10");
+    jump_to_label(e, grammar::story_start_label);
     if (!read_save_file(e)) return fail_start_up(e);
     return StartUp::ready;
 }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/menu.h"
 #include "engine/mode_changes.h"
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
+#include "engine/settings.h"
+#include "graphics/message_window_layout.h"
 #include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
 #include "modes/confirm_box.h"
@@ -35,9 +38,8 @@ void on_destroy(Engine& e) {
     e.click_latch = 0;
     e.skip_on = 0;
     e.wait_kind = wait::none;
-    e.pending_effect = 0;
-    e.game_mode = mode::shutting_down;
-    e.mode_step = 0;
+    e.pending_effect = effect::none;
+    enter_mode(e, mode::shutting_down);
     e.music_track = 0;
     close_cd_audio(e);
     write_system_record(e, /*with_settings=*/true);
@@ -52,8 +54,7 @@ void on_close(Engine& e) {
         return;
     }
     if (e.game_mode == mode::shutting_down) {  // the title menu's quit item: back to the title menu
-        e.game_mode = mode::title;
-        e.mode_step = 0;
+        enter_mode(e, mode::title);
         e.click_latch = 0;
         e.mode_clock = title_menu_at_once(e);
     }
@@ -112,7 +113,7 @@ bool click_ends_wait(int wait_kind) {
 
 // The hidden message window comes back, whole and at once.
 void show_message_window_again(Engine& e) {
-    e.window_hidden = 0;
+    e.window_hidden = window_hidden::shown;
     if (e.game_mode == mode::text_reveal) e.mode_step = 92;  // the reveal ends at its next due pass
     if (e.wait_kind == wait::choice) {
         draw_choices(e);
@@ -131,22 +132,23 @@ void on_left_down(Engine& e) {
         e.click_latch = 0;
         return;
     }
-    if (e.window_hidden == 3) {  // the click only shows the window again
-        show_message_window_again(e);
+    if (e.window_hidden == window_hidden::by_right_button) {
+        show_message_window_again(e);  // the click only shows the window again
         return;
     }
     e.click_latch = 1;
     const Point pointer = e.platform.pointer();  // where the pointer is now, not in the message
     e.pointer_x = pointer.x;
     e.pointer_y = pointer.y + 4;
-    if (e.pointer_y >= 330 && e.pointer_y < 358 && e.pointer_x >= 75 && e.pointer_x < 170)
+    if (e.pointer_y >= message_layout::bar_top && e.pointer_y < message_layout::bar_bottom &&
+        e.pointer_x >= message_layout::load_button_x &&
+        e.pointer_x < message_layout::bar_clicks_right)
         return;  // the message window's button bar acts on the latch
     if (e.game_mode == mode::load_screen || e.game_mode == mode::save_screen ||
         e.game_mode == mode::text_reveal)
         return;
     if (e.game_mode == mode::click_wait) {
-        e.game_mode = mode::story;
-        e.mode_step = 0;
+        enter_mode(e, mode::story);
         e.click_latch = 0;
         if (click_ends_wait(e.wait_kind)) release_click_wait(e);
         return;
@@ -170,8 +172,8 @@ void on_right_down(Engine& e) {
     const bool toggles = e.game_mode == mode::click_wait || e.game_mode == mode::text_reveal ||
                          (e.game_mode == mode::story && e.wait_kind == wait::choice);
     if (!toggles) return;
-    if (e.window_hidden == 0) {
-        e.window_hidden = 3;
+    if (e.window_hidden == window_hidden::shown) {
+        e.window_hidden = window_hidden::by_right_button;
         restore_window_area(e);  // the picture beneath comes back over window and text
     } else {
         show_message_window_again(e);
@@ -182,7 +184,8 @@ void on_mouse_move(Engine& e) {
     // The title's idle time restarts.
     if (e.game_mode == mode::title) e.idle_clock = e.platform.now_ms();
     // The highlight of a choice list follows the pointer while the story waits for the choice.
-    if (e.window_hidden == 0 && e.wait_kind == wait::choice && e.game_mode == mode::story)
+    if (e.window_hidden == window_hidden::shown && e.wait_kind == wait::choice &&
+        e.game_mode == mode::story)
         track_choice_hover(e);
 }
 
@@ -207,22 +210,22 @@ void return_to_normal_display(Engine& e) {
 void on_command(Engine& e, int command) {
     switch (command) {
         case menu_command::normal_skip:
-            if (e.skip_kind == 0) return;
-            e.skip_kind = 0;
+            if (e.skip_kind == skip_kind::normal) return;
+            e.skip_kind = skip_kind::normal;
             e.skip_on = 0;
             break;
         case menu_command::eternal_skip:
-            if (e.skip_kind == 1) return;
-            e.skip_kind = 1;
+            if (e.skip_kind == skip_kind::eternal) return;
+            e.skip_kind = skip_kind::eternal;
             e.skip_on = 0;
             break;
         case menu_command::normal_fade:
-            if (e.fade_speed == 0) return;
-            e.fade_speed = 0;
+            if (e.fade_speed == fade_speed::normal) return;
+            e.fade_speed = fade_speed::normal;
             break;
         case menu_command::speedy_fade:
-            if (e.fade_speed == 1) return;
-            e.fade_speed = 1;
+            if (e.fade_speed == fade_speed::speedy) return;
+            e.fade_speed = fade_speed::speedy;
             break;
         case menu_command::music_on:
             if (e.music_state != music_state::off) return;
@@ -246,7 +249,7 @@ void on_command(Engine& e, int command) {
             return_to_normal_display(e);
             break;
         case menu_command::full_display:
-            if (e.full_screen != 0 || e.platform.screen_width() <= 640) return;
+            if (e.full_screen != 0 || e.platform.screen_width() <= screen_w) return;
             enter_full_display(e);
             e.full_screen = 1;
             e.menu_hidden = 1;
@@ -254,10 +257,10 @@ void on_command(Engine& e, int command) {
             e.platform.menu_changed(e.main_menu);
             break;
         case menu_command::normal_speed:
-            e.text_speed = 2;
+            e.text_speed = text_speed::normal;
             break;
         case menu_command::high_speed:
-            e.text_speed = 1;
+            e.text_speed = text_speed::high;
             break;
         case menu_command::return_title:  // Return Menu during recollection
             if (e.recollection_on == 0) {
