@@ -89,6 +89,13 @@ struct Message {
     int value = 0;
 };
 
+// What discard_input drops: the keyboard and mouse messages meant for the game. Alt and Enter is
+// the desktop's toggle of the display, not the game's input, and outlives a transition.
+inline bool is_discarded_input(const Message& message) {
+    return is_input_message(message.type) &&
+           !(message.type == MessageType::key_down && message.key == Key::alt_enter);
+}
+
 enum class Buttons { ok, ok_cancel, yes_no };
 enum class Icon { none, error, warning, information, question };
 enum class Answer { ok, cancel, yes, no };
@@ -144,7 +151,7 @@ class Platform {
     // Takes one message without waiting; false when none is waiting.
     virtual bool peek_message(Message& message) = 0;
     virtual void post_message(const Message& message) = 0;
-    // Drops every keyboard and mouse message that is waiting.
+    // Drops every keyboard and mouse message that is waiting (is_discarded_input).
     virtual void discard_input() = 0;
 
     // --- Dialogs and menu -------------------------------------------------------------------

@@ -76,6 +76,7 @@ TEST(SdlInput, DiscardDropsOnlyKeyAndMouseMessages) {
     ASSERT_TRUE(platform);
     run_for(*platform, 200);
     platform->post_message(Message{.type = MessageType::key_down});
+    platform->post_message(Message{.type = MessageType::key_down, .key = Key::alt_enter});
     platform->post_message(
         Message{.type = MessageType::command, .command = menu_command::normal_fade});
     platform->post_message(Message{.type = MessageType::left_down, .x = 1, .y = 2});
@@ -85,11 +86,31 @@ TEST(SdlInput, DiscardDropsOnlyKeyAndMouseMessages) {
     std::vector<Message> left;
     Message m;
     while (platform->peek_message(m)) left.push_back(m);
-    ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0].type, MessageType::command);
-    EXPECT_EQ(left[0].command, menu_command::normal_fade);
-    EXPECT_EQ(left[1].type, MessageType::quit);
-    EXPECT_EQ(left[1].value, 3);
+    // Alt and Enter is the desktop's, not input to the game.
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].type, MessageType::key_down);
+    EXPECT_EQ(left[0].key, Key::alt_enter);
+    EXPECT_EQ(left[1].type, MessageType::command);
+    EXPECT_EQ(left[1].command, menu_command::normal_fade);
+    EXPECT_EQ(left[2].type, MessageType::quit);
+    EXPECT_EQ(left[2].value, 3);
+}
+
+// A transition waits without taking messages, then discards the input that came meanwhile:
+// every Alt and Enter pressed during it still arrives afterwards, the other keys do not.
+TEST(SdlInput, AltEnterPressedDuringATransitionOutlivesItsDiscard) {
+    auto platform = open_window({.scale = 1});
+    ASSERT_TRUE(platform);
+    const SdlWindowFacts facts = platform->facts();
+    move_pointer(facts.x + 320, facts.y + 240);  // the keyboard follows the pointer
+    run_for(*platform, 200);
+    ASSERT_TRUE(xdotool("key --delay 40 Escape alt+Return a alt+KP_Enter End"));
+    platform->wait_until(platform->now_ms() + 500);
+    platform->discard_input();
+    const std::vector<Message> keys = of_type(run_for(*platform, 100), MessageType::key_down);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].key, Key::alt_enter);
+    EXPECT_EQ(keys[1].key, Key::alt_enter);
 }
 
 }  // namespace

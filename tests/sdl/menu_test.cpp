@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "resources/menu_resource.h"
 #include "sdl/sdl_harness.h"
@@ -170,6 +173,59 @@ TEST(SdlMenu, AltAndTheFirstLetterOpenAMenu) {
         run_for(*platform, 300);
         EXPECT_EQ(platform->facts().menu.open_menu, -1);
     }
+}
+
+// F10, or Alt pressed and let go alone, drops the bar's first menu down for the keys, as
+// desktop programs do; the same key again closes it, and Alt with a key is never Alt alone.
+TEST(SdlMenu, F10AndAltAloneOpenTheFirstMenu) {
+    MenuModel menu = attached_menu();
+    auto platform = window_with_menu(menu);
+    ASSERT_TRUE(platform);
+    const SdlWindowFacts facts = platform->facts();
+    move_pointer(facts.x + 320, facts.y + 300);  // off the menus, where the keyboard follows it
+    run_for(*platform, 200);
+    auto press = [&](const std::string& keys) {
+        EXPECT_TRUE(xdotool("key --delay 60 " + keys));
+        return run_for(*platform, 300);
+    };
+    struct Case {
+        const char* keys;
+        int open;                 // the menu dropped down after the keys, -1 none
+        std::vector<int> chosen;  // the commands they chose
+    };
+    for (const Case& c :
+         {Case{"F10", 0, {}}, Case{"alt", 0, {}},
+          Case{"F10 Down Return", -1, {menu_command::eternal_skip}},
+          Case{"alt Down Down Down Return", -1, {menu_command::high_speed}},
+          Case{"F10 F10", -1, {}}, Case{"alt alt", -1, {}}, Case{"F10 alt", -1, {}},
+          Case{"alt Right", 1, {}}, Case{"alt+c", 1, {}}, Case{"alt+Return", -1, {}}}) {
+        SCOPED_TRACE(c.keys);
+        const std::vector<Message> messages = press(c.keys);
+        EXPECT_EQ(platform->facts().menu.open_menu, c.open);
+        EXPECT_EQ(platform->facts().menu.highlighted_title, -1);  // never left in menu mode
+        EXPECT_EQ(commands_of(messages), c.chosen);
+        std::vector<Key> keys;
+        for (const Message& m : of_type(messages, MessageType::key_down)) keys.push_back(m.key);
+        const bool alt_enter = std::string_view(c.keys) == "alt+Return";
+        EXPECT_EQ(keys, alt_enter ? std::vector<Key>{Key::alt_enter} : std::vector<Key>{});
+        if (platform->facts().menu.open_menu >= 0) press("Escape Escape");
+        ASSERT_EQ(platform->facts().menu.open_menu, -1);
+    }
+    // With the first title greyed (a screen is open), the first one that is not.
+    menu.title_greyed = {true, false, false};
+    platform->menu_changed(menu);
+    press("F10");
+    EXPECT_EQ(platform->facts().menu.open_menu, 1);
+    press("Escape Escape");
+    // Alt held for a click is not Alt alone.
+    ASSERT_TRUE(xdotool("keydown alt click 1 keyup alt"));
+    run_for(*platform, 300);
+    EXPECT_EQ(platform->facts().menu.open_menu, -1);
+    // Without the bar, F10 and Alt reach nothing.
+    menu.attached = false;
+    platform->menu_changed(menu);
+    EXPECT_TRUE(of_type(press("F10 alt"), MessageType::key_down).empty());
+    EXPECT_EQ(platform->facts().menu.open_menu, -1);
 }
 
 TEST(SdlMenu, KeysMoveThroughAnOpenMenuAndChoose) {

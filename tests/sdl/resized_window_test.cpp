@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -56,6 +57,56 @@ std::unique_ptr<SdlPlatform> window_with_bar(SdlOptions options,
     return platform;
 }
 
+// Where the pointer at window position (x, y) is in the picture, both as the motion's message
+// and as the pointer read afterwards (they must agree).
+Point pointer_at(SdlPlatform& platform, const SdlWindowFacts& facts, int x, int y) {
+    move_pointer(facts.x + x, facts.y + y);
+    const std::vector<Message> moves = of_type(run_for(platform, 150), MessageType::mouse_move);
+    const Point read = platform.pointer();
+    if (moves.empty()) {
+        ADD_FAILURE() << "no move at " << x << ", " << y;
+    } else {
+        EXPECT_EQ(moves.back().x, read.x) << x << ", " << y;
+        EXPECT_EQ(moves.back().y, read.y) << x << ", " << y;
+    }
+    return read;
+}
+
+// The picture lies at (left, top), pw by ph window pixels (a whole number of pixels from a
+// whole left and top edge, but perhaps ending inside a pixel): in the bands beside, above and
+// below it, the pointer is at the picture's edge (0 or 639, 0 or 479), never beyond.
+void expect_bands_at_the_edges(SdlPlatform& platform, const SdlWindowFacts& facts, double left,
+                               double top, double pw, double ph) {
+    const int mid_x = int(left + pw / 2), mid_y = int(top + ph / 2);
+    const int right = int(std::ceil(left + pw)), bottom = int(std::ceil(top + ph));
+    const Point middle{int(std::floor((mid_x - left) * 640 / pw)),
+                       int(std::floor((mid_y - top) * 480 / ph))};
+    struct Spot {
+        int x, y;
+        bool is_band;
+        Point expected;
+    };
+    const Spot spots[] = {
+        {int(left) - 1, mid_y, left >= 1, {0, middle.y}},
+        {0, mid_y, left >= 1, {0, middle.y}},
+        {right, mid_y, right < facts.width, {639, middle.y}},
+        {facts.width - 1, mid_y, right < facts.width, {639, middle.y}},
+        {mid_x, int(top) - 1, top >= facts.bar_height + 1, {middle.x, 0}},
+        {mid_x, facts.bar_height, top >= facts.bar_height + 1, {middle.x, 0}},
+        {mid_x, bottom, bottom < facts.height, {middle.x, 479}},
+        {mid_x, facts.height - 1, bottom < facts.height, {middle.x, 479}},
+    };
+    int bands = 0;
+    for (const Spot& spot : spots) {
+        if (!spot.is_band) continue;
+        ++bands;
+        const Point p = pointer_at(platform, facts, spot.x, spot.y);
+        EXPECT_EQ(p.x, spot.expected.x) << "at " << spot.x << ", " << spot.y;
+        EXPECT_EQ(p.y, spot.expected.y) << "at " << spot.x << ", " << spot.y;
+    }
+    EXPECT_GT(bands, 0) << "no band to point at";
+}
+
 TEST(SdlResizedWindow, ThePictureStaysWholeScaledAndCentredAndEveryPixelIsClickedExactly) {
     std::vector<std::uint8_t> pixels = pattern_frame(24, 5);
     auto platform = window_with_bar({.scale = 1}, pixels);
@@ -102,11 +153,9 @@ TEST(SdlResizedWindow, ThePictureStaysWholeScaledAndCentredAndEveryPixelIsClicke
                 EXPECT_EQ(platform->pointer().x, px);
                 EXPECT_EQ(platform->pointer().y, py);
             }
-        // In a band the pointer is at the picture's edge.
-        move_pointer(facts.x + at.x - 1, facts.y + at.y + 50 * at.scale);
-        run_for(*platform, 200);
-        EXPECT_EQ(platform->pointer().x, 0);
-        EXPECT_EQ(platform->pointer().y, 50);
+        // In a band the pointer is at the picture's nearest edge, on each of the four sides:
+        // next to the picture and far from it.
+        expect_bands_at_the_edges(*platform, facts, at.x, at.y, 640.0 * at.scale, 480.0 * at.scale);
     }
 
     // Back to the fitted size (as a display change asks), the picture fills the window again.
@@ -118,6 +167,105 @@ TEST(SdlResizedWindow, ThePictureStaysWholeScaledAndCentredAndEveryPixelIsClicke
     const Screenshot shot = capture(facts);
     EXPECT_EQ(shot.at(0, facts.bar_height), frame_rgb(pixels, 0, 0));
     EXPECT_EQ(shot.at(639, facts.bar_height + 479), frame_rgb(pixels, 639, 479));
+}
+
+// A picture of four quadrants of different colours.
+constexpr std::array<std::uint32_t, 4> quadrant_colours{0xFF4200, 0x0084C6, 0x21FF84, 0xC600FF};
+std::vector<std::uint8_t> quadrant_frame() {
+    std::vector<std::uint8_t> pixels(std::size_t(640) * 480 * 3);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::uint32_t c = quadrant_colours[std::size_t((y >= 240) * 2 + (x >= 320))];
+            std::uint8_t* p = pixels.data() + (std::size_t(479 - y) * 640 + x) * 3;
+            p[0] = std::uint8_t(c);
+            p[1] = std::uint8_t(c >> 8);
+            p[2] = std::uint8_t(c >> 16);
+        }
+    return pixels;
+}
+
+// Where nothing holds the window at its minimum size (no window manager here), the reader or a
+// program may make it smaller than the picture and its bar: the picture is scaled down whole,
+// keeping its shape, centred between black bands, and the part of it that changes alone (the
+// click wait's icon) is never drawn past the window's edge.
+TEST(SdlResizedWindow, AWindowTooSmallForThePictureShowsItWholeScaledDown) {
+    std::vector<std::uint8_t> pixels = quadrant_frame();
+    auto platform = window_with_bar({.scale = 1}, pixels);
+    ASSERT_TRUE(platform);
+    const FrameView frame{pixels.data(), 24};
+    const int bar = platform->facts().bar_height;
+    ASSERT_GT(bar, 0);
+    struct Size {
+        int w, h;
+        const char* what;
+    };
+    for (const Size size :
+         {Size{600, 400, "narrower and shorter"}, Size{640, 480, "too short for the bar"},
+          Size{1280, 960, "too short for scale 2 with the bar"}, Size{320, 300, "half as wide"}}) {
+        SCOPED_TRACE(size.what);
+        resize_window(*platform, size.w, size.h);
+        run_for(*platform, 300);
+        const SdlWindowFacts facts = platform->facts();
+        ASSERT_EQ(facts.width, size.w);
+        ASSERT_EQ(facts.height, size.h);
+
+        // The icon's corner near the picture's right edge changes by itself a few times.
+        const Rect icon{600, 440, 30, 30};
+        for (int i = 0; i < 6; ++i) {
+            for (int y = icon.y; y < icon.y + icon.h; ++y)
+                for (int x = icon.x; x < icon.x + icon.w; ++x)
+                    pixels[(std::size_t(479 - y) * 640 + x) * 3] ^= 0xFF;
+            platform->show(frame, icon);
+            run_for(*platform, 100);
+        }
+
+        // The largest whole scale, or where none fits the largest fraction.
+        const int room = size.h - bar;
+        const int whole = std::min(size.w / 640, room / 480);
+        const double fit = whole >= 1 ? whole : std::min(size.w / 640.0, room / 480.0);
+        const double pw = 640 * fit, ph = 480 * fit;
+        // (A limiting side of whole pixels, such as 378 * 640 / 480 = 504, may come out a hair
+        // off in floating point.)
+        const double left = std::floor((size.w - pw) / 2 + 1e-6);
+        const double top = bar + std::floor((room - ph) / 2 + 1e-6);
+        const int right = int(std::ceil(left + pw)) - 1, bottom = int(std::ceil(top + ph)) - 1;
+        const Screenshot shot = capture(facts);
+        EXPECT_EQ(shot.at(int(left) + 2, int(top) + 2), quadrant_colours[0]);
+        EXPECT_EQ(shot.at(right - 2, int(top) + 2), quadrant_colours[1]);
+        EXPECT_EQ(shot.at(int(left) + 2, bottom - 2), quadrant_colours[2]);
+        EXPECT_EQ(shot.at(right - 2, bottom - 2), quadrant_colours[3]);
+        // Black bands where the picture leaves room.
+        const int mid_x = int(left + pw / 2), mid_y = int(top + ph / 2);
+        if (left >= 1) {
+            EXPECT_EQ(shot.at(int(left) - 1, mid_y), 0u);
+        }
+        if (right + 1 < size.w) {
+            EXPECT_EQ(shot.at(right + 1, mid_y), 0u);
+        }
+        if (bottom + 1 < size.h) {
+            EXPECT_EQ(shot.at(mid_x, bottom + 1), 0u);
+        }
+
+        // A window pixel is the picture pixel its top-left corner lies in: the first window
+        // pixel that starts inside a picture pixel's span is that pixel (below scale 1 some
+        // picture pixels hold no window pixel's corner; they are left out).
+        const auto first_inside = [](double start, int p, double scale) {
+            const int first = int(std::ceil(start + p * scale - 1e-6));
+            return first < start + (p + 1) * scale - 1e-6 ? first : -1;
+        };
+        int checked = 0;
+        for (const auto& [px, py] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{320, 240},
+                                     std::pair{1, 478}, std::pair{638, 1}}) {
+            const int wx = first_inside(left, px, fit), wy = first_inside(top, py, fit);
+            if (wx < 0 || wy < 0) continue;
+            ++checked;
+            const Point p = pointer_at(*platform, facts, wx, wy);
+            EXPECT_EQ(p.x, px) << "at " << wx << ", " << wy;
+            EXPECT_EQ(p.y, py) << "at " << wx << ", " << wy;
+        }
+        EXPECT_GE(checked, 2);
+        expect_bands_at_the_edges(*platform, facts, left, top, pw, ph);
+    }
 }
 
 TEST(SdlResizedWindow, SmoothFillsTheSpaceKeepingTheShape) {

@@ -1,6 +1,10 @@
 #include "sdl/sdl_harness.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,6 +33,80 @@ std::unique_ptr<SdlPlatform> open_window(SdlOptions options) {
     platform->fit_window();
     run_for(*platform, 200);
     return platform;
+}
+
+std::string command_output(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+namespace {
+
+bool window_manager_named_on_root() {
+    return command_output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+           std::string::npos;
+}
+
+// Waits up to about five seconds for `done`.
+template <class Done>
+bool within_seconds(Done done) {
+    for (int i = 0; i < 100; ++i) {
+        if (done()) return true;
+        usleep(50'000);
+    }
+    return done();
+}
+
+}  // namespace
+
+WindowManager::WindowManager() {
+    if (window_manager_named_on_root()) {
+        running_ = true;
+        return;
+    }
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    char openbox[] = "openbox", no_session[] = "--sm-disable";
+    char* argv[] = {openbox, no_session, nullptr};
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, openbox, &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (failed) {
+        ADD_FAILURE() << "openbox could not start (scripts/setup installs it)";
+        return;
+    }
+    pid_ = pid;
+    running_ = within_seconds(window_manager_named_on_root);
+    if (!running_) ADD_FAILURE() << "openbox did not take the display";
+}
+
+WindowManager::~WindowManager() {
+    if (pid_ < 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    // The tests after this one find the display without a window manager, as it was.
+    if (!within_seconds([] { return !window_manager_named_on_root(); }))
+        ADD_FAILURE() << "openbox left its name on the display";
+}
+
+FrameExtents frame_extents(unsigned long x11_window) {
+    char window[32];
+    std::snprintf(window, sizeof window, "0x%lx", x11_window);
+    const std::string said =
+        command_output(std::string("xprop -id ") + window + " _NET_FRAME_EXTENTS 2>/dev/null");
+    FrameExtents e;
+    const std::size_t equals = said.find(" = ");
+    if (equals == std::string::npos || std::sscanf(said.c_str() + equals + 3, "%d, %d, %d, %d",
+                                                   &e.left, &e.right, &e.top, &e.bottom) != 4)
+        return FrameExtents{};
+    return e;
 }
 
 bool xdotool(const std::string& args) {

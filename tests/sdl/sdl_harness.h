@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,36 @@ struct Screenshot {
 
 // The window's inside as the X server has it.
 Screenshot capture(const SdlWindowFacts& facts);
+
+// What a shell command wrote to its standard output.
+std::string command_output(const std::string& command);
+
+// Openbox managing the test's display for as long as this lives: the tests of what a window
+// manager does to the window (its frame, full screen). Where one runs already, that one.
+class WindowManager {
+  public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool running() const { return running_; }
+
+  private:
+    int pid_ = -1;  // the openbox started here, if any
+    bool running_ = false;
+};
+
+// The frame the window manager drew round an X window (_NET_FRAME_EXTENTS); all -1 when it
+// says nothing.
+struct FrameExtents {
+    int left = -1, right = -1, top = -1, bottom = -1;
+    bool operator==(const FrameExtents&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const FrameExtents& f) {
+    return out << "left " << f.left << ", right " << f.right << ", top " << f.top << ", bottom "
+               << f.bottom;
+}
+FrameExtents frame_extents(unsigned long x11_window);
 
 // Lets the backend run (presenting, taking events) for `ms`, collecting every message.
 std::vector<Message> run_for(Platform& platform, int ms);

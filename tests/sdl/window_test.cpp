@@ -262,10 +262,24 @@ TEST(SdlDesktop, FullDisplayScalesThePictureToTheScreenAndBack) {
     ASSERT_EQ(downs.size(), 1u);
     EXPECT_EQ(downs[0].x, 320);
     EXPECT_EQ(downs[0].y, 240);
-    // In the black band the pointer is at the picture's edge.
-    move_pointer(10, 600);
-    run_for(*platform, 200);
-    EXPECT_EQ(platform->pointer().x, 0);
+    // In the black bands the pointer is at the picture's edge, beside the picture and far
+    // from it, and so are the screen's first and last rows.
+    struct Spot {
+        int x, y;
+        Point expected;
+    };
+    for (const Spot spot :
+         {Spot{159, 600, {0, 240}}, Spot{10, 600, {0, 240}}, Spot{1760, 600, {639, 240}},
+          Spot{1919, 600, {639, 240}}, Spot{960, 0, {320, 0}}, Spot{960, 1199, {320, 479}}}) {
+        move_pointer(spot.x, spot.y);
+        const std::vector<Message> moves =
+            of_type(run_for(*platform, 200), MessageType::mouse_move);
+        ASSERT_FALSE(moves.empty()) << spot.x << ", " << spot.y;
+        EXPECT_EQ(moves.back().x, spot.expected.x) << spot.x << ", " << spot.y;
+        EXPECT_EQ(moves.back().y, spot.expected.y) << spot.x << ", " << spot.y;
+        EXPECT_EQ(platform->pointer().x, spot.expected.x) << spot.x << ", " << spot.y;
+        EXPECT_EQ(platform->pointer().y, spot.expected.y) << spot.x << ", " << spot.y;
+    }
 
     // The bar, attached while the pointer is at the top, pushes the picture below it; over
     // the bar the pointer is above the picture.

@@ -1,5 +1,5 @@
 // What the desktop adds around the game, seen from the engine: Alt and Enter toggle the full
-// display as the menu's items do.
+// display as the menu's items do, even when pressed during a transition.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +38,27 @@ TEST(AltEnter, TogglesTheFullDisplayAsTheMenuItemsDo) {
     EXPECT_EQ(h->platform.arrangement, Arrangement::captioned);
     EXPECT_TRUE(e.main_menu.attached);
     EXPECT_TRUE(h->platform.menu.is_checked(menu_command::normal_display));
+}
+
+TEST(AltEnter, PressedDuringATransitionTogglesOnceItIsOverWhereAClickIsDropped) {
+    auto h = started();
+    Engine& e = h->e();
+    h->run_for(3000);  // the message is shown and waits for its click
+    ASSERT_EQ(e.game_mode, mode::click_wait);
+    // A fade up to the work picture is due; a click and Alt and Enter wait meanwhile. The
+    // transition runs first and leaves nothing of the reader's input to the game; Alt and
+    // Enter are the desktop's.
+    e.pending_effect = 3;
+    h->platform.push_click(320, 100);
+    h->platform.push_key(Key::alt_enter);
+    h->platform.push_key(Key::escape);
+    h->pass();
+    EXPECT_EQ(e.pending_effect, 0);
+    h->drain();
+    EXPECT_EQ(e.full_screen, 1);
+    EXPECT_TRUE(h->platform.display_switched);
+    EXPECT_EQ(e.game_mode, mode::click_wait);  // the click was dropped
+    EXPECT_TRUE(h->platform.boxes.empty());    // and so was Esc, or it would ask to quit
 }
 
 TEST(AltEnter, IsRefusedOnADesktopOf640PixelsAsFullDisplayIs) {

@@ -76,7 +76,7 @@ bool HeadlessPlatform::peek_message(Message& message) {
 }
 
 void HeadlessPlatform::discard_input() {
-    std::erase_if(queue_, [](const Message& m) { return is_input_message(m.type); });
+    std::erase_if(queue_, is_discarded_input);
 }
 
 Answer HeadlessPlatform::message_box(std::string_view text, std::string_view caption,

@@ -125,6 +125,7 @@ class SdlPlatform final : public Platform {
     void close_menu();
     void end_menu_mode();
     void open_menu_from_keyboard(int menu);
+    void open_first_menu();  // F10 or Alt alone: the first menu that is not greyed
     int alt_menu(int key) const;
     void handle_window_event(const SDL_Event& event);
     bool ui_wants_mouse(int window_y) const;
@@ -161,6 +162,8 @@ class SdlPlatform final : public Platform {
 
     // sdl_platform.cpp: the window's size and place.
     int bar_height() const;
+    // The window's frame as its arrangement has it: title bar and borders for a captioned one.
+    void apply_border();
     void apply_window_size();
     void centre_window();
     int choose_scale() const;
@@ -209,6 +212,7 @@ class SdlPlatform final : public Platform {
     int menu_cursor_ = 0;       // command of the item the keyboard points at, 0 for none
     bool menu_open_ = false;    // a menu of the bar is dropped down
     int menu_mode_title_ = -1;  // the title highlighted in menu mode (after Esc), -1 for none
+    bool alt_alone_ = false;    // Alt is held and nothing else was pressed since
     std::uint32_t ui_busy_until_ = 0;  // frames keep coming until then after UI input
     std::uint32_t last_present_ = 0;
     int presents_ = 0;

@@ -128,6 +128,7 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
     const int slot = button_slot(event.button.button);
     if (slot < 0) return;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (down) alt_alone_ = false;  // Alt held for a click is not Alt alone
     if (down && menu_mode_title_ >= 0 && !box_ &&
         !(menu_.attached && event.button.y < bar_height_)) {
         // A click away from the bar ends menu mode, and that is all it does.
@@ -165,6 +166,11 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
 void SdlPlatform::handle_key(const SDL_Event& event) {
     const SDL_Keycode key = event.key.keysym.sym;
     const bool down = event.type == SDL_KEYDOWN;
+    const bool alt_key = key == SDLK_LALT || key == SDLK_RALT;
+    // Alt pressed alone: down over the picture (below), up with no other key or button between.
+    const bool alt_alone = !down && alt_key && alt_alone_;
+    if (!down && alt_key) alt_alone_ = false;
+    if (down && !alt_key) alt_alone_ = false;
     if (handle_comfort_key(event)) return;
     if (box_) {
         // Enter takes the first button (OK or Yes), Esc the way out; only a fresh press
@@ -189,6 +195,13 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
     }
     if (!down) {
         ImGui_ImplSDL2_ProcessEvent(&event);  // keeps the UI's idea of held keys right
+        // Alt let go with nothing pressed meanwhile opens the bar's first menu, as F10 does.
+        if (alt_alone) open_first_menu();
+        return;
+    }
+    if (alt_key && !event.key.repeat) alt_alone_ = true;
+    if (key == SDLK_F10) {
+        if (!event.key.repeat) open_first_menu();
         return;
     }
     if (event.key.keysym.mod & KMOD_ALT) {
@@ -211,6 +224,15 @@ int SdlPlatform::alt_menu(int key) const {
         if (std::tolower(menu_titles[menu][0]) == int(key) && !menu_.title_greyed[menu])
             return menu;
     return -1;
+}
+
+void SdlPlatform::open_first_menu() {
+    if (!menu_.attached) return;
+    for (int menu = 0; menu < int(menu_titles.size()); ++menu)
+        if (!menu_.title_greyed[menu]) {
+            open_menu_from_keyboard(menu);
+            return;
+        }
 }
 
 // The menu drops down on the next frame; until then it counts as open already, so that keys
@@ -240,13 +262,14 @@ void SdlPlatform::end_menu_mode() {
 // Menu mode, as desktop menus have it after Esc closed a menu: its title stays highlighted and
 // the keys stay the bar's. Left and Right move along the titles, Down, Up, Enter and Space
 // drop the highlighted one down, a title's letter (with Alt or without) drops that one down;
-// Esc or Alt ends menu mode, and every other key reaches nothing.
+// Esc, Alt or F10 ends menu mode, and every other key reaches nothing.
 void SdlPlatform::handle_menu_mode_key(int key) {
     const int menus = int(menu_titles.size());
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_LALT:
         case SDLK_RALT:
+        case SDLK_F10:
             end_menu_mode();
             break;
         case SDLK_LEFT:
@@ -289,6 +312,11 @@ void SdlPlatform::handle_menu_key(int key) {
             // The menu closes and its title stays highlighted: menu mode.
             close_menu();
             menu_mode_title_ = open;
+            break;
+        case SDLK_F10:
+        case SDLK_LALT:
+        case SDLK_RALT:
+            close_menu();  // the way in is the way out, the whole bar at once
             break;
         case SDLK_DOWN:
             menu_cursor_ = commands[(index + 1) % count];
@@ -354,6 +382,7 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            alt_alone_ = false;  // Alt and Tab went to the desktop
             focus_changed(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             feed_ui(event);
             break;
@@ -384,7 +413,8 @@ void SdlPlatform::post_message(const Message& message) {
 }
 
 void SdlPlatform::discard_input() {
-    std::erase_if(queue_, [](const Message& m) { return is_input_message(m.type); });
+    // An Alt and Enter pressed during a transition toggles the display once it is over.
+    std::erase_if(queue_, is_discarded_input);
 }
 
 Point SdlPlatform::pointer() {

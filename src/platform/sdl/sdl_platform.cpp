@@ -268,7 +268,13 @@ void SdlPlatform::show_window() {
 
 void SdlPlatform::set_arrangement(Arrangement arrangement) {
     arrangement_ = arrangement;
-    SDL_SetWindowBordered(window_, arrangement == Arrangement::captioned ? SDL_TRUE : SDL_FALSE);
+    apply_border();
+}
+
+void SdlPlatform::apply_border() {
+    // SDL keeps a full-screen window's border as it was: the arrangement's border comes back
+    // through here when the full display ends.
+    SDL_SetWindowBordered(window_, arrangement_ == Arrangement::captioned ? SDL_TRUE : SDL_FALSE);
 }
 
 int SdlPlatform::bar_height() const {
@@ -333,11 +339,8 @@ void SdlPlatform::switch_display_to_640x480() {
 
 void SdlPlatform::restore_display_mode() {
     if (!full_display_) return;
-    if (covers_display_)
-        SDL_SetWindowBordered(window_,
-                              arrangement_ == Arrangement::captioned ? SDL_TRUE : SDL_FALSE);
-    else
-        SDL_SetWindowFullscreen(window_, 0);
+    if (!covers_display_) SDL_SetWindowFullscreen(window_, 0);
+    apply_border();
     full_display_ = false;
     covers_display_ = false;
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);

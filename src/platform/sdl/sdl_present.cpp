@@ -21,6 +21,10 @@ namespace mirune {
 namespace {
 
 constexpr std::uint32_t ui_frame_ms = 16;
+// The rectangle lies wholly inside a window of w by h pixels.
+bool inside_window(const SDL_Rect& r, int w, int h) {
+    return r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h;
+}
 
 }  // namespace
 
@@ -35,13 +39,27 @@ void SdlPlatform::show(const FrameView& frame, const Rect& dirty) {
 SdlPlatform::PictureArea SdlPlatform::picture_area() const {
     if (!full_display_) {
         // Below the bar, centred: at the largest whole scale that fits (the window's own scale
-        // while it keeps its fitted size), or as large as fits with --smooth.
+        // while it keeps its fitted size), or as large as fits with --smooth or where not even
+        // scale 1 fits (a window made smaller than its minimum where nothing enforces that).
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         const int room_h = h - bar_height();
-        float fit = float(std::max(1, std::min(w / 640, room_h / 480)));
-        if (options_.smooth) fit = std::max(1.0f, std::min(w / 640.0f, room_h / 480.0f));
-        const float pw = 640 * fit, ph = 480 * fit;
+        const int whole = std::min(w / 640, room_h / 480);
+        float pw = 640.0f * whole, ph = 480.0f * whole;
+        if (options_.smooth || whole < 1) {
+            // The side that limits the picture takes all its room, to the pixel.
+            if (w * 480 <= room_h * 640) {
+                pw = float(w);
+                ph = w * 480 / 640.0f;
+            } else {
+                ph = float(room_h);
+                pw = room_h * 640 / 480.0f;
+            }
+        }
+        if (ph < 1) {  // no room at all: a picture of one row, which the pointer can still find
+            ph = 1;
+            pw = 640 / 480.0f;
+        }
         return PictureArea{std::floor((w - pw) / 2), bar_height() + std::floor((room_h - ph) / 2),
                            pw, ph};
     }
@@ -112,15 +130,21 @@ void SdlPlatform::present() {
     // rest of the window stays as it was drawn. At a whole scale only, where the part's pixels
     // are exactly those of the whole picture.
     const int whole_scale = int(area.w / 640);
-    const bool part_alone = !redraw_ && !changed.empty() && !menu_open_ && !box_ &&
-                            ui_frame_timeout() < 0 && area.w == 640.0f * whole_scale &&
-                            whole_scale >= 1 && area.x == std::floor(area.x) &&
-                            area.y == std::floor(area.y) && renders_to_window_surface(renderer_);
+    bool part_alone = !redraw_ && !changed.empty() && !menu_open_ && !box_ &&
+                      ui_frame_timeout() < 0 && area.w == 640.0f * whole_scale &&
+                      whole_scale >= 1 && area.x == std::floor(area.x) &&
+                      area.y == std::floor(area.y) && renders_to_window_surface(renderer_);
+    const SDL_Rect from{changed.x, changed.y, changed.w, changed.h};
+    const SDL_Rect to{int(area.x) + changed.x * whole_scale, int(area.y) + changed.y * whole_scale,
+                      changed.w * whole_scale, changed.h * whole_scale};
+    // The window's surface takes no rectangle that reaches past its edge (the X server stops
+    // the program for one): a part outside the window, as under a bar that pushes the picture
+    // down, is drawn with the whole window instead.
+    int out_w = 0, out_h = 0;
+    if (part_alone && (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0 ||
+                       !inside_window(to, out_w, out_h)))
+        part_alone = false;
     if (part_alone) {
-        const SDL_Rect from{changed.x, changed.y, changed.w, changed.h};
-        const SDL_Rect to{int(area.x) + changed.x * whole_scale,
-                          int(area.y) + changed.y * whole_scale, changed.w * whole_scale,
-                          changed.h * whole_scale};
         SDL_RenderCopy(renderer_, picture_, &from, &to);
         SDL_RenderFlush(renderer_);
         SDL_UpdateWindowSurfaceRects(window_, &to, 1);
