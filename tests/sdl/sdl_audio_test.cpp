@@ -226,6 +226,40 @@ TEST_F(SdlDisc, ATrackThatTakesMoreThanItsReadBudgetToOpenIsUndecodable) {
     EXPECT_EQ(mode, CdMode::stopped);
 }
 
+// Without a track file, Music Off alone would leave the reader guessing: the terminal hears,
+// once, which folder held none, named as the game's folder was given.
+TEST_F(SdlDisc, WithoutTrackFilesItSaysOnceWhichFolderHeldNone) {
+    struct Case {
+        fs::path game_dir;
+        bool with_pipe;  // the music folder holds a named pipe of a track's name
+        std::string told;
+    };
+    const std::string files =
+        " holds no track files (track02.ogg to track19.ogg, or .flac, "
+        ".mp3, .wav)\n";
+    const Case cases[] = {
+        {"no-such-game", false, "mirune: no music: no-such-game/music" + files},
+        {dir.path(), true, "mirune: no music: " + (dir / "music").string() + files},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game_dir);
+        if (c.with_pipe) {
+            fs::create_directories(c.game_dir / "music");
+            ASSERT_EQ(mkfifo((c.game_dir / "music" / "track02.ogg").c_str(), 0600), 0);
+        }
+        SdlAudio audio(c.game_dir);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(audio.find_drive(), "");
+        EXPECT_EQ(audio.find_drive(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+    }
+    put_file(dir / "music" / "track05.wav", track_wav(0.1));
+    SdlAudio audio(dir.path());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.find_drive(), "D:");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(SdlDisc, SoundsPlayOnTheirOwnChannelBesideTheMusicWithoutWaiting) {
     put_file(dir / "track02.wav", track_wav(2.0));
     SdlAudio audio(dir.path());

@@ -187,6 +187,12 @@ std::filesystem::path SdlAudio::track_file(int track) const {
 std::string SdlAudio::find_drive() {
     for (int t = first_track; t <= last_track; ++t)
         if (!track_file(t).empty()) return drive_string;
+    if (!told_no_music_) {
+        // Music Off alone does not say why: the terminal hears where the tracks were looked for.
+        std::cerr << "mirune: no music: " << (game_dir_ / "music").string()
+                  << " holds no track files (track02.ogg to track19.ogg, or .flac, .mp3, .wav)\n";
+        told_no_music_ = true;
+    }
     return {};
 }
 

@@ -5,9 +5,10 @@
 // Track t (2 to 19) is the first file found of "music/trackNN" and "trackNN" (NN = t in two
 // digits) with the extension .ogg, .flac, .mp3 or .wav, names compared case-insensitively,
 // that is a regular file no larger than a disc's raw audio (track_stream.h). A drive ("D:")
-// exists when at least one such file does. The reader knows the drive by the name of the tracks'
-// folder ("music"). Opening the device opens the audio output; without a sound device it fails,
-// says why on standard error once, and everything here stays silent.
+// exists when at least one such file does; without one, the terminal hears once which folder
+// held none. The reader knows the drive by the name of the tracks' folder ("music"). Opening
+// the device opens the audio output; without a sound device it fails, says why on standard
+// error once, and everything here stays silent.
 //
 // It is the platform's CdDevice itself, and plays the platform's sounds. Everything runs on
 // the caller's thread; SDL2_mixer mixes on its own.
@@ -38,7 +39,8 @@ class SdlAudio final : public CdDevice {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // --- CdDevice -----------------------------------------------------------------------------
-    // "D:" when the game directory holds at least one track file, else empty.
+    // "D:" when the game directory holds at least one track file, else empty (and the first
+    // time, a line on standard error names the music folder).
     std::string find_drive() override;
     // The name of the folder that holds the track files.
     std::string drive_name(std::string_view drive) override;
@@ -103,6 +105,7 @@ class SdlAudio final : public CdDevice {
     bool notification_due_ = false;
     Mix_Chunk* wave_chunk_ = nullptr;  // the sound on the reserved channel
     bool muted_ = false;
+    bool told_no_music_ = false;
 };
 
 }  // namespace mirune
