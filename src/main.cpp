@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "platform/end_signals.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/input_driver.h"
@@ -203,6 +204,7 @@ int run_headless(const Options& o) {
         return 2;
     }
     engine->save_dir = save_folder(o);
+    mirune::catch_end_signals();
     return mirune::run_input_file(*engine, platform, lines, o.shots, std::cout);
 }
 
@@ -230,6 +232,7 @@ int run_desktop(const Options& o) {
     }
     auto engine = std::make_unique<mirune::Engine>(*platform, o.game_dir);
     engine->save_dir = save_folder(o);
+    mirune::catch_end_signals();
     return play(*engine);
 }
 

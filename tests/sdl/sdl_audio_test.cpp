@@ -2,6 +2,7 @@
 // (which plays in real time without a sound card). Needs no display.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "formats/little_endian.h"
 #include "platform/cd_time.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/track_stream.h"
 #include "resources/sounds.h"
 #include "sdl/track_wav.h"
 #include "support/temp_dir.h"
@@ -37,6 +39,18 @@ void put_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 void expect_length(std::uint32_t msf, double seconds) {
     EXPECT_NE(msf, 0u);
     EXPECT_NEAR(static_cast<double>(msf_frames(msf)), seconds * cd_frames_per_second, 1.0);
+}
+
+// Encodes `seconds` of tone as an Ogg Vorbis file; false when there is no encoder.
+bool put_ogg(const fs::path& path, double seconds) {
+    if (std::system("command -v oggenc >/dev/null 2>&1") != 0) return false;
+    const fs::path source = path.parent_path() / "source.wav";
+    put_file(source, track_wav(seconds));
+    const std::string command =
+        "oggenc -Q -q 0 -o '" + path.string() + "' '" + source.string() + "'";
+    const bool made = std::system(command.c_str()) == 0;
+    fs::remove(source);
+    return made;
 }
 
 class SdlDisc : public ::testing::Test {
@@ -116,12 +130,7 @@ TEST_F(SdlDisc, TrackPlaysReportsItselfAndStopsByItselfAtItsEnd) {
 }
 
 TEST_F(SdlDisc, OggTrackLengthIsItsDecodedDuration) {
-    if (std::system("command -v oggenc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no oggenc";
-    put_file(dir / "source.wav", track_wav(1.5));
-    const std::string command = "oggenc -Q -q 0 -o '" + (dir / "track12.ogg").string() + "' '" +
-                                (dir / "source.wav").string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    fs::remove(dir / "source.wav");
+    if (!put_ogg(dir / "track12.ogg", 1.5)) GTEST_SKIP() << "no oggenc";
     SdlAudio audio(dir.path());
     const std::uint32_t id = audio.open(audio.find_drive());
     ASSERT_NE(id, 0u);
@@ -163,6 +172,92 @@ TEST_F(SdlDisc, DamagedOrUndecodableTrackReadsZeroAndFailsToPlayQuietly) {
     CdMode mode = CdMode::other;
     ASSERT_TRUE(audio.mode(id, mode));
     EXPECT_EQ(mode, CdMode::playing);
+}
+
+// Whatever else the music folder holds, the device opens at once and answers every track:
+// a named pipe would block its reader until a writer came, a device never ends, and a file
+// larger than a disc (here 4 GB, sparse) is no track, however its decoder would take it.
+TEST_F(SdlDisc, OnlyRegularFilesOfATracksSizeAreTrackFiles) {
+    put_file(dir / "music" / "track03.wav", track_wav(0.5));
+    ASSERT_EQ(mkfifo((dir / "music" / "track02.ogg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "music" / "track04.wav");
+    put_file(dir / "music" / "track05.wav", track_wav(0.5));
+    fs::resize_file(dir / "music" / "track05.wav", std::uintmax_t{4} << 30);
+    put_file(dir / "music" / "track06.wav", track_wav(0.5));
+    fs::resize_file(dir / "music" / "track06.wav", max_track_file_bytes);  // a disc's worth
+
+    SdlAudio audio(dir.path());
+    EXPECT_EQ(audio.find_drive(), "D:");
+    for (int t : {2, 4, 5}) EXPECT_TRUE(audio.track_file(t).empty()) << t;
+    EXPECT_EQ(audio.track_file(6), dir / "music" / "track06.wav");
+    const std::uint32_t id = audio.open("D:");
+    ASSERT_NE(id, 0u);
+    for (int t : {2, 4, 5}) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(audio.track_length(id, t), 0u);
+        audio.play(id, make_tmsf(t, 0), make_tmsf(t, make_msf(1, 0, 0)));
+        CdMode mode = CdMode::other;
+        ASSERT_TRUE(audio.mode(id, mode));
+        EXPECT_EQ(mode, CdMode::stopped);
+    }
+    const std::uint32_t length = audio.track_length(id, 3);
+    expect_length(length, 0.5);
+    audio.play(id, make_tmsf(3, 0), make_tmsf(3, length));
+    int track = 0;
+    ASSERT_TRUE(audio.current_track(id, track));
+    EXPECT_EQ(track, 3);
+}
+
+// A track whose decoder would read far more than a track needs to open it is undecodable: an
+// Ogg file padded with zeros to 64 MB made vorbisfile read it over and over for seconds, and
+// a larger one for minutes. It reads zero and plays nothing, as a damaged file does.
+TEST_F(SdlDisc, ATrackThatTakesMoreThanItsReadBudgetToOpenIsUndecodable) {
+    if (!put_ogg(dir / "track02.ogg", 1.0)) GTEST_SKIP() << "no oggenc";
+    fs::copy_file(dir / "track02.ogg", dir / "track03.ogg");
+    fs::resize_file(dir / "track03.ogg", std::uintmax_t{64} << 20);
+    SdlAudio audio(dir.path());
+    const std::uint32_t id = audio.open("D:");
+    ASSERT_NE(id, 0u);
+    expect_length(audio.track_length(id, 2), 1.0);
+    EXPECT_EQ(audio.track_length(id, 3), 0u);
+    audio.play(id, make_tmsf(3, 0), make_tmsf(3, make_msf(1, 0, 0)));
+    CdMode mode = CdMode::other;
+    ASSERT_TRUE(audio.mode(id, mode));
+    EXPECT_EQ(mode, CdMode::stopped);
+}
+
+// Without a track file, Music Off alone would leave the reader guessing: the terminal hears,
+// once, which folder held none, named as the game's folder was given.
+TEST_F(SdlDisc, WithoutTrackFilesItSaysOnceWhichFolderHeldNone) {
+    struct Case {
+        fs::path game_dir;
+        bool with_pipe;  // the music folder holds a named pipe of a track's name
+        std::string told;
+    };
+    const std::string files =
+        " holds no track files (track02.ogg to track19.ogg, or .flac, "
+        ".mp3, .wav)\n";
+    const Case cases[] = {
+        {"no-such-game", false, "mirune: no music: no-such-game/music" + files},
+        {dir.path(), true, "mirune: no music: " + (dir / "music").string() + files},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game_dir);
+        if (c.with_pipe) {
+            fs::create_directories(c.game_dir / "music");
+            ASSERT_EQ(mkfifo((c.game_dir / "music" / "track02.ogg").c_str(), 0600), 0);
+        }
+        SdlAudio audio(c.game_dir);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(audio.find_drive(), "");
+        EXPECT_EQ(audio.find_drive(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+    }
+    put_file(dir / "music" / "track05.wav", track_wav(0.1));
+    SdlAudio audio(dir.path());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.find_drive(), "D:");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SdlDisc, SoundsPlayOnTheirOwnChannelBesideTheMusicWithoutWaiting) {

@@ -67,6 +67,8 @@ void HeadlessPlatform::show(const FrameView& frame, const Rect& dirty) {
 
 bool HeadlessPlatform::peek_message(Message& message) {
     if (cd.take_notification()) queue_.push_back(Message{.type = MessageType::cd_notify});
+    // An end signal takes the window down without the quit question (platform/end_signals.h).
+    if (end_signals_.arrived()) queue_.push_back(Message{.type = MessageType::destroy});
     if (queue_.empty()) return false;
     message = queue_.front();
     queue_.pop_front();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/headless/headless_cd.h"
 #include "platform/platform.h"
 
@@ -112,6 +113,7 @@ class HeadlessPlatform : public Platform {
     std::deque<Message> queue_;
     std::deque<Answer> answers_;
     FrameView frame_;
+    EndSignalCheck end_signals_;
 };
 
 }  // namespace mirune

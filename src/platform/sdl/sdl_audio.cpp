@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include "platform/cd_time.h"
+#include "platform/sdl/track_stream.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -40,15 +41,14 @@ std::string lower(std::string s) {
     return s;
 }
 
-// The regular files of one folder, by name, so that the first match is the same every run.
+// The files of one folder that may be track files, by name, so that the first match is the same
+// every run.
 std::vector<std::filesystem::path> files_in(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec);
-    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::error_code type_ec;
-        if (!it->is_directory(type_ec)) files.push_back(it->path());
-    }
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (could_be_track_file(*it)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -69,10 +69,29 @@ std::filesystem::path find_track_file(const std::filesystem::path& game_dir, int
     return {};
 }
 
+// The decoder of a track file, chosen by its extension as SDL2_mixer chooses it for a file name.
+Mix_MusicType music_type_of(const std::filesystem::path& file) {
+    const std::string extension = lower(file.extension().string());
+    if (extension == ".ogg") return MUS_OGG;
+    if (extension == ".flac") return MUS_FLAC;
+    if (extension == ".mp3") return MUS_MP3;
+    return MUS_WAV;
+}
+
+// The music of a track file; null when it is no track file or does not decode (opening it within
+// the read budget).
+Mix_Music* load_track(const std::filesystem::path& file) {
+    if (file.empty()) return nullptr;
+    SDL_RWops* stream = open_track_stream(file);
+    if (!stream) return nullptr;
+    Mix_Music* music = Mix_LoadMUSType_RW(stream, music_type_of(file), /*freesrc=*/1);
+    if (music) lift_read_budget(stream);
+    return music;
+}
+
 // The decoded duration in the minutes-seconds-frames packing; 0 when the file does not decode.
 std::uint32_t measure_length(const std::filesystem::path& file) {
-    if (file.empty()) return 0;
-    Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+    Mix_Music* music = load_track(file);
     if (!music) return 0;
     const double seconds = Mix_MusicDuration(music);  // negative when the decoder cannot tell
     Mix_FreeMusic(music);
@@ -168,6 +187,12 @@ std::filesystem::path SdlAudio::track_file(int track) const {
 std::string SdlAudio::find_drive() {
     for (int t = first_track; t <= last_track; ++t)
         if (!track_file(t).empty()) return drive_string;
+    if (!told_no_music_) {
+        // Music Off alone does not say why: the terminal hears where the tracks were looked for.
+        std::cerr << "mirune: no music: " << (game_dir_ / "music").string()
+                  << " holds no track files (track02.ogg to track19.ogg, or .flac, .mp3, .wav)\n";
+        told_no_music_ = true;
+    }
     return {};
 }
 
@@ -192,9 +217,10 @@ std::uint32_t SdlAudio::open(std::string_view drive) {
     if (lower(std::string(drive)) != lower(drive_string)) return 0;
     if (!open_output()) return 0;
     // The disc is what the game directory holds now; it does not change while the device is open.
+    // The tracks' lengths are measured when first asked for.
     for (int t = first_track; t <= last_track; ++t) {
         track_files_[t] = track_file(t);
-        track_lengths_[t] = measure_length(track_files_[t]);
+        track_lengths_[t].reset();
     }
     device_open_ = true;
     current_track_ = 1;
@@ -207,7 +233,13 @@ void SdlAudio::set_time_format_tmsf(std::uint32_t) {
 
 std::uint32_t SdlAudio::track_length(std::uint32_t device, int track) {
     if (!device_ok(device) || track < first_track || track > last_track) return 0;
-    return track_lengths_[track];
+    return length_of(track);
+}
+
+std::uint32_t SdlAudio::length_of(int track) {
+    std::optional<std::uint32_t>& length = track_lengths_[track];
+    if (!length) length = measure_length(track_files_[track]);
+    return *length;
 }
 
 void SdlAudio::stop_at_end_position() {
@@ -241,14 +273,14 @@ void SdlAudio::play(std::uint32_t device, std::uint32_t from_tmsf, std::uint32_t
     const int to_track = tmsf_track(to_tmsf);
     if (track < first_track || track > last_track || to_track < track) return;
     if (track_files_[track].empty()) return;
-    const std::uint32_t length = track_lengths_[track];
+    const std::uint32_t length = length_of(track);
     const std::uint32_t from = msf_frames(tmsf_msf(from_tmsf));
     // Each track is a file of its own: a play that reaches into a later track ends with this one.
     const bool to_end = to_track > track || msf_frames(tmsf_msf(to_tmsf)) >= msf_frames(length);
     const std::uint32_t to = to_end ? msf_frames(length) : msf_frames(tmsf_msf(to_tmsf));
     if (length == 0 || from >= to) return;  // nothing to play: the command fails quietly
 
-    Mix_Music* music = Mix_LoadMUS(track_files_[track].string().c_str());
+    Mix_Music* music = load_track(track_files_[track]);
     if (!music) return;
     halt_music();
     if (music_) Mix_FreeMusic(music_);

@@ -3,10 +3,12 @@
 //
 // Nobody has a CD drive any more: the disc's audio tracks are files in the game directory.
 // Track t (2 to 19) is the first file found of "music/trackNN" and "trackNN" (NN = t in two
-// digits) with the extension .ogg, .flac, .mp3 or .wav, names compared case-insensitively.
-// A drive ("D:") exists when at least one such file does; the reader knows it by the name of
-// the tracks' folder ("music"). Opening the device opens the audio output; without a sound
-// device it fails, says why on standard error once, and everything here stays silent.
+// digits) with the extension .ogg, .flac, .mp3 or .wav, names compared case-insensitively,
+// that is a regular file no larger than a disc's raw audio (track_stream.h). A drive ("D:")
+// exists when at least one such file does; without one, the terminal hears once which folder
+// held none. The reader knows the drive by the name of the tracks' folder ("music"). Opening
+// the device opens the audio output; without a sound device it fails, says why on standard
+// error once, and everything here stays silent.
 //
 // It is the platform's CdDevice itself, and plays the platform's sounds. Everything runs on
 // the caller's thread; SDL2_mixer mixes on its own.
@@ -14,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,7 +39,8 @@ class SdlAudio final : public CdDevice {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // --- CdDevice -----------------------------------------------------------------------------
-    // "D:" when the game directory holds at least one track file, else empty.
+    // "D:" when the game directory holds at least one track file, else empty (and the first
+    // time, a line on standard error names the music folder).
     std::string find_drive() override;
     // The name of the folder that holds the track files.
     std::string drive_name(std::string_view drive) override;
@@ -44,7 +48,8 @@ class SdlAudio final : public CdDevice {
     std::uint32_t open(std::string_view drive) override;
     void set_time_format_tmsf(std::uint32_t device) override;
     // The decoded duration of the track's file as minutes | seconds << 8 | frames << 16
-    // (75 frames a second); 0 for a missing or undecodable file.
+    // (75 frames a second), measured when first asked for; 0 for a missing file or one that
+    // does not decode (within the decoder's read budget).
     std::uint32_t track_length(std::uint32_t device, int track) override;
     bool mode(std::uint32_t device, CdMode& answer) override;
     bool current_track(std::uint32_t device, int& track) override;
@@ -84,6 +89,7 @@ class SdlAudio final : public CdDevice {
     void halt_music();
     void stop_at_end_position();
     bool device_ok(std::uint32_t device) const;
+    std::uint32_t length_of(int track);
     void apply_volume();
 
     std::filesystem::path game_dir_;
@@ -91,7 +97,7 @@ class SdlAudio final : public CdDevice {
     bool output_open_ = false;
     bool device_open_ = false;
     std::array<std::filesystem::path, last_track + 1> track_files_{};
-    std::array<std::uint32_t, last_track + 1> track_lengths_{};  // measured when the device opens
+    std::array<std::optional<std::uint32_t>, last_track + 1> track_lengths_{};  // once measured
     _Mix_Music* music_ = nullptr;  // the track that plays (or last played)
     int current_track_ = 1;
     double stop_seconds_ = -1;  // where the play ends inside its track; < 0 at its end
@@ -99,6 +105,7 @@ class SdlAudio final : public CdDevice {
     bool notification_due_ = false;
     Mix_Chunk* wave_chunk_ = nullptr;  // the sound on the reserved channel
     bool muted_ = false;
+    bool told_no_music_ = false;
 };
 
 }  // namespace mirune

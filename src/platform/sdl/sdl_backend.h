@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/platform.h"
 #include "platform/sdl/backlog.h"
 #include "platform/sdl/menu_bar.h"
@@ -128,6 +129,8 @@ class SdlPlatform final : public Platform {
     void open_first_menu();  // F10 or Alt alone: the first menu that is not greyed
     int alt_menu(int key) const;
     void handle_window_event(const SDL_Event& event);
+    // An end signal arrived: the window's destruction, without the quit question.
+    void end_on_signal();
     bool ui_wants_mouse(int window_y) const;
     void feed_ui(const SDL_Event& event);
     Point to_picture(int window_x, int window_y) const;
@@ -204,6 +207,8 @@ class SdlPlatform final : public Platform {
     std::array<bool, 2> game_holds_button_{};  // left, right: the press went to the game
     std::array<bool, 3> ui_holds_button_{};    // a press went to the menu or the box
     bool pointer_in_bar_ = false;
+    EndSignalCheck end_signals_;
+    std::unique_ptr<EndSignalWakeup> end_signal_wakeup_;  // ends the event wait on a signal
 
     // The UI.
     MenuModel menu_;

@@ -57,6 +57,7 @@ void SdlPlatform::pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
     if (audio_.take_notification()) post_message(Message{.type = MessageType::cd_notify});
+    end_on_signal();
 }
 
 void SdlPlatform::handle_event(const SDL_Event& event) {
@@ -75,7 +76,9 @@ void SdlPlatform::handle_event(const SDL_Event& event) {
             handle_window_event(event);
             break;
         default:
-            break;  // SDL_QUIT follows the window's close event, which is handled already
+            // SDL_QUIT follows the window's close event, which is handled already; the end
+            // signals' wake-up only ends the wait, and the pump looks at the signals.
+            break;
     }
 }
 
@@ -392,6 +395,18 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+// An end signal takes the window down as the session's end would: an open message box takes the
+// answer that changes least, the backlog closes, and the engine puts everything away.
+void SdlPlatform::end_on_signal() {
+    if (!end_signals_.arrived()) return;
+    backlog_open_ = false;
+    if (box_)
+        box_answer_ = box_->buttons == Buttons::ok          ? Answer::ok
+                      : box_->buttons == Buttons::ok_cancel ? Answer::cancel
+                                                            : Answer::no;
+    post_message(Message{.type = MessageType::destroy});
 }
 
 // --- Messages --------------------------------------------------------------------------------

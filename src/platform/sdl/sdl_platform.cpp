@@ -55,7 +55,8 @@ void style_ui() {
 }  // namespace
 
 SdlSession::SdlSession() {
-    // Ctrl+C and kill end the program as usual instead of becoming a close request.
+    // SDL leaves SIGINT and SIGTERM alone: they are the end signals the program catches itself
+    // (platform/end_signals.h), the window's destruction and never a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
@@ -99,6 +100,12 @@ bool SdlPlatform::open(std::string& error) {
         return false;
     }
     SDL_StopTextInput();  // keys never start Japanese text input
+    // A signal does not end SDL's event wait: the watch pushes an event that does.
+    end_signal_wakeup_ = std::make_unique<EndSignalWakeup>([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
 
     IMGUI_CHECKVERSION();
     ui_ = ImGui::CreateContext();
