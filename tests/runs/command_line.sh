@@ -8,6 +8,8 @@
 #   command_line.sh MIRUNE SOURCE_DIR WORK_DIR BUILD_DIR
 set -euo pipefail
 mirune=$1 source=$2 work=$3 build=$4
+# shellcheck source=lib/game.sh
+. "$source/tests/runs/lib/game.sh"
 # shellcheck source=../../scripts/play
 . "$source/scripts/play"
 rm -rf "$work" && mkdir -p "$work/empty" "$work/half" "$work/game" "$work/run"
@@ -89,8 +91,7 @@ EOF
 # Every option with a value, in both forms, in a headless run of the demo: the shot and the
 # save file go where they were told, not into the game's folder.
 mkdir -p "$work/demo"
-cp -r "$build/demo/game" "$work/demo/game"
-rm -f "$work/demo/game/mirune.sav"
+copy_game "$build/demo/game" "$work/demo/game"
 printf 'wait 500\nshot first.png\nanswer ok\nkey Esc\nwait 500\n' > "$work/demo/input.txt"
 for form in spaced attached; do
   out=$work/demo/$form

@@ -9,6 +9,8 @@ set -euo pipefail
 mirune=$1 source=$2 work=$3 build=$4
 # shellcheck source=lib/desktop.sh
 . "$source/tests/runs/lib/desktop.sh"
+# shellcheck source=lib/game.sh
+. "$source/tests/runs/lib/game.sh"
 tool=$build/tools/mirune-tool
 pictures=$build/demo/mirune-demo-pictures
 rm -rf "$work" && mkdir -p "$work/run" "$work/story"
@@ -55,7 +57,7 @@ answer cancel
 close
 wait 2000000000
 EOF
-rm -rf "$work/game" && cp -r "$build/demo/game" "$work/game"
+rm -rf "$work/game" && copy_game "$build/demo/game" "$work/game"
 env --default-signal=TERM "$mirune" --headless --input "$work/input.txt" "$work/game" > "$work/headless.txt" &
 pid=$!
 for _ in $(seq 100); do
