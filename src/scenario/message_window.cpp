@@ -259,6 +259,21 @@ Progress run_button_bar(Engine& e) {
     return Progress::made;
 }
 
+bool start_skipping_at_message(Engine& e) {
+    const bool at_message = e.game_mode == mode::story || e.game_mode == mode::click_wait ||
+                            e.game_mode == mode::text_reveal || e.game_mode == mode::large_reveal;
+    if (e.skip_on != 0 || !at_message || e.window_hidden != window_hidden::shown ||
+        choice_list_waits(e))
+        return false;
+    e.skip_on = 1;
+    if (e.game_mode == mode::click_wait) release_click_wait(e);
+    return true;
+}
+
+bool choice_list_waits(const Engine& e) {
+    return e.wait_kind == wait::choice;
+}
+
 void transcribe_choice_taken(Engine& e) {
     const int c = e.hovered_choice;
     if (c < 1 || c > choice_count) return;

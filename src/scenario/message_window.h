@@ -43,6 +43,13 @@ void message_window_right_down(Engine& e);
 // The button bar's refresh and actions while the story waits for a click or a choice.
 Progress run_button_bar(Engine& e);
 
+// Skipping asked for from outside the bar (a held key), where the skip button could be clicked:
+// the story shows a message or waits after it, with the window shown and no choice list. As
+// the button, it ends a click wait at once. True when it started skipping.
+bool start_skipping_at_message(Engine& e);
+// A choice list waits for its choice, where an ordinary skip stops.
+bool choice_list_waits(const Engine& e);
+
 // The choice just taken, for the transcript of what the reader was shown.
 void transcribe_choice_taken(Engine& e);
 
