@@ -1,8 +1,8 @@
 #pragma once
 // Where the message window lies over the picture, in screen coordinates: its frame and text
 // panel, the speaker's name, the lines of text and of choices, and the buttons of its bar. The
-// window's drawing, the text reveal, the choice tracking and the window procedure's hit test all
-// read them here.
+// window's drawing and its answer to a press, the text reveal and the choice tracking all read
+// them here.
 
 #include "platform/platform.h"
 
@@ -52,7 +52,7 @@ inline constexpr int button_w = 32;
 inline constexpr int button_h = 25;
 inline constexpr Rect button_strip{57, 330, 160, 28};
 // The rows of the pointer (y plus 4, as the screens read it) on which the bar looks for a
-// button, and the span whose clicks the window procedure leaves to the bar.
+// button, and the span whose presses the message window leaves to the bar.
 inline constexpr int bar_top = 330;
 inline constexpr int bar_bottom = 358;
 inline constexpr int bar_clicks_right = 170;

@@ -158,4 +158,10 @@ Progress run_confirm_box(Engine& e) {
     return poll_box(e);
 }
 
+bool confirm_box_left_down(Engine& e) {
+    if (e.game_mode != mode::confirm_box) return false;
+    e.click_latch = 1;
+    return true;
+}
+
 }  // namespace mirune

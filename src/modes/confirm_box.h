@@ -17,4 +17,8 @@ void set_confirm_text(Engine& e, std::string_view utf8);
 // One step of the box each time the mode machine calls it.
 Progress run_confirm_box(Engine& e);
 
+// While the box is open it takes every left-button press as its latch, before the message
+// window or the story sees it. True when it took the press.
+bool confirm_box_left_down(Engine& e);
+
 }  // namespace mirune

@@ -202,4 +202,21 @@ Progress run_mode_step(Engine& e) {
     }
 }
 
+bool mode_left_down(Engine& e) {
+    if (e.game_mode == mode::load_screen || e.game_mode == mode::save_screen ||
+        e.game_mode == mode::text_reveal)
+        return true;
+    if (e.game_mode == mode::click_wait) {
+        enter_mode(e, mode::story);
+        e.click_latch = 0;
+        release_wait_by_click(e);
+        return true;
+    }
+    return false;
+}
+
+void mode_pointer_moved(Engine& e) {
+    if (e.game_mode == mode::title) e.idle_clock = e.platform.now_ms();
+}
+
 }  // namespace mirune

@@ -96,6 +96,26 @@ void open_sub_screen(Engine& e, int mode) {
     grey_menus(e, true);
 }
 
+// The part of the bar whose presses are left to the bar: the pointer's rows 330 to 357 (y plus
+// 4), from the load button to the end of the skip button.
+bool on_bar_clicks(const Engine& e) {
+    return e.pointer_y >= layout::bar_top && e.pointer_y < layout::bar_bottom &&
+           e.pointer_x >= layout::load_button_x && e.pointer_x < layout::bar_clicks_right;
+}
+
+// --- The window hidden and shown by the buttons ------------------------------------------
+
+// The hidden window comes back, whole and at once: the choice list, or the text it showed.
+void show_window_again(Engine& e) {
+    e.window_hidden = window_hidden::shown;
+    if (e.game_mode == mode::text_reveal) e.mode_step = 92;  // the reveal ends at its next due pass
+    if (e.wait_kind == wait::choice) {
+        draw_choices(e);
+    } else {
+        redraw_message(e, e.wait_kind);
+    }
+}
+
 }  // namespace
 
 void draw_window_frame(Engine& e) {
@@ -155,6 +175,43 @@ void release_click_wait(Engine& e) {
     e.speaker_name.fill(0);
 }
 
+void release_wait_by_click(Engine& e) {
+    if (e.wait_kind == wait::click || e.wait_kind == wait::unused_click ||
+        e.wait_kind == wait::large_click)
+        release_click_wait(e);
+}
+
+bool press_stops_skipping(Engine& e) {
+    if (e.skip_on != 1 || e.wait_kind == wait::choice) return false;
+    e.skip_on = 0;
+    e.click_latch = 0;
+    return true;
+}
+
+bool message_window_left_down(Engine& e) {
+    if (press_stops_skipping(e)) return true;
+    if (e.window_hidden == window_hidden::by_right_button) {
+        show_window_again(e);  // the press only shows the window again
+        return true;
+    }
+    e.click_latch = 1;
+    read_pointer(e);          // where the pointer is now, not where the message says
+    return on_bar_clicks(e);  // the bar acts on the latch at its next pass
+}
+
+void message_window_right_down(Engine& e) {
+    if (press_stops_skipping(e)) return;
+    const bool toggles = e.game_mode == mode::click_wait || e.game_mode == mode::text_reveal ||
+                         (e.game_mode == mode::story && e.wait_kind == wait::choice);
+    if (!toggles) return;
+    if (e.window_hidden == window_hidden::shown) {
+        e.window_hidden = window_hidden::by_right_button;
+        restore_window_area(e);  // the picture beneath comes back over window and text
+    } else {
+        show_window_again(e);
+    }
+}
+
 Progress run_button_bar(Engine& e) {
     if (e.click_latch != 1 && !due(e, e.bar_clock, 100)) return Progress::idle;
     e.bar_clock = e.platform.now_ms();
@@ -200,6 +257,21 @@ Progress run_button_bar(Engine& e) {
             break;
     }
     return Progress::made;
+}
+
+bool start_skipping_at_message(Engine& e) {
+    const bool at_message = e.game_mode == mode::story || e.game_mode == mode::click_wait ||
+                            e.game_mode == mode::text_reveal || e.game_mode == mode::large_reveal;
+    if (e.skip_on != 0 || !at_message || e.window_hidden != window_hidden::shown ||
+        choice_list_waits(e))
+        return false;
+    e.skip_on = 1;
+    if (e.game_mode == mode::click_wait) release_click_wait(e);
+    return true;
+}
+
+bool choice_list_waits(const Engine& e) {
+    return e.wait_kind == wait::choice;
 }
 
 void transcribe_choice_taken(Engine& e) {

@@ -265,4 +265,17 @@ void track_choice_hover(Engine& e) {
     }
 }
 
+void choice_list_pointer_moved(Engine& e) {
+    if (e.window_hidden == window_hidden::shown && e.wait_kind == wait::choice &&
+        e.game_mode == mode::story)
+        track_choice_hover(e);
+}
+
+void choice_list_click(Engine& e) {
+    if (e.wait_kind != wait::choice || e.hovered_choice == 0) return;
+    e.wait_kind = wait::none;
+    e.click_latch = 0;
+    transcribe_choice_taken(e);
+}
+
 }  // namespace mirune

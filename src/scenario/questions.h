@@ -32,5 +32,12 @@ void run_leave_questions_command(Engine& e);
 
 // Highlights the choice under the pointer while a choice list is shown.
 void track_choice_hover(Engine& e);
+// A pointer move: the highlight follows it while the story waits for a choice with its window
+// shown.
+void choice_list_pointer_moved(Engine& e);
+// A click that reached the choice list takes the highlighted choice: the wait ends, the click
+// is used up, and `hovered_choice` keeps the choice for the answer marker. A click beside the
+// choices leaves the list waiting.
+void choice_list_click(Engine& e);
 
 }  // namespace mirune

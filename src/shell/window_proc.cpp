@@ -10,11 +10,10 @@
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "engine/settings.h"
-#include "graphics/message_window_layout.h"
-#include "graphics/screen_parts.h"
 #include "graphics/surfaces.h"
 #include "modes/confirm_box.h"
 #include "modes/confirm_kinds.h"
+#include "modes/mode_machine.h"
 #include "music/cd_audio.h"
 #include "resources/menu_resource.h"
 #include "savedata/save_operations.h"
@@ -104,89 +103,24 @@ void on_key_down(Engine& e, Key key) {
 
 // --- Mouse -------------------------------------------------------------------------------------
 
-// The waits that a click ends: after message text, after large text (and kind 3, which the
-// click tests have always treated alike).
-bool click_ends_wait(int wait_kind) {
-    return wait_kind == wait::click || wait_kind == wait::unused_click ||
-           wait_kind == wait::large_click;
-}
-
-// The hidden message window comes back, whole and at once.
-void show_message_window_again(Engine& e) {
-    e.window_hidden = window_hidden::shown;
-    if (e.game_mode == mode::text_reveal) e.mode_step = 92;  // the reveal ends at its next due pass
-    if (e.wait_kind == wait::choice) {
-        draw_choices(e);
-    } else {
-        redraw_message(e, e.wait_kind);
-    }
-}
-
+// Each room in turn, until one has used the press up.
 void on_left_down(Engine& e) {
-    if (e.game_mode == mode::confirm_box) {  // the confirmation box reads the latch itself
-        e.click_latch = 1;
-        return;
-    }
-    if (e.skip_on == 1 && e.wait_kind != wait::choice) {  // the click only stops skipping
-        e.skip_on = 0;
-        e.click_latch = 0;
-        return;
-    }
-    if (e.window_hidden == window_hidden::by_right_button) {
-        show_message_window_again(e);  // the click only shows the window again
-        return;
-    }
-    e.click_latch = 1;
-    const Point pointer = e.platform.pointer();  // where the pointer is now, not in the message
-    e.pointer_x = pointer.x;
-    e.pointer_y = pointer.y + 4;
-    if (e.pointer_y >= message_layout::bar_top && e.pointer_y < message_layout::bar_bottom &&
-        e.pointer_x >= message_layout::load_button_x &&
-        e.pointer_x < message_layout::bar_clicks_right)
-        return;  // the message window's button bar acts on the latch
-    if (e.game_mode == mode::load_screen || e.game_mode == mode::save_screen ||
-        e.game_mode == mode::text_reveal)
-        return;
-    if (e.game_mode == mode::click_wait) {
-        enter_mode(e, mode::story);
-        e.click_latch = 0;
-        if (click_ends_wait(e.wait_kind)) release_click_wait(e);
-        return;
-    }
-    if (click_ends_wait(e.wait_kind)) release_click_wait(e);
-    // The choice under the pointer is taken.
-    if (e.wait_kind == wait::choice && e.hovered_choice != 0) {
-        e.wait_kind = wait::none;
-        e.click_latch = 0;
-        transcribe_choice_taken(e);
-    }
+    if (confirm_box_left_down(e)) return;
+    if (message_window_left_down(e)) return;
+    if (mode_left_down(e)) return;
+    // The story's waits: a click ends the one after text, or takes the choice under the pointer.
+    release_wait_by_click(e);
+    choice_list_click(e);
 }
 
 void on_right_down(Engine& e) {
     e.right_click_latch = 1;
-    if (e.skip_on == 1 && e.wait_kind != wait::choice) {
-        e.skip_on = 0;
-        e.click_latch = 0;
-        return;
-    }
-    const bool toggles = e.game_mode == mode::click_wait || e.game_mode == mode::text_reveal ||
-                         (e.game_mode == mode::story && e.wait_kind == wait::choice);
-    if (!toggles) return;
-    if (e.window_hidden == window_hidden::shown) {
-        e.window_hidden = window_hidden::by_right_button;
-        restore_window_area(e);  // the picture beneath comes back over window and text
-    } else {
-        show_message_window_again(e);
-    }
+    message_window_right_down(e);
 }
 
 void on_mouse_move(Engine& e) {
-    // The title's idle time restarts.
-    if (e.game_mode == mode::title) e.idle_clock = e.platform.now_ms();
-    // The highlight of a choice list follows the pointer while the story waits for the choice.
-    if (e.window_hidden == window_hidden::shown && e.wait_kind == wait::choice &&
-        e.game_mode == mode::story)
-        track_choice_hover(e);
+    mode_pointer_moved(e);
+    choice_list_pointer_moved(e);
 }
 
 // --- Menu commands ------------------------------------------------------------------------------

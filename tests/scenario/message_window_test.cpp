@@ -405,6 +405,29 @@ TEST(ButtonBar, AClickActsOnTheButtonAndIsAlwaysUsedUp) {
     }
 }
 
+TEST(ButtonBar, PressesOnItsSpanAreLeftToIt) {
+    // The pointer's rows 330 to 357 count, read as y plus 4, from the load button's left edge
+    // to the skip button's right edge.
+    struct Case {
+        int x, y;
+        bool left_to_bar;
+    };
+    for (Case c :
+         {Case{75, 326, true}, Case{169, 353, true}, Case{100, 340, true}, Case{74, 340, false},
+          Case{170, 340, false}, Case{100, 325, false}, Case{100, 354, false}}) {
+        auto h = started();
+        Engine& e = h->e();
+        e.game_mode = mode::click_wait;
+        e.wait_kind = wait::click;
+        h->platform.pointer_position = Point{c.x, c.y};
+        EXPECT_EQ(message_window_left_down(e), c.left_to_bar) << c.x << "," << c.y;
+        EXPECT_EQ(e.click_latch, 1) << c.x << "," << c.y;
+        EXPECT_EQ(e.pointer_x, c.x);
+        EXPECT_EQ(e.pointer_y, c.y + 4);
+        EXPECT_EQ(e.wait_kind, wait::click);  // the window only latches the press
+    }
+}
+
 TEST(ButtonBar, SkipButtonStartsSkippingAndTheWaitEndsByItself) {
     auto h = started();
     Engine& e = h->e();

@@ -301,6 +301,34 @@ TEST(ChoiceHover, TheChoiceUnderThePointerTurnsYellowInTheWindow) {
     }
 }
 
+TEST(ChoiceClick, TakesOnlyTheHighlightedChoiceOfAListThatWaits) {
+    Story s("*101-10\nQS2,1,1\nQPleft,right");
+    ASSERT_TRUE(s.started);
+    Engine& e = s.e();
+    s.step_until_wait();
+    struct Case {
+        const char* what;
+        int wait, hovered;
+        bool taken;
+    };
+    for (Case c : {Case{"the highlighted choice", wait::choice, 2, true},
+                   Case{"beside the choices", wait::choice, 0, false},
+                   Case{"a highlight left from a list that no longer waits", wait::none, 2, false},
+                   Case{"a wait after text", wait::click, 1, false}}) {
+        e.wait_kind = c.wait;
+        e.hovered_choice = c.hovered;
+        e.click_latch = 1;
+        s.h.platform.transcript_lines.clear();
+        choice_list_click(e);
+        EXPECT_EQ(e.wait_kind, c.taken ? wait::none : c.wait) << c.what;
+        EXPECT_EQ(e.click_latch, c.taken ? 0 : 1) << c.what;
+        EXPECT_EQ(e.hovered_choice, c.hovered) << c.what;  // the answer marker reads it
+        const std::vector<std::string> taken{"choice 2 right"};
+        EXPECT_EQ(s.h.platform.transcript_lines, c.taken ? taken : std::vector<std::string>{})
+            << c.what;
+    }
+}
+
 TEST(QuestionsBadInput, AMissingMarkerStopsAtTheEndOfTheScript) {
     // A section that runs on into the next marker with no choice taken finds nothing.
     Story s("*101-10\nQS1,1\nQPonly\nQA1-1\nFS3\nQA1-2\nFS4");
