@@ -7,7 +7,6 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstring>
@@ -69,7 +68,8 @@ SdlSession::~SdlSession() {
 SdlPlatform::SdlPlatform(const SdlOptions& options)
     : options_(options),
       audio_(options.game_dir),
-      box_layout_(std::make_unique<MessageBoxLayout>()) {}
+      screenshots_(options.screenshots_dir),
+      focus_silence_(audio_, options.keep_sound_unfocused) {}
 
 SdlPlatform::~SdlPlatform() {
     if (ui_) {
@@ -85,27 +85,26 @@ SdlPlatform::~SdlPlatform() {
     if (cursor_) SDL_FreeCursor(cursor_);
 }
 
-bool SdlPlatform::open(std::string& error) {
-    if (!session_.ok()) {
-        error = std::string("SDL could not start (") + SDL_GetError() +
-                "): run with --headless --input FILE, or under an X server such as xvfb-run";
-        return false;
-    }
+Result<std::unique_ptr<SdlPlatform>> SdlPlatform::open(const SdlOptions& options) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(options));
+    if (std::string error = platform->open_window(); !error.empty())
+        return Result<std::unique_ptr<SdlPlatform>>::failure(std::move(error));
+    return Result<std::unique_ptr<SdlPlatform>>::success(std::move(platform));
+}
+
+std::string SdlPlatform::open_window() {
+    if (!session_.ok())
+        return std::string("SDL could not start (") + SDL_GetError() +
+               "): run with --headless --input FILE, or under an X server such as xvfb-run";
     // Without a display SDL quietly picks a driver that shows nothing.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
-        error = std::string("no display to open the window on (SDL video driver \"") +
-                (driver ? driver : "none") +
-                "\"): run with --headless --input FILE, or under an X server such as xvfb-run";
-        return false;
-    }
+    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))
+        return std::string("no display to open the window on (SDL video driver \"") +
+               (driver ? driver : "none") +
+               "\"): run with --headless --input FILE, or under an X server such as xvfb-run";
     SDL_StopTextInput();  // keys never start Japanese text input
     // A signal does not end SDL's event wait: the watch pushes an event that does.
-    end_signal_wakeup_ = std::make_unique<EndSignalWakeup>([] {
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    });
+    end_signals_.wake_event_waits();
 
     IMGUI_CHECKVERSION();
     ui_ = ImGui::CreateContext();
@@ -122,22 +121,14 @@ bool SdlPlatform::open(std::string& error) {
     // The reader may resize and maximise the window; the picture keeps its shape inside it.
     window_ = SDL_CreateWindow(window_caption, 0, 0, 640 * scale_, 480 * scale_,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        error = std::string("the window could not be created: ") + SDL_GetError();
-        return false;
-    }
+    if (!window_) return std::string("the window could not be created: ") + SDL_GetError();
     put_on_icon_and_cursor();
     renderer_ = create_window_renderer(window_);
-    if (!renderer_) {
-        error = std::string("the window has no renderer: ") + SDL_GetError();
-        return false;
-    }
+    if (!renderer_) return std::string("the window has no renderer: ") + SDL_GetError();
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  640, 480);
-    if (!picture_) {
-        error = std::string("the picture texture could not be created: ") + SDL_GetError();
-        return false;
-    }
+    if (!picture_)
+        return std::string("the picture texture could not be created: ") + SDL_GetError();
     SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     converted_.assign(std::size_t{640} * 480, 0xFF000000u);
@@ -145,7 +136,7 @@ bool SdlPlatform::open(std::string& error) {
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     ImGui_ImplSDLRenderer_Init(renderer_);
     ui_backends_ = true;
-    return true;
+    return {};
 }
 
 void SdlPlatform::put_on_icon_and_cursor() {
@@ -220,6 +211,18 @@ void SdlPlatform::wait_for_event(int timeout_ms) {
     pump_events();
 }
 
+void SdlPlatform::run_modal_until(const std::function<bool()>& done) {
+    while (!done()) {
+        present_if_needed();
+        if (done()) break;
+        wait_for_event(ui_frame_timeout());
+    }
+}
+
+void SdlPlatform::keep_ui_busy(std::uint32_t ms) {
+    ui_busy_until_ = now_ms() + ms;
+}
+
 void SdlPlatform::wait_for_message(std::uint32_t t, bool has_deadline) {
     pump_events();
     const bool skip_key = skip_key_held();
@@ -285,7 +288,7 @@ void SdlPlatform::apply_border() {
 }
 
 int SdlPlatform::bar_height() const {
-    return menu_.attached ? bar_height_ : 0;
+    return menu_bar_.attached() ? bar_height_ : 0;
 }
 
 void SdlPlatform::apply_window_size() {
@@ -356,18 +359,9 @@ void SdlPlatform::restore_display_mode() {
 }
 
 void SdlPlatform::menu_changed(const MenuModel& menu) {
-    const bool attachment_changed = menu.attached != menu_.attached;
     ensure_font_has(menu.return_label);
-    menu_ = menu;
+    const bool attachment_changed = menu_bar_.set_model(menu);
     redraw_ = true;
-    if (!menu_.attached) {
-        menu_open_ = false;
-        menu_mode_title_ = -1;
-        pointer_in_bar_ = false;
-        menu_layout_ = MenuBarLayout{};
-        if (ui_ && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0)
-            ImGui::ClosePopupToLevel(0, false);
-    }
     if (attachment_changed && !full_display_) apply_window_size();
 }
 
@@ -390,13 +384,13 @@ SdlWindowFacts SdlPlatform::facts() const {
     facts.scale = scale_;
     facts.bar_height = bar_height();
     facts.full_display = full_display_;
-    facts.menu = menu_layout_;
+    facts.menu = menu_bar_.layout();
     facts.presents = presents_;
     facts.shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
-    facts.box_buttons = box_layout_->buttons;
-    facts.box_unshown_characters = box_unshown_characters_;
-    facts.backlog_open = backlog_open_;
-    facts.backlog_shown = backlog_view_.shown;
+    facts.box_buttons = box_.layout().buttons;
+    facts.box_unshown_characters = box_.unshown_characters();
+    facts.backlog_open = backlog_.is_open();
+    facts.backlog_shown = backlog_.shown();
     return facts;
 }
 
@@ -404,41 +398,30 @@ SdlWindowFacts SdlPlatform::facts() const {
 
 Answer SdlPlatform::message_box(std::string_view text, std::string_view caption, Buttons buttons,
                                 Icon icon) {
-    box_ = std::make_unique<MessageBoxContent>(
-        MessageBoxContent{std::string(text), std::string(caption), buttons, icon});
-    box_answer_.reset();
-    box_layout_->buttons.clear();
-    ensure_font_has(message_box_texts(*box_));
-    box_unshown_characters_ =
-        UiFont::count_missing(box_->text + box_->caption, *ImGui::GetIO().Fonts);
+    box_.open(MessageBoxContent{std::string(text), std::string(caption), buttons, icon});
+    ensure_font_has(message_box_texts(box_.content()));
+    box_.count_unshown_characters(*ImGui::GetIO().Fonts);
     // A box may come before the window is shown (the depth warning): show it for the box.
     const bool was_shown = window_shown_;
     if (!was_shown) show_window();
     redraw_ = true;
-    ui_busy_until_ = now_ms() + 250;
+    keep_ui_busy(ui_settle_ms);
 
     pump_events();
-    while (!box_answer_) {
-        present_if_needed();
-        if (box_answer_) break;
-        wait_for_event(ui_frame_timeout());
-    }
+    run_modal_until([this] { return box_.answer().has_value(); });
 
-    box_.reset();
-    box_layout_->buttons.clear();
-    if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);
+    box_.close();
     if (!was_shown) {
         SDL_HideWindow(window_);
         window_shown_ = false;
     }
     redraw_ = true;
-    return *box_answer_;
+    return *box_.answer();
 }
 
-std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::string& error) {
-    auto platform = std::make_unique<SdlPlatform>(options);
-    if (!platform->open(error)) return nullptr;
-    return platform;
+Result<std::unique_ptr<Platform>> make_sdl_platform(const SdlOptions& options) {
+    Result<std::unique_ptr<SdlPlatform>> opened = SdlPlatform::open(options);
+    return Result<std::unique_ptr<Platform>>{std::move(opened.value), std::move(opened.error)};
 }
 
 }  // namespace mirune
