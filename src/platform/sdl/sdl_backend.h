@@ -17,6 +17,7 @@
 #include "platform/sdl/button_holds.h"
 #include "platform/sdl/end_signal_watch.h"
 #include "platform/sdl/focus_silence.h"
+#include "platform/sdl/icon_and_cursor.h"
 #include "platform/sdl/lone_alt.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/message_box.h"
@@ -24,17 +25,14 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/ui_context.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Cursor;
 union SDL_Event;
-struct ImGuiContext;
 
 namespace mirune {
-
-class UiFont;
 
 // What the window looks like from outside, for the tests that drive it through the X server.
 struct SdlWindowFacts {
@@ -156,7 +154,7 @@ class SdlPlatform final : public Platform, private SdlHost {
 
     // sdl_ui.cpp: the frame of the UI over the picture.
     void draw_ui();
-    void ensure_font_has(const std::string& texts);
+    void ensure_font_has(const std::string& texts) { ui_.ensure_font_has(texts); }
 
     // sdl_comforts.cpp: what the desktop adds for the reader, outside the game.
     // The mouse for the backlog: the wheel up opens it, and it takes the mouse while open.
@@ -175,8 +173,6 @@ class SdlPlatform final : public Platform, private SdlHost {
     void apply_window_size();
     void centre_window();
     int choose_scale() const;
-    // The program's icon on the window and its arrow cursor over it.
-    void put_on_icon_and_cursor();
     // Waits for one SDL event until `timeout_ms` (negative: without limit) and handles it and
     // every event behind it.
     void wait_for_event(int timeout_ms);
@@ -189,10 +185,6 @@ class SdlPlatform final : public Platform, private SdlHost {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;
-    SDL_Cursor* cursor_ = nullptr;
-    ImGuiContext* ui_ = nullptr;
-    bool ui_backends_ = false;  // ImGui's SDL backends are started
-    std::unique_ptr<UiFont> font_;
     int scale_ = 1;
     int bar_height_ = 22;  // measured from the font once the UI exists
 
@@ -220,6 +212,8 @@ class SdlPlatform final : public Platform, private SdlHost {
     int presents_ = 0;
 
     // The components.
+    IconAndCursor icon_and_cursor_;
+    UiContext ui_;
     MenuBar menu_bar_{*this};
     LoneAlt lone_alt_;
     MessageBox box_;

@@ -5,8 +5,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <imgui.h>
-#include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,41 +12,17 @@
 #include <iostream>
 
 #include "platform/sdl/message_box_view.h"
-#include "platform/sdl/ui_font.h"
 #include "platform/sdl/window_renderer.h"
 #include "platform/sdl/x11_desktop.h"
-#include "resources/icons.h"
-#include "resources/menu_resource.h"
 
 namespace mirune {
 
 namespace {
 
 constexpr const char* window_caption = "～ ミルネ ～";
-constexpr float ui_font_pixels = 16;
 
 bool ahead(std::uint32_t t, std::uint32_t now) {
     return static_cast<std::int32_t>(t - now) > 0;
-}
-
-// Every text the menu bar can show, so that its characters are in the font from the start.
-std::string menu_texts() {
-    std::string texts = "Return Menu";
-    for (std::string_view title : menu_titles) texts += title;
-    for (const MenuEntry& entry : menu_entries) texts += entry.label;
-    return texts;
-}
-
-void style_ui() {
-    ImGui::StyleColorsLight();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowRounding = 0;
-    style.PopupRounding = 0;
-    style.FrameRounding = 0;
-    style.DisplaySafeAreaPadding = ImVec2(0, 0);  // the bar starts at the window's very top
-    style.WindowBorderSize = 1;
-    style.PopupBorderSize = 1;
-    style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0);  // a box does not dim the picture
 }
 
 }  // namespace
@@ -72,17 +46,11 @@ SdlPlatform::SdlPlatform(const SdlOptions& options)
       focus_silence_(audio_, options.keep_sound_unfocused) {}
 
 SdlPlatform::~SdlPlatform() {
-    if (ui_) {
-        if (ui_backends_) {
-            ImGui_ImplSDLRenderer_Shutdown();
-            ImGui_ImplSDL2_Shutdown();
-        }
-        ImGui::DestroyContext(ui_);
-    }
+    ui_.destroy();  // before the renderer it draws with
     if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (cursor_) SDL_FreeCursor(cursor_);
+    // The cursor goes with its component, after the window.
 }
 
 Result<std::unique_ptr<SdlPlatform>> SdlPlatform::open(const SdlOptions& options) {
@@ -106,23 +74,15 @@ std::string SdlPlatform::open_window() {
     // A signal does not end SDL's event wait: the watch pushes an event that does.
     end_signals_.wake_event_waits();
 
-    IMGUI_CHECKVERSION();
-    ui_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    style_ui();
-    font_ = std::make_unique<UiFont>(find_japanese_font_file(), ui_font_pixels);
-    font_->add_text(menu_texts());
-    font_->build(*io.Fonts);
-    bar_height_ = int(ui_font_pixels + 2 * ImGui::GetStyle().FramePadding.y);
+    ui_.create();
+    bar_height_ = int(UiContext::font_pixels + 2 * ImGui::GetStyle().FramePadding.y);
     scale_ = choose_scale();
 
     // The reader may resize and maximise the window; the picture keeps its shape inside it.
     window_ = SDL_CreateWindow(window_caption, 0, 0, 640 * scale_, 480 * scale_,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) return std::string("the window could not be created: ") + SDL_GetError();
-    put_on_icon_and_cursor();
+    icon_and_cursor_.put_on(window_);
     renderer_ = create_window_renderer(window_);
     if (!renderer_) return std::string("the window has no renderer: ") + SDL_GetError();
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -133,36 +93,8 @@ std::string SdlPlatform::open_window() {
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     converted_.assign(std::size_t{640} * 480, 0xFF000000u);
     SDL_UpdateTexture(picture_, nullptr, converted_.data(), 640 * 4);
-    ImGui_ImplSDL2_InitForSDLRenderer(window_);
-    ImGui_ImplSDLRenderer_Init(renderer_);
-    ui_backends_ = true;
+    ui_.start_backends(window_, renderer_);
     return {};
-}
-
-void SdlPlatform::put_on_icon_and_cursor() {
-    IconImage image;
-    const auto surface_of = [&image] {
-        return SDL_CreateRGBSurfaceWithFormatFrom(image.argb.data(), IconImage::size,
-                                                  IconImage::size, 32, IconImage::size * 4,
-                                                  SDL_PIXELFORMAT_ARGB8888);
-    };
-    if (load_icon(111, image)) {
-        if (SDL_Surface* icon = surface_of()) {
-            SDL_SetWindowIcon(window_, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
-    if (load_cursor(102, image)) {
-        if (SDL_Surface* arrow = surface_of()) {
-            cursor_ = SDL_CreateColorCursor(arrow, image.hot_x, image.hot_y);
-            SDL_FreeSurface(arrow);
-        }
-        if (cursor_) {
-            SDL_SetCursor(cursor_);
-            // The menus keep the program's arrow too.
-            ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-        }
-    }
 }
 
 int SdlPlatform::choose_scale() const {

@@ -7,7 +7,6 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/ui_font.h"
 
 namespace mirune {
 
@@ -39,13 +38,6 @@ void SdlPlatform::draw_ui() {
 
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-}
-
-void SdlPlatform::ensure_font_has(const std::string& texts) {
-    if (!font_ || !font_->add_text(texts)) return;
-    font_->build(*ImGui::GetIO().Fonts);
-    // The renderer makes the atlas's texture anew on the next frame.
-    if (renderer_) ImGui_ImplSDLRenderer_DestroyFontsTexture();
 }
 
 }  // namespace mirune
