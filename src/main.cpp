@@ -224,12 +224,12 @@ int run_desktop(const Options& o) {
     so.keep_sound_unfocused = o.keep_sound_unfocused;
     so.screenshots_dir =
         o.screenshots.empty() ? mirune::default_screenshots_folder() : o.screenshots;
-    std::string error;
-    auto platform = mirune::make_sdl_platform(so, error);
-    if (!platform) {
-        std::cerr << "mirune: " << error << "\n";
+    mirune::Result<std::unique_ptr<mirune::Platform>> made = mirune::make_sdl_platform(so);
+    if (!made.ok()) {
+        std::cerr << "mirune: " << made.error << "\n";
         return 1;
     }
+    std::unique_ptr<mirune::Platform> platform = std::move(made.value);
     auto engine = std::make_unique<mirune::Engine>(*platform, o.game_dir);
     engine->save_dir = save_folder(o);
     mirune::catch_end_signals();

@@ -152,9 +152,9 @@ TEST(SdlMessageBox, EachIconIsDrawnInItsColour) {
 }
 
 TEST(SdlMessageBox, ABoxBeforeTheWindowIsShownShowsItForTheBoxAlone) {
-    SdlPlatform platform(SdlOptions{.scale = 1});
-    std::string error;
-    ASSERT_TRUE(platform.open(error)) << error;
+    Result<std::unique_ptr<SdlPlatform>> opened = SdlPlatform::open(SdlOptions{.scale = 1});
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    SdlPlatform& platform = *opened.value;
     platform.fit_window();
     run_for(platform, 200);
     EXPECT_FALSE(platform.facts().shown);

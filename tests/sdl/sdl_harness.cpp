@@ -23,12 +23,12 @@ bool run_shell(const std::string& command) {
 }  // namespace
 
 std::unique_ptr<SdlPlatform> open_window(SdlOptions options) {
-    auto platform = std::make_unique<SdlPlatform>(options);
-    std::string error;
-    if (!platform->open(error)) {
-        ADD_FAILURE() << "the window did not open: " << error;
+    Result<std::unique_ptr<SdlPlatform>> opened = SdlPlatform::open(options);
+    if (!opened.ok()) {
+        ADD_FAILURE() << "the window did not open: " << opened.error;
         return nullptr;
     }
+    std::unique_ptr<SdlPlatform> platform = std::move(opened.value);
     platform->show_window();
     platform->fit_window();
     run_for(*platform, 200);

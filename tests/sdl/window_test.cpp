@@ -316,8 +316,9 @@ TEST(SdlStart, WithoutADisplayItFailsNamingTheWayOut) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
-    std::string error;
-    EXPECT_EQ(make_sdl_platform(SdlOptions{}, error), nullptr);
+    const Result<std::unique_ptr<Platform>> made = make_sdl_platform(SdlOptions{});
+    EXPECT_EQ(made.value, nullptr);
+    const std::string& error = made.error;
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;
     EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
 }

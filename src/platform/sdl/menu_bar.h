@@ -1,10 +1,12 @@
 #pragma once
-// The menu bar, drawn with Dear ImGui from the engine's menu model and the menu resource.
+// The menu bar, drawn with Dear ImGui from the engine's menu model and the menu resource, and
+// worked with the pointer and the keys as desktop menus are.
 
 #include <array>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace mirune {
 
@@ -33,5 +35,53 @@ std::vector<int> menu_commands(int menu);
 
 // The bar's height in window pixels with the current font.
 int menu_bar_height();
+
+// The bar from one frame to the next: the engine's model, where the last frame drew it, the
+// menu the keyboard drops down and the item it points at, menu mode after Esc, and whether the
+// pointer is over the bar. Commands chosen go to the game as messages.
+class MenuBar {
+  public:
+    explicit MenuBar(SdlHost& host) : host_(host) {}
+
+    // Takes the engine's model; true when the bar came or went. A bar that goes closes its
+    // menus and forgets where it was drawn.
+    bool set_model(const MenuModel& model);
+    const MenuModel& model() const { return model_; }
+    bool attached() const { return model_.attached; }
+    const MenuBarLayout& layout() const { return layout_; }
+
+    bool is_open() const { return open_; }  // a menu is dropped down
+    bool in_menu_mode() const { return mode_title_ >= 0; }
+    bool in_use() const { return open_ || in_menu_mode(); }
+
+    bool pointer_in_bar() const { return pointer_in_bar_; }
+    void set_pointer_in_bar(bool in_bar) { pointer_in_bar_ = in_bar; }
+
+    // A key (an SDL key code) while a menu is dropped down or in menu mode: the bar's alone,
+    // taken on its press. False when the bar is not in use, and the key is not the bar's.
+    bool take_key(int key, bool down);
+    // The menu whose title starts with the letter `key`, unless greyed; -1 for none.
+    int alt_menu(int key) const;
+    void open_from_keyboard(int menu);
+    void open_first();  // F10 or Alt alone: the first menu that is not greyed
+    void end_menu_mode();
+
+    // Inside the UI's frame: draws the bar, and posts the command the pointer chose.
+    void draw();
+
+  private:
+    void handle_open_menu_key(int key);
+    void handle_menu_mode_key(int key);
+    void close();
+
+    SdlHost& host_;
+    MenuModel model_;
+    MenuBarLayout layout_;
+    int open_request_ = -1;  // the menu the next frame drops down, -1 for none
+    int cursor_ = 0;         // command of the item the keyboard points at, 0 for none
+    bool open_ = false;      // a menu of the bar is dropped down
+    int mode_title_ = -1;    // the title highlighted in menu mode (after Esc), -1 for none
+    bool pointer_in_bar_ = false;
+};
 
 }  // namespace mirune

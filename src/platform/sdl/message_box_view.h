@@ -9,15 +9,9 @@
 #include <imgui.h>
 
 #include "platform/platform.h"
+#include "platform/sdl/message_box.h"
 
 namespace mirune {
-
-struct MessageBoxContent {
-    std::string text;  // UTF-8, lines separated by '\n'
-    std::string caption;
-    Buttons buttons = Buttons::ok;
-    Icon icon = Icon::none;
-};
 
 struct MessageBoxButton {
     const char* label;
@@ -30,11 +24,6 @@ std::vector<MessageBoxButton> message_box_buttons(Buttons buttons);
 Answer escape_answer(Buttons buttons);
 // Every text of the box, for the font's character set.
 std::string message_box_texts(const MessageBoxContent& box);
-
-// Where the last frame drew the buttons, in window pixels (empty until the box is placed).
-struct MessageBoxLayout {
-    std::vector<Rect> buttons;
-};
 
 // Draws the box centred on `centre` (inside an ImGui frame). Returns the answer of the button
 // clicked in this frame.

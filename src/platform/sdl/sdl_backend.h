@@ -11,25 +11,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/end_signals.h"
+#include "formats/result.h"
 #include "platform/platform.h"
-#include "platform/sdl/backlog.h"
+#include "platform/sdl/backlog_window.h"
+#include "platform/sdl/button_holds.h"
+#include "platform/sdl/end_signal_watch.h"
+#include "platform/sdl/focus_silence.h"
+#include "platform/sdl/icon_and_cursor.h"
+#include "platform/sdl/lone_alt.h"
 #include "platform/sdl/menu_bar.h"
+#include "platform/sdl/message_box.h"
+#include "platform/sdl/screenshots.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/ui_context.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Cursor;
 union SDL_Event;
-struct ImGuiContext;
 
 namespace mirune {
-
-class UiFont;
-struct MessageBoxContent;
-struct MessageBoxLayout;
 
 // What the window looks like from outside, for the tests that drive it through the X server.
 struct SdlWindowFacts {
@@ -67,13 +70,15 @@ class SdlSession {
     bool ok_ = false;
 };
 
-class SdlPlatform final : public Platform {
+// The desktop backend: the owner of the window, the renderer and the components of the desktop
+// (the menu bar, the message box, the backlog, the comforts around the game), which it wires
+// together. It implements the platform by delegating to them, and its event pump routes each
+// SDL event to the component it concerns.
+class SdlPlatform final : public Platform, private SdlHost {
   public:
-    explicit SdlPlatform(const SdlOptions& options);
+    // Opens the window (hidden), the renderer and the UI, or says why it could not.
+    static Result<std::unique_ptr<SdlPlatform>> open(const SdlOptions& options);
     ~SdlPlatform() override;
-
-    // Opens the window (hidden), the renderer and the UI; false with `error` set on failure.
-    bool open(std::string& error);
 
     SdlWindowFacts facts() const;
     // Called after every frame presented with a message box, once its buttons are placed
@@ -103,7 +108,7 @@ class SdlPlatform final : public Platform {
     Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
                        Icon icon) override;
     void menu_changed(const MenuModel& menu) override;
-    bool menu_in_use() override { return menu_open_ || menu_mode_title_ >= 0; }
+    bool menu_in_use() override { return menu_bar_.in_use(); }
     bool skip_key_held() override;
     void transcript(std::string_view line) override { backlog_.add(line); }
     CdDevice& cd_device() override { return audio_; }
@@ -116,65 +121,63 @@ class SdlPlatform final : public Platform {
         float x = 0, y = 0, w = 640, h = 480;
     };
 
-    // sdl_events.cpp: SDL events into messages and UI input.
+    explicit SdlPlatform(const SdlOptions& options);
+    // The steps of open(): an empty answer when all went well, else why not.
+    std::string open_window();
+
+    // --- SdlHost: what the components ask of the backend ------------------------------------
+    void post_to_game(const Message& message) override { post_message(message); }
+    void redraw() override { redraw_ = true; }
+    void keep_ui_busy(std::uint32_t ms) override;
+
+    // sdl_events.cpp: SDL events into messages, or to the component they concern.
     void pump_events();
     void handle_event(const SDL_Event& event);
     void handle_mouse(const SDL_Event& event);
     void handle_key(const SDL_Event& event);
-    void handle_menu_key(int key);  // an SDL key code
-    void handle_menu_mode_key(int key);
-    void close_menu();
-    void end_menu_mode();
-    void open_menu_from_keyboard(int menu);
-    void open_first_menu();  // F10 or Alt alone: the first menu that is not greyed
-    int alt_menu(int key) const;
     void handle_window_event(const SDL_Event& event);
     // An end signal arrived: the window's destruction, without the quit question.
     void end_on_signal();
+    bool in_bar(int window_y) const;  // the pointer at window row `window_y` is over the bar
     bool ui_wants_mouse(int window_y) const;
     void feed_ui(const SDL_Event& event);
     Point to_picture(int window_x, int window_y) const;
 
-    // sdl_present.cpp: the texture, the frame of the UI and the presenting.
+    // sdl_present.cpp: the texture and the presenting.
     bool needs_present();
     void present_if_needed();
     void present();
     void absorb_dirty_area();
-    void draw_ui();
-    void ensure_font_has(const std::string& texts);
     PictureArea picture_area() const;
     // Milliseconds until the UI's next frame is due, or -1 when it needs none.
     int ui_frame_timeout() const;
 
+    // sdl_ui.cpp: the frame of the UI over the picture.
+    void draw_ui();
+    void ensure_font_has(const std::string& texts) { ui_.ensure_font_has(texts); }
+
     // sdl_comforts.cpp: what the desktop adds for the reader, outside the game.
-    // Takes the keys that are the desktop's own (Print Screen and F11, Page Up for the
-    // backlog, every key while it is open); true when it took it.
-    bool handle_comfort_key(const SDL_Event& event);
-    // The same for the mouse: the wheel up opens the backlog, which takes the mouse while open.
-    bool handle_comfort_mouse(const SDL_Event& event);
+    // The mouse for the backlog: the wheel up opens it, and it takes the mouse while open.
+    // True when the event was the backlog's.
+    bool mouse_to_backlog(const SDL_Event& event);
     // Shows the backlog asked for, until it closes; the game waits meanwhile, as in a modal
     // loop. Called where the main loop takes or awaits its messages.
     void run_backlog_if_asked();
-    void scroll_backlog(float pixels);  // past the end downwards, it closes
-    void draw_backlog_if_open();        // inside the UI's frame
-    // The window gained or lost the keyboard focus: the sound comes back or falls silent.
-    void focus_changed(bool focused);
-    // The picture the window shows, as a PNG named with the date and time in the screenshots
-    // folder; says where (or why not) on standard error.
+    // The picture the window shows into the screenshots folder.
     void write_screenshot();
 
-    // sdl_platform.cpp: the window's size and place.
+    // sdl_platform.cpp: the window's size and place, the waits.
     int bar_height() const;
     // The window's frame as its arrangement has it: title bar and borders for a captioned one.
     void apply_border();
     void apply_window_size();
     void centre_window();
     int choose_scale() const;
-    // The program's icon on the window and its arrow cursor over it.
-    void put_on_icon_and_cursor();
     // Waits for one SDL event until `timeout_ms` (negative: without limit) and handles it and
     // every event behind it.
     void wait_for_event(int timeout_ms);
+    // Presents and takes events until `done` holds, as the desktop's modal loops do.
+    void run_modal_until(const std::function<bool()>& done);
 
     SdlOptions options_;
     SdlSession session_;
@@ -182,10 +185,6 @@ class SdlPlatform final : public Platform {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;
-    SDL_Cursor* cursor_ = nullptr;
-    ImGuiContext* ui_ = nullptr;
-    bool ui_backends_ = false;  // ImGui's SDL backends are started
-    std::unique_ptr<UiFont> font_;
     int scale_ = 1;
     int bar_height_ = 22;  // measured from the font once the UI exists
 
@@ -204,33 +203,23 @@ class SdlPlatform final : public Platform {
 
     // Messages.
     std::deque<Message> queue_;
-    std::array<bool, 2> game_holds_button_{};  // left, right: the press went to the game
-    std::array<bool, 3> ui_holds_button_{};    // a press went to the menu or the box
-    bool pointer_in_bar_ = false;
-    EndSignalCheck end_signals_;
-    std::unique_ptr<EndSignalWakeup> end_signal_wakeup_;  // ends the event wait on a signal
+    ButtonHolds holds_;
+    EndSignalWatch end_signals_;
 
-    // The UI.
-    MenuModel menu_;
-    MenuBarLayout menu_layout_;
-    int open_menu_request_ = -1;
-    int menu_cursor_ = 0;       // command of the item the keyboard points at, 0 for none
-    bool menu_open_ = false;    // a menu of the bar is dropped down
-    int menu_mode_title_ = -1;  // the title highlighted in menu mode (after Esc), -1 for none
-    bool alt_alone_ = false;    // Alt is held and nothing else was pressed since
+    // The frames of the UI.
     std::uint32_t ui_busy_until_ = 0;  // frames keep coming until then after UI input
     std::uint32_t last_present_ = 0;
     int presents_ = 0;
-    std::unique_ptr<MessageBoxContent> box_;  // the message box on screen, if any
-    std::unique_ptr<MessageBoxLayout> box_layout_;
-    std::optional<Answer> box_answer_;
-    int box_unshown_characters_ = 0;
 
-    // The backlog.
-    Backlog backlog_;
-    BacklogView backlog_view_;
-    bool backlog_asked_ = false;
-    bool backlog_open_ = false;
+    // The components.
+    IconAndCursor icon_and_cursor_;
+    UiContext ui_;
+    MenuBar menu_bar_{*this};
+    LoneAlt lone_alt_;
+    MessageBox box_;
+    BacklogWindow backlog_{*this};
+    Screenshots screenshots_;
+    FocusSilence focus_silence_;
 };
 
 }  // namespace mirune

@@ -1,5 +1,5 @@
-// The desktop backend's input: SDL events become the engine's messages, or go to the menu bar
-// and the message box drawn with ImGui.
+// The desktop backend's event pump: each SDL event becomes the engine's message, or goes to the
+// component it concerns (the menu bar, the message box, the backlog, the comforts).
 
 #include <SDL.h>
 #include <imgui.h>
@@ -7,20 +7,13 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
-#include "platform/sdl/message_box_view.h"
 #include "platform/sdl/sdl_backend.h"
-#include "resources/menu_resource.h"
 
 namespace mirune {
 
 namespace {
-
-// How long the UI keeps drawing frames after its last input: ImGui settles hover, popups and
-// releases over a few frames.
-constexpr std::uint32_t ui_settle_ms = 250;
 
 Key key_of(SDL_Keycode key) {
     switch (key) {
@@ -84,11 +77,15 @@ void SdlPlatform::handle_event(const SDL_Event& event) {
 
 void SdlPlatform::feed_ui(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
-    ui_busy_until_ = now_ms() + ui_settle_ms;
+    keep_ui_busy(ui_settle_ms);
+}
+
+bool SdlPlatform::in_bar(int window_y) const {
+    return menu_bar_.attached() && window_y < bar_height_;
 }
 
 bool SdlPlatform::ui_wants_mouse(int window_y) const {
-    return box_ || menu_open_ || (menu_.attached && window_y < bar_height_);
+    return box_.on_screen() || menu_bar_.is_open() || in_bar(window_y);
 }
 
 Point SdlPlatform::to_picture(int window_x, int window_y) const {
@@ -104,25 +101,25 @@ Point SdlPlatform::to_picture(int window_x, int window_y) const {
         // black bands around it count as its edge. Only the bar above it gives negative y.
         p.x = std::clamp(p.x, 0, 639);
         p.y = std::min(p.y, 479);
-        if (!(menu_.attached && window_y < bar_height_)) p.y = std::max(p.y, 0);
+        if (!in_bar(window_y)) p.y = std::max(p.y, 0);
     }
     return p;
 }
 
 void SdlPlatform::handle_mouse(const SDL_Event& event) {
-    if (handle_comfort_mouse(event)) return;
+    if (mouse_to_backlog(event)) return;
+    const bool ui_shown = box_.on_screen() || menu_bar_.is_open();
     if (event.type == SDL_MOUSEWHEEL) {
-        if (box_ || menu_open_ || pointer_in_bar_) feed_ui(event);
+        if (ui_shown || menu_bar_.pointer_in_bar()) feed_ui(event);
         return;
     }
     if (event.type == SDL_MOUSEMOTION) {
-        const bool in_bar = menu_.attached && event.motion.y < bar_height_;
-        const bool ui_holds = std::find(ui_holds_button_.begin(), ui_holds_button_.end(), true) !=
-                              ui_holds_button_.end();
+        const bool over_bar = in_bar(event.motion.y);
         // Moves over the bar, and the one that leaves it, let the bar's hover follow.
-        if (box_ || menu_open_ || in_bar || pointer_in_bar_ || ui_holds) feed_ui(event);
-        pointer_in_bar_ = in_bar;
-        if (box_ || menu_open_ || in_bar) return;  // not the client area's moves
+        if (ui_shown || over_bar || menu_bar_.pointer_in_bar() || holds_.ui_holds_any())
+            feed_ui(event);
+        menu_bar_.set_pointer_in_bar(over_bar);
+        if (ui_shown || over_bar) return;  // not the client area's moves
         const Point p = to_picture(event.motion.x, event.motion.y);
         post_message(Message{.type = MessageType::mouse_move, .x = p.x, .y = p.y});
         return;
@@ -131,22 +128,21 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
     const int slot = button_slot(event.button.button);
     if (slot < 0) return;
     const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    if (down) alt_alone_ = false;  // Alt held for a click is not Alt alone
-    if (down && menu_mode_title_ >= 0 && !box_ &&
-        !(menu_.attached && event.button.y < bar_height_)) {
+    if (down) lone_alt_.interrupt();  // Alt held for a click is not Alt alone
+    if (down && menu_bar_.in_menu_mode() && !box_.on_screen() && !in_bar(event.button.y)) {
         // A click away from the bar ends menu mode, and that is all it does.
-        end_menu_mode();
-        ui_holds_button_[slot] = true;
+        menu_bar_.end_menu_mode();
+        holds_.ui[slot] = true;
         return;
     }
     if (down) {
         if (ui_wants_mouse(event.button.y)) {
-            ui_holds_button_[slot] = true;
+            holds_.ui[slot] = true;
             feed_ui(event);
             return;
         }
         if (slot == 2) return;
-        game_holds_button_[slot] = true;
+        holds_.game[slot] = true;
         const Point p = to_picture(event.button.x, event.button.y);
         post_message(Message{.type = slot == 0 ? MessageType::left_down : MessageType::right_down,
                              .x = p.x,
@@ -154,13 +150,13 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
         return;
     }
     // A release goes where its press went.
-    if (ui_holds_button_[slot]) {
-        ui_holds_button_[slot] = false;
+    if (holds_.ui[slot]) {
+        holds_.ui[slot] = false;
         feed_ui(event);
         return;
     }
-    if (slot == 2 || !game_holds_button_[slot]) return;
-    game_holds_button_[slot] = false;
+    if (slot == 2 || !holds_.game[slot]) return;
+    holds_.game[slot] = false;
     const Point p = to_picture(event.button.x, event.button.y);
     post_message(Message{
         .type = slot == 0 ? MessageType::left_up : MessageType::right_up, .x = p.x, .y = p.y});
@@ -169,42 +165,25 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
 void SdlPlatform::handle_key(const SDL_Event& event) {
     const SDL_Keycode key = event.key.keysym.sym;
     const bool down = event.type == SDL_KEYDOWN;
-    const bool alt_key = key == SDLK_LALT || key == SDLK_RALT;
-    // Alt pressed alone: down over the picture (below), up with no other key or button between.
-    const bool alt_alone = !down && alt_key && alt_alone_;
-    if (!down && alt_key) alt_alone_ = false;
-    if (down && !alt_key) alt_alone_ = false;
-    if (handle_comfort_key(event)) return;
-    if (box_) {
-        // Enter takes the first button (OK or Yes), Esc the way out; only a fresh press
-        // answers, not the repeats of a key held since before the box.
-        const bool press = down && !event.key.repeat;
-        if (press && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
-            box_answer_ = message_box_buttons(box_->buttons).front().answer;
-        } else if (press && key == SDLK_ESCAPE) {
-            box_answer_ = escape_answer(box_->buttons);
-        } else {
-            feed_ui(event);
-        }
+    const bool alt_released_alone = lone_alt_.released_alone(key, down);
+    if (Screenshots::is_screenshot_key(key)) {
+        if (down && !event.key.repeat) write_screenshot();
         return;
     }
-    if (menu_open_) {
-        if (down) handle_menu_key(key);
+    if (backlog_.take_key(key, down, box_.on_screen() || menu_in_use())) return;
+    if (box_.on_screen()) {
+        if (!box_.answer_key(key, down && !event.key.repeat)) feed_ui(event);
         return;
     }
-    if (menu_mode_title_ >= 0) {
-        if (down) handle_menu_mode_key(key);
-        return;
-    }
+    if (menu_bar_.take_key(key, down)) return;
     if (!down) {
         ImGui_ImplSDL2_ProcessEvent(&event);  // keeps the UI's idea of held keys right
-        // Alt let go with nothing pressed meanwhile opens the bar's first menu, as F10 does.
-        if (alt_alone) open_first_menu();
+        if (alt_released_alone) menu_bar_.open_first();
         return;
     }
-    if (alt_key && !event.key.repeat) alt_alone_ = true;
+    lone_alt_.pressed_over_picture(key, event.key.repeat);
     if (key == SDLK_F10) {
-        if (!event.key.repeat) open_first_menu();
+        if (!event.key.repeat) menu_bar_.open_first();
         return;
     }
     if (event.key.keysym.mod & KMOD_ALT) {
@@ -215,143 +194,10 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
                 post_message(Message{.type = MessageType::key_down, .key = Key::alt_enter});
             return;
         }
-        if (const int menu = alt_menu(key); menu >= 0) open_menu_from_keyboard(menu);
+        if (const int menu = menu_bar_.alt_menu(key); menu >= 0) menu_bar_.open_from_keyboard(menu);
         return;
     }
     post_message(Message{.type = MessageType::key_down, .key = key_of(key)});
-}
-
-int SdlPlatform::alt_menu(int key) const {
-    if (!menu_.attached || key < 0 || key >= 128 || !std::isalpha(int(key))) return -1;
-    for (int menu = 0; menu < int(menu_titles.size()); ++menu)
-        if (std::tolower(menu_titles[menu][0]) == int(key) && !menu_.title_greyed[menu])
-            return menu;
-    return -1;
-}
-
-void SdlPlatform::open_first_menu() {
-    if (!menu_.attached) return;
-    for (int menu = 0; menu < int(menu_titles.size()); ++menu)
-        if (!menu_.title_greyed[menu]) {
-            open_menu_from_keyboard(menu);
-            return;
-        }
-}
-
-// The menu drops down on the next frame; until then it counts as open already, so that keys
-// typed right behind Alt and the letter go to it.
-void SdlPlatform::open_menu_from_keyboard(int menu) {
-    menu_mode_title_ = -1;
-    open_menu_request_ = menu;
-    menu_cursor_ = menu_commands(menu).front();
-    menu_open_ = true;
-    ui_busy_until_ = now_ms() + ui_settle_ms;
-}
-
-void SdlPlatform::close_menu() {
-    if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);
-    menu_open_ = false;
-    open_menu_request_ = -1;
-    menu_cursor_ = 0;
-    menu_mode_title_ = -1;
-    redraw_ = true;
-}
-
-void SdlPlatform::end_menu_mode() {
-    menu_mode_title_ = -1;
-    redraw_ = true;
-}
-
-// Menu mode, as desktop menus have it after Esc closed a menu: its title stays highlighted and
-// the keys stay the bar's. Left and Right move along the titles, Down, Up, Enter and Space
-// drop the highlighted one down, a title's letter (with Alt or without) drops that one down;
-// Esc, Alt or F10 ends menu mode, and every other key reaches nothing.
-void SdlPlatform::handle_menu_mode_key(int key) {
-    const int menus = int(menu_titles.size());
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_LALT:
-        case SDLK_RALT:
-        case SDLK_F10:
-            end_menu_mode();
-            break;
-        case SDLK_LEFT:
-        case SDLK_RIGHT: {
-            const int step = key == SDLK_RIGHT ? 1 : -1;
-            for (int m = (menu_mode_title_ + step + menus) % menus; m != menu_mode_title_;
-                 m = (m + step + menus) % menus)
-                if (!menu_.title_greyed[m]) {
-                    menu_mode_title_ = m;
-                    redraw_ = true;
-                    break;
-                }
-            break;
-        }
-        case SDLK_DOWN:
-        case SDLK_UP:
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-            open_menu_from_keyboard(menu_mode_title_);
-            break;
-        default:
-            if (const int menu = alt_menu(key); menu >= 0) open_menu_from_keyboard(menu);
-            break;
-    }
-}
-
-// The keys of a dropped-down menu, as desktop menus have them: Up and Down move through the
-// items, Left and Right to the next menu, Enter or Space chooses, Esc closes.
-void SdlPlatform::handle_menu_key(int key) {
-    const int open = open_menu_request_ >= 0 ? open_menu_request_ : menu_layout_.open_menu;
-    if (open < 0) return;
-    ui_busy_until_ = now_ms() + ui_settle_ms;
-    const std::vector<int> commands = menu_commands(open);
-    const auto at = std::find(commands.begin(), commands.end(), menu_cursor_);
-    const int index = at == commands.end() ? -1 : int(at - commands.begin());
-    const int count = int(commands.size());
-    switch (key) {
-        case SDLK_ESCAPE:
-            // The menu closes and its title stays highlighted: menu mode.
-            close_menu();
-            menu_mode_title_ = open;
-            break;
-        case SDLK_F10:
-        case SDLK_LALT:
-        case SDLK_RALT:
-            close_menu();  // the way in is the way out, the whole bar at once
-            break;
-        case SDLK_DOWN:
-            menu_cursor_ = commands[(index + 1) % count];
-            break;
-        case SDLK_UP:
-            menu_cursor_ = commands[index < 0 ? count - 1 : (index + count - 1) % count];
-            break;
-        case SDLK_LEFT:
-        case SDLK_RIGHT: {
-            const int step = key == SDLK_RIGHT ? 1 : -1;
-            const int menus = int(menu_titles.size());
-            for (int m = (open + step + menus) % menus; m != open; m = (m + step + menus) % menus)
-                if (!menu_.title_greyed[m]) {
-                    open_menu_from_keyboard(m);
-                    break;
-                }
-            break;
-        }
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-            if (index >= 0) {
-                post_message(Message{.type = MessageType::command, .command = menu_cursor_});
-                close_menu();
-            }
-            break;
-        default:
-            // A title's letter moves to that menu.
-            if (const int menu = alt_menu(key); menu >= 0 && menu != open)
-                open_menu_from_keyboard(menu);
-            break;
-    }
 }
 
 void SdlPlatform::handle_window_event(const SDL_Event& event) {
@@ -376,17 +222,17 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT_CLOSE:
-            backlog_open_ = false;  // the quit question comes at once
-            if (!box_) post_message(Message{.type = MessageType::close});
+            backlog_.close();  // the quit question comes at once
+            if (!box_.on_screen()) post_message(Message{.type = MessageType::close});
             break;
         case SDL_WINDOWEVENT_LEAVE:
-            pointer_in_bar_ = false;
+            menu_bar_.set_pointer_in_bar(false);
             feed_ui(event);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            alt_alone_ = false;  // Alt and Tab went to the desktop
-            focus_changed(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            lone_alt_.interrupt();  // Alt and Tab went to the desktop
+            focus_silence_.focus_changed(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
             feed_ui(event);
             break;
         case SDL_WINDOWEVENT_ENTER:
@@ -401,11 +247,8 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
 // answer that changes least, the backlog closes, and the engine puts everything away.
 void SdlPlatform::end_on_signal() {
     if (!end_signals_.arrived()) return;
-    backlog_open_ = false;
-    if (box_)
-        box_answer_ = box_->buttons == Buttons::ok          ? Answer::ok
-                      : box_->buttons == Buttons::ok_cancel ? Answer::cancel
-                                                            : Answer::no;
+    backlog_.close();
+    box_.answer_least_change();
     post_message(Message{.type = MessageType::destroy});
 }
 

@@ -5,9 +5,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <imgui.h>
-#include <imgui_impl_sdl.h>
-#include <imgui_impl_sdlrenderer.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstring>
@@ -15,41 +12,17 @@
 #include <iostream>
 
 #include "platform/sdl/message_box_view.h"
-#include "platform/sdl/ui_font.h"
 #include "platform/sdl/window_renderer.h"
 #include "platform/sdl/x11_desktop.h"
-#include "resources/icons.h"
-#include "resources/menu_resource.h"
 
 namespace mirune {
 
 namespace {
 
 constexpr const char* window_caption = "～ ミルネ ～";
-constexpr float ui_font_pixels = 16;
 
 bool ahead(std::uint32_t t, std::uint32_t now) {
     return static_cast<std::int32_t>(t - now) > 0;
-}
-
-// Every text the menu bar can show, so that its characters are in the font from the start.
-std::string menu_texts() {
-    std::string texts = "Return Menu";
-    for (std::string_view title : menu_titles) texts += title;
-    for (const MenuEntry& entry : menu_entries) texts += entry.label;
-    return texts;
-}
-
-void style_ui() {
-    ImGui::StyleColorsLight();
-    ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowRounding = 0;
-    style.PopupRounding = 0;
-    style.FrameRounding = 0;
-    style.DisplaySafeAreaPadding = ImVec2(0, 0);  // the bar starts at the window's very top
-    style.WindowBorderSize = 1;
-    style.PopupBorderSize = 1;
-    style.Colors[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0);  // a box does not dim the picture
 }
 
 }  // namespace
@@ -69,109 +42,59 @@ SdlSession::~SdlSession() {
 SdlPlatform::SdlPlatform(const SdlOptions& options)
     : options_(options),
       audio_(options.game_dir),
-      box_layout_(std::make_unique<MessageBoxLayout>()) {}
+      screenshots_(options.screenshots_dir),
+      focus_silence_(audio_, options.keep_sound_unfocused) {}
 
 SdlPlatform::~SdlPlatform() {
-    if (ui_) {
-        if (ui_backends_) {
-            ImGui_ImplSDLRenderer_Shutdown();
-            ImGui_ImplSDL2_Shutdown();
-        }
-        ImGui::DestroyContext(ui_);
-    }
+    ui_.destroy();  // before the renderer it draws with
     if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (cursor_) SDL_FreeCursor(cursor_);
+    // The cursor goes with its component, after the window.
 }
 
-bool SdlPlatform::open(std::string& error) {
-    if (!session_.ok()) {
-        error = std::string("SDL could not start (") + SDL_GetError() +
-                "): run with --headless --input FILE, or under an X server such as xvfb-run";
-        return false;
-    }
+Result<std::unique_ptr<SdlPlatform>> SdlPlatform::open(const SdlOptions& options) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(options));
+    if (std::string error = platform->open_window(); !error.empty())
+        return Result<std::unique_ptr<SdlPlatform>>::failure(std::move(error));
+    return Result<std::unique_ptr<SdlPlatform>>::success(std::move(platform));
+}
+
+std::string SdlPlatform::open_window() {
+    if (!session_.ok())
+        return std::string("SDL could not start (") + SDL_GetError() +
+               "): run with --headless --input FILE, or under an X server such as xvfb-run";
     // Without a display SDL quietly picks a driver that shows nothing.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
-        error = std::string("no display to open the window on (SDL video driver \"") +
-                (driver ? driver : "none") +
-                "\"): run with --headless --input FILE, or under an X server such as xvfb-run";
-        return false;
-    }
+    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))
+        return std::string("no display to open the window on (SDL video driver \"") +
+               (driver ? driver : "none") +
+               "\"): run with --headless --input FILE, or under an X server such as xvfb-run";
     SDL_StopTextInput();  // keys never start Japanese text input
     // A signal does not end SDL's event wait: the watch pushes an event that does.
-    end_signal_wakeup_ = std::make_unique<EndSignalWakeup>([] {
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    });
+    end_signals_.wake_event_waits();
 
-    IMGUI_CHECKVERSION();
-    ui_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.LogFilename = nullptr;
-    style_ui();
-    font_ = std::make_unique<UiFont>(find_japanese_font_file(), ui_font_pixels);
-    font_->add_text(menu_texts());
-    font_->build(*io.Fonts);
-    bar_height_ = int(ui_font_pixels + 2 * ImGui::GetStyle().FramePadding.y);
+    ui_.create();
+    bar_height_ = int(UiContext::font_pixels + 2 * ImGui::GetStyle().FramePadding.y);
     scale_ = choose_scale();
 
     // The reader may resize and maximise the window; the picture keeps its shape inside it.
     window_ = SDL_CreateWindow(window_caption, 0, 0, 640 * scale_, 480 * scale_,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        error = std::string("the window could not be created: ") + SDL_GetError();
-        return false;
-    }
-    put_on_icon_and_cursor();
+    if (!window_) return std::string("the window could not be created: ") + SDL_GetError();
+    icon_and_cursor_.put_on(window_);
     renderer_ = create_window_renderer(window_);
-    if (!renderer_) {
-        error = std::string("the window has no renderer: ") + SDL_GetError();
-        return false;
-    }
+    if (!renderer_) return std::string("the window has no renderer: ") + SDL_GetError();
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  640, 480);
-    if (!picture_) {
-        error = std::string("the picture texture could not be created: ") + SDL_GetError();
-        return false;
-    }
+    if (!picture_)
+        return std::string("the picture texture could not be created: ") + SDL_GetError();
     SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     converted_.assign(std::size_t{640} * 480, 0xFF000000u);
     SDL_UpdateTexture(picture_, nullptr, converted_.data(), 640 * 4);
-    ImGui_ImplSDL2_InitForSDLRenderer(window_);
-    ImGui_ImplSDLRenderer_Init(renderer_);
-    ui_backends_ = true;
-    return true;
-}
-
-void SdlPlatform::put_on_icon_and_cursor() {
-    IconImage image;
-    const auto surface_of = [&image] {
-        return SDL_CreateRGBSurfaceWithFormatFrom(image.argb.data(), IconImage::size,
-                                                  IconImage::size, 32, IconImage::size * 4,
-                                                  SDL_PIXELFORMAT_ARGB8888);
-    };
-    if (load_icon(111, image)) {
-        if (SDL_Surface* icon = surface_of()) {
-            SDL_SetWindowIcon(window_, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
-    if (load_cursor(102, image)) {
-        if (SDL_Surface* arrow = surface_of()) {
-            cursor_ = SDL_CreateColorCursor(arrow, image.hot_x, image.hot_y);
-            SDL_FreeSurface(arrow);
-        }
-        if (cursor_) {
-            SDL_SetCursor(cursor_);
-            // The menus keep the program's arrow too.
-            ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-        }
-    }
+    ui_.start_backends(window_, renderer_);
+    return {};
 }
 
 int SdlPlatform::choose_scale() const {
@@ -218,6 +141,18 @@ void SdlPlatform::wait_for_event(int timeout_ms) {
         timeout_ms < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout_ms);
     if (got) handle_event(event);
     pump_events();
+}
+
+void SdlPlatform::run_modal_until(const std::function<bool()>& done) {
+    while (!done()) {
+        present_if_needed();
+        if (done()) break;
+        wait_for_event(ui_frame_timeout());
+    }
+}
+
+void SdlPlatform::keep_ui_busy(std::uint32_t ms) {
+    ui_busy_until_ = now_ms() + ms;
 }
 
 void SdlPlatform::wait_for_message(std::uint32_t t, bool has_deadline) {
@@ -285,7 +220,7 @@ void SdlPlatform::apply_border() {
 }
 
 int SdlPlatform::bar_height() const {
-    return menu_.attached ? bar_height_ : 0;
+    return menu_bar_.attached() ? bar_height_ : 0;
 }
 
 void SdlPlatform::apply_window_size() {
@@ -356,18 +291,9 @@ void SdlPlatform::restore_display_mode() {
 }
 
 void SdlPlatform::menu_changed(const MenuModel& menu) {
-    const bool attachment_changed = menu.attached != menu_.attached;
     ensure_font_has(menu.return_label);
-    menu_ = menu;
+    const bool attachment_changed = menu_bar_.set_model(menu);
     redraw_ = true;
-    if (!menu_.attached) {
-        menu_open_ = false;
-        menu_mode_title_ = -1;
-        pointer_in_bar_ = false;
-        menu_layout_ = MenuBarLayout{};
-        if (ui_ && ImGui::GetCurrentContext()->OpenPopupStack.Size > 0)
-            ImGui::ClosePopupToLevel(0, false);
-    }
     if (attachment_changed && !full_display_) apply_window_size();
 }
 
@@ -390,13 +316,13 @@ SdlWindowFacts SdlPlatform::facts() const {
     facts.scale = scale_;
     facts.bar_height = bar_height();
     facts.full_display = full_display_;
-    facts.menu = menu_layout_;
+    facts.menu = menu_bar_.layout();
     facts.presents = presents_;
     facts.shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
-    facts.box_buttons = box_layout_->buttons;
-    facts.box_unshown_characters = box_unshown_characters_;
-    facts.backlog_open = backlog_open_;
-    facts.backlog_shown = backlog_view_.shown;
+    facts.box_buttons = box_.layout().buttons;
+    facts.box_unshown_characters = box_.unshown_characters();
+    facts.backlog_open = backlog_.is_open();
+    facts.backlog_shown = backlog_.shown();
     return facts;
 }
 
@@ -404,41 +330,30 @@ SdlWindowFacts SdlPlatform::facts() const {
 
 Answer SdlPlatform::message_box(std::string_view text, std::string_view caption, Buttons buttons,
                                 Icon icon) {
-    box_ = std::make_unique<MessageBoxContent>(
-        MessageBoxContent{std::string(text), std::string(caption), buttons, icon});
-    box_answer_.reset();
-    box_layout_->buttons.clear();
-    ensure_font_has(message_box_texts(*box_));
-    box_unshown_characters_ =
-        UiFont::count_missing(box_->text + box_->caption, *ImGui::GetIO().Fonts);
+    box_.open(MessageBoxContent{std::string(text), std::string(caption), buttons, icon});
+    ensure_font_has(message_box_texts(box_.content()));
+    box_.count_unshown_characters(*ImGui::GetIO().Fonts);
     // A box may come before the window is shown (the depth warning): show it for the box.
     const bool was_shown = window_shown_;
     if (!was_shown) show_window();
     redraw_ = true;
-    ui_busy_until_ = now_ms() + 250;
+    keep_ui_busy(ui_settle_ms);
 
     pump_events();
-    while (!box_answer_) {
-        present_if_needed();
-        if (box_answer_) break;
-        wait_for_event(ui_frame_timeout());
-    }
+    run_modal_until([this] { return box_.answer().has_value(); });
 
-    box_.reset();
-    box_layout_->buttons.clear();
-    if (ImGui::GetCurrentContext()->OpenPopupStack.Size > 0) ImGui::ClosePopupToLevel(0, false);
+    box_.close();
     if (!was_shown) {
         SDL_HideWindow(window_);
         window_shown_ = false;
     }
     redraw_ = true;
-    return *box_answer_;
+    return *box_.answer();
 }
 
-std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::string& error) {
-    auto platform = std::make_unique<SdlPlatform>(options);
-    if (!platform->open(error)) return nullptr;
-    return platform;
+Result<std::unique_ptr<Platform>> make_sdl_platform(const SdlOptions& options) {
+    Result<std::unique_ptr<SdlPlatform>> opened = SdlPlatform::open(options);
+    return Result<std::unique_ptr<Platform>>{std::move(opened.value), std::move(opened.error)};
 }
 
 }  // namespace mirune

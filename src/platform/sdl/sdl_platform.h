@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/result.h"
 #include "platform/platform.h"
 
 namespace mirune {
@@ -21,8 +22,8 @@ struct SdlOptions {
     bool keep_sound_unfocused = false;  // music and sounds go on while another window has the focus
 };
 
-// Opens the window (not yet shown). On failure returns null and sets `error`.
-std::unique_ptr<Platform> make_sdl_platform(const SdlOptions& options, std::string& error);
+// Opens the window (not yet shown), or says why it could not.
+Result<std::unique_ptr<Platform>> make_sdl_platform(const SdlOptions& options);
 
 // The single-instance lock under XDG_RUNTIME_DIR (or the temporary folder). False when another
 // copy already holds it. The lock is held until the process ends.

@@ -130,7 +130,7 @@ void SdlPlatform::present() {
     // rest of the window stays as it was drawn. At a whole scale only, where the part's pixels
     // are exactly those of the whole picture.
     const int whole_scale = int(area.w / 640);
-    bool part_alone = !redraw_ && !changed.empty() && !menu_open_ && !box_ &&
+    bool part_alone = !redraw_ && !changed.empty() && !menu_bar_.is_open() && !box_.on_screen() &&
                       ui_frame_timeout() < 0 && area.w == 640.0f * whole_scale &&
                       whole_scale >= 1 && area.x == std::floor(area.x) &&
                       area.y == std::floor(area.y) && renders_to_window_surface(renderer_);
@@ -164,63 +164,8 @@ void SdlPlatform::present() {
     last_present_ = static_cast<std::uint32_t>(SDL_GetTicks64());
     redraw_ = false;
     ++presents_;
-    if (box_ && !box_layout_->buttons.empty() && on_message_box_frame)
-        on_message_box_frame(facts());
-    if (backlog_open_ && on_backlog_frame) on_backlog_frame(facts());
-}
-
-void SdlPlatform::draw_ui() {
-    if (!menu_.attached && !box_ && !backlog_open_) {
-        menu_open_ = false;
-        return;
-    }
-    ImGui_ImplSDLRenderer_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGuiIO& io = ImGui::GetIO();
-    // The backend's global pointer position goes stale under synthetic input (XWarpPointer
-    // makes no raw input events); the window's own position follows every motion event.
-    if (SDL_GetMouseFocus() == window_) {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        io.MousePos = ImVec2(float(x), float(y));
-    }
-    io.KeyAlt = false;  // Alt is ours (Alt and a letter); ImGui's own Alt handling stays out
-    ImGui::NewFrame();
-
-    if (menu_.attached) {
-        const int shown_before = menu_layout_.open_menu;
-        const int command =
-            draw_menu_bar(menu_, open_menu_request_, menu_cursor_, menu_mode_title_, menu_layout_);
-        menu_open_ = menu_layout_.open_menu >= 0;
-        if (menu_open_) menu_mode_title_ = -1;  // a menu dropped down ends menu mode
-        // A menu the pointer opened has no keyboard place until the pointer or a key gives
-        // it one.
-        if (open_menu_request_ < 0 && menu_layout_.open_menu != shown_before) menu_cursor_ = 0;
-        for (const MenuBarLayout::Item& item : menu_layout_.items)
-            if (item.hovered) menu_cursor_ = item.command;
-        open_menu_request_ = -1;
-        if (command != 0) post_message(Message{.type = MessageType::command, .command = command});
-    } else {
-        menu_open_ = false;
-        menu_layout_ = MenuBarLayout{};
-    }
-    draw_backlog_if_open();
-    if (box_) {
-        const PictureArea area = picture_area();
-        const ImVec2 centre(area.x + area.w / 2, area.y + area.h / 2);
-        if (const std::optional<Answer> answer = draw_message_box(*box_, centre, *box_layout_))
-            box_answer_ = answer;
-    }
-
-    ImGui::Render();
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
-}
-
-void SdlPlatform::ensure_font_has(const std::string& texts) {
-    if (!font_ || !font_->add_text(texts)) return;
-    font_->build(*ImGui::GetIO().Fonts);
-    // The renderer makes the atlas's texture anew on the next frame.
-    if (renderer_) ImGui_ImplSDLRenderer_DestroyFontsTexture();
+    if (box_.placed() && on_message_box_frame) on_message_box_frame(facts());
+    if (backlog_.is_open() && on_backlog_frame) on_backlog_frame(facts());
 }
 
 }  // namespace mirune

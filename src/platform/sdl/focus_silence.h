@@ -1,0 +1,24 @@
+#pragma once
+// Music and sounds fall silent while another window has the keyboard focus, unless the reader
+// asked to keep them.
+
+#include "platform/sdl/sdl_audio.h"
+
+namespace mirune {
+
+class FocusSilence {
+  public:
+    FocusSilence(SdlAudio& audio, bool keep_sound_unfocused)
+        : audio_(audio), keep_sound_unfocused_(keep_sound_unfocused) {}
+
+    // The window gained or lost the keyboard focus: the sound comes back or falls silent.
+    void focus_changed(bool focused) {
+        if (!keep_sound_unfocused_) audio_.set_muted(!focused);
+    }
+
+  private:
+    SdlAudio& audio_;
+    bool keep_sound_unfocused_;
+};
+
+}  // namespace mirune

@@ -1,0 +1,43 @@
+// The desktop backend's UI frame: the menu bar, the backlog and the message box drawn with
+// ImGui over the picture, each by its component.
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace mirune {
+
+void SdlPlatform::draw_ui() {
+    // While detached the bar has no menu open and no layout to forget.
+    if (!menu_bar_.attached() && !box_.on_screen() && !backlog_.is_open()) return;
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // The backend's global pointer position goes stale under synthetic input (XWarpPointer
+    // makes no raw input events); the window's own position follows every motion event.
+    if (SDL_GetMouseFocus() == window_) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = ImVec2(float(x), float(y));
+    }
+    io.KeyAlt = false;  // Alt is ours (Alt and a letter); ImGui's own Alt handling stays out
+    ImGui::NewFrame();
+
+    menu_bar_.draw();
+    if (backlog_.is_open()) {
+        const PictureArea area = picture_area();
+        backlog_.draw(area.x, area.y, area.w, area.h);
+    }
+    if (box_.on_screen()) {
+        const PictureArea area = picture_area();
+        box_.draw(area.x + area.w / 2, area.y + area.h / 2);
+    }
+
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace mirune
