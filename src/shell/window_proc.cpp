@@ -20,6 +20,8 @@
 #include "savedata/save_operations.h"
 #include "scenario/message_window.h"
 #include "scenario/questions.h"
+#include "shell/pad_map.h"
+#include "shell/pointer_keys.h"
 
 namespace mirune {
 
@@ -97,7 +99,8 @@ void on_key_down(Engine& e, Key key) {
             on_command(
                 e, e.full_screen == 1 ? menu_command::normal_display : menu_command::full_display);
             break;
-        case Key::other:
+        default:  // the keys that play without a mouse
+            route_pointer_key(e, key);
             break;
     }
 }
@@ -313,6 +316,9 @@ void window_proc(Engine& e, const Message& message) {
         case MessageType::display_change:
         case MessageType::font_change:
             on_display_change(e);
+            break;
+        case MessageType::pad_button:
+            route_pad_button(e, message.pad);
             break;
         case MessageType::right_up:
         case MessageType::cd_notify:  // the music poll asks the device itself

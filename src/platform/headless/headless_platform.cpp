@@ -11,7 +11,8 @@ namespace mirune {
 namespace {
 
 bool is_mouse(MessageType type) {
-    return is_input_message(type) && type != MessageType::key_down;
+    return is_input_message(type) && type != MessageType::key_down &&
+           type != MessageType::pad_button;
 }
 
 // The time `t` lies ahead of `now` (within half the counter's range).
@@ -46,6 +47,16 @@ void HeadlessPlatform::push_key(Key key) {
 
 void HeadlessPlatform::push_command(int command) {
     push(Message{.type = MessageType::command, .command = command});
+}
+
+void HeadlessPlatform::push_pad(PadButton button) {
+    push(Message{.type = MessageType::pad_button, .pad = button});
+}
+
+// As a mouse moved by hand: the pointer is there at once, and its message follows.
+void HeadlessPlatform::move_pointer(Point p) {
+    pointer_position = p;
+    push_move(p.x, p.y);
 }
 
 void HeadlessPlatform::wait_until(std::uint32_t t) {

@@ -21,9 +21,9 @@ constexpr std::uint32_t spinning_pass_ms = 1;
 // Arguments each instruction takes.
 const std::map<std::string, int>& instruction_arity() {
     static const std::map<std::string, int> arity = {
-        {"wait", 1},  {"move", 2},   {"click", 2}, {"rclick", 2}, {"down", 2},
-        {"up", 2},    {"rdown", 2},  {"rup", 2},   {"key", 1},    {"menu", 1},
-        {"close", 0}, {"answer", 1}, {"shot", 1}};
+        {"wait", 1},  {"move", 2}, {"click", 2},   {"rclick", 2}, {"down", 2},  {"up", 2},
+        {"rdown", 2}, {"rup", 2},  {"key", 1},     {"menu", 1},   {"close", 0}, {"answer", 1},
+        {"shot", 1},  {"pad", 1},  {"paddown", 1}, {"padup", 1}};
     return arity;
 }
 
@@ -34,12 +34,45 @@ bool parse_int(const std::string& text, int& value) {
 }
 
 bool parse_key(const std::string& name, Key& key) {
-    static const std::map<std::string, Key> keys = {
-        {"Esc", Key::escape}, {"Escape", Key::escape},      {"End", Key::end},    {"F5", Key::f5},
-        {"F12", Key::f12},    {"AltEnter", Key::alt_enter}, {"Other", Key::other}};
+    static const std::map<std::string, Key> keys = {{"Esc", Key::escape},
+                                                    {"Escape", Key::escape},
+                                                    {"End", Key::end},
+                                                    {"F5", Key::f5},
+                                                    {"F12", Key::f12},
+                                                    {"AltEnter", Key::alt_enter},
+                                                    {"Other", Key::other},
+                                                    {"Up", Key::up},
+                                                    {"Down", Key::down},
+                                                    {"Left", Key::left},
+                                                    {"Right", Key::right},
+                                                    {"Tab", Key::tab},
+                                                    {"Shift+Tab", Key::back_tab},
+                                                    {"Enter", Key::enter},
+                                                    {"Space", Key::space},
+                                                    {"Backspace", Key::backspace},
+                                                    {"Delete", Key::delete_key}};
     auto it = keys.find(name);
     if (it == keys.end()) return false;
     key = it->second;
+    return true;
+}
+
+bool parse_pad(const std::string& name, PadButton& button) {
+    static const std::map<std::string, PadButton> buttons = {
+        {"a", PadButton::a},
+        {"b", PadButton::b},
+        {"x", PadButton::x},
+        {"y", PadButton::y},
+        {"start", PadButton::start},
+        {"left_shoulder", PadButton::left_shoulder},
+        {"right_shoulder", PadButton::right_shoulder},
+        {"dpad_up", PadButton::dpad_up},
+        {"dpad_down", PadButton::dpad_down},
+        {"dpad_left", PadButton::dpad_left},
+        {"dpad_right", PadButton::dpad_right}};
+    auto it = buttons.find(name);
+    if (it == buttons.end()) return false;
+    button = it->second;
     return true;
 }
 
@@ -87,6 +120,9 @@ std::string check_arguments(const InputLine& line) {
     } else if (v == "key") {
         Key key;
         if (!parse_key(line.args[0], key)) return "unknown key '" + line.args[0] + "'";
+    } else if (v == "pad" || v == "paddown" || v == "padup") {
+        PadButton button;
+        if (!parse_pad(line.args[0], button)) return "unknown pad button '" + line.args[0] + "'";
     } else if (v == "answer") {
         Answer answer;
         if (!parse_answer(line.args[0], answer)) return "unknown answer '" + line.args[0] + "'";
@@ -152,6 +188,15 @@ class Runner {
             Key key = Key::other;
             parse_key(line.args[0], key);
             p_.push_key(key);
+        } else if (v == "pad" || v == "paddown" || v == "padup") {
+            PadButton button = PadButton::a;
+            parse_pad(line.args[0], button);
+            if (v == "padup") {
+                p_.pad_buttons_down.erase(button);  // a release tells the game nothing
+                return;
+            }
+            if (v == "paddown") p_.pad_buttons_down.insert(button);
+            p_.push_pad(button);
         }
         drain();
     }

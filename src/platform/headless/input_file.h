@@ -6,6 +6,13 @@
 //   click X Y          move, left press and release;  rclick X Y: the same with the right button
 //   down X Y / up X Y  left press or release alone;   rdown X Y / rup X Y: the right button
 //   key Esc|End|F5|F12|AltEnter   a key is pressed (AltEnter: Alt and Enter together)
+//   key Up|Down|Left|Right|Tab|Shift+Tab   the pointer moves to the nearest place a click acts
+//                      on that way, or to the next or the previous one in the screen's order
+//   key Enter|Space    the left button at the pointer (at the read-on place when the pointer
+//                      is on no place a click acts on);  key Backspace|Delete: the right one
+//   pad BUTTON         a gamepad button is pressed and let go: a, b, x, y, start,
+//                      left_shoulder, right_shoulder, dpad_up, dpad_down, dpad_left, dpad_right
+//   paddown BUTTON / padup BUTTON   pressed and held (x held skips), or let go
 //   menu N             menu command N is chosen
 //   close              the window's close button
 //   answer ok|cancel|yes|no   the answer to the next message box

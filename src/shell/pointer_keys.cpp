@@ -1,0 +1,151 @@
+#include "shell/pointer_keys.h"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "engine/game_modes.h"
+#include "modes/hot_spots.h"
+
+namespace mirune {
+
+namespace {
+
+// In the arrows' search a hot spot off to the side counts this many times its offset.
+constexpr int sideways_weight = 2;
+
+struct Direction {
+    int dx = 0;
+    int dy = 0;
+};
+
+std::optional<Direction> direction_of(Key key) {
+    switch (key) {
+        case Key::up:
+            return Direction{0, -1};
+        case Key::down:
+            return Direction{0, 1};
+        case Key::left:
+            return Direction{-1, 0};
+        case Key::right:
+            return Direction{1, 0};
+        default:
+            return std::nullopt;
+    }
+}
+
+// The hot spot the pointer is on, as an index into `spots`.
+std::optional<std::size_t> spot_under(const std::vector<HotSpot>& spots, Point pointer) {
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        if (spots[i].contains(pointer)) return i;
+    return std::nullopt;
+}
+
+// The nearest hot spot whose centre lies that way from the pointer's hot spot (or from the
+// pointer, when it is on none). From no hot spot with none that way, the nearest of all, so
+// that the first arrow always finds the screen.
+std::optional<std::size_t> spot_that_way(const std::vector<HotSpot>& spots, Point pointer,
+                                         Direction d) {
+    const std::optional<std::size_t> current = spot_under(spots, pointer);
+    const Point from = current ? spots[*current].centre() : pointer;
+    std::optional<std::size_t> best;
+    long best_score = 0;
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        if (current && i == *current) continue;
+        const Point c = spots[i].centre();
+        const long along = long(c.x - from.x) * d.dx + long(c.y - from.y) * d.dy;
+        const long sideways =
+            std::labs(long(c.x - from.x) * d.dy) + std::labs(long(c.y - from.y) * d.dx);
+        if (along <= 0) continue;
+        const long score = along + sideways_weight * sideways;
+        if (!best || score < best_score) {
+            best = i;
+            best_score = score;
+        }
+    }
+    if (best || current) return best;
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const Point c = spots[i].centre();
+        const long distance = std::labs(long(c.x - from.x)) + std::labs(long(c.y - from.y));
+        if (!best || distance < best_score) {
+            best = i;
+            best_score = distance;
+        }
+    }
+    return best;
+}
+
+// Tab goes on to the next hot spot in the screen's order, Shift+Tab back, both round.
+std::optional<std::size_t> spot_in_turn(const std::vector<HotSpot>& spots, Point pointer,
+                                        bool forward) {
+    if (spots.empty()) return std::nullopt;
+    const std::size_t n = spots.size();
+    const std::optional<std::size_t> current = spot_under(spots, pointer);
+    if (!current) return forward ? 0 : n - 1;
+    return forward ? (*current + 1) % n : (*current + n - 1) % n;
+}
+
+void move_pointer_to(Engine& e, Point p) {
+    const Point now = e.platform.pointer();
+    if (now.x != p.x || now.y != p.y) e.platform.move_pointer(p);
+}
+
+// A press and a release where the pointer is, as the mouse's button gives them.
+void click_at_pointer(Engine& e, MessageType down, MessageType up) {
+    const Point p = e.platform.pointer();
+    e.platform.post_message(Message{.type = down, .x = p.x, .y = p.y});
+    e.platform.post_message(Message{.type = up, .x = p.x, .y = p.y});
+}
+
+void left_click(Engine& e) {
+    const std::vector<HotSpot> spots = hot_spots(e);
+    if (!spot_under(spots, e.platform.pointer())) {
+        for (const HotSpot& spot : spots)
+            if (spot.kind == HotSpotKind::read_on) move_pointer_to(e, spot.centre());
+    }
+    click_at_pointer(e, MessageType::left_down, MessageType::left_up);
+}
+
+}  // namespace
+
+void route_pointer_key(Engine& e, Key key) {
+    const Point pointer = e.platform.pointer();
+    if (const std::optional<Direction> d = direction_of(key)) {
+        const std::vector<HotSpot> spots = hot_spots(e);
+        if (const auto i = spot_that_way(spots, pointer, *d))
+            move_pointer_to(e, spots[*i].centre());
+        return;
+    }
+    switch (key) {
+        case Key::tab:
+        case Key::back_tab: {
+            const std::vector<HotSpot> spots = hot_spots(e);
+            if (const auto i = spot_in_turn(spots, pointer, key == Key::tab))
+                move_pointer_to(e, spots[*i].centre());
+            break;
+        }
+        case Key::enter:
+        case Key::space:
+            left_click(e);
+            break;
+        case Key::backspace:
+        case Key::delete_key:
+            click_at_pointer(e, MessageType::right_down, MessageType::right_up);
+            break;
+        default:
+            break;
+    }
+}
+
+void click_gallery_page_step(Engine& e, int step) {
+    if (e.game_mode != mode::gallery) return;
+    const int page = e.gallery.gallery_page + step;
+    for (const HotSpot& spot : hot_spots(e)) {
+        if (spot.kind != HotSpotKind::page_button || spot.index != page) continue;
+        move_pointer_to(e, spot.centre());
+        click_at_pointer(e, MessageType::left_down, MessageType::left_up);
+        return;
+    }
+}
+
+}  // namespace mirune
