@@ -4,6 +4,7 @@
 
 #include "engine/effects.h"
 #include "engine/game_modes.h"
+#include "engine/music_states.h"
 #include "engine/settings.h"
 #include "formats/save_records.h"
 #include "graphics/hit_box.h"
@@ -146,9 +147,11 @@ void add_gallery_room(const Engine& e, SpotList& spots) {
     for (int row = 1; row <= gallery_music_rows; ++row)
         if (row != g.gallery_track)
             spots.add(HotSpotKind::music_row, row, gallery_music_row_box(row), pointer_y_offset);
-    const int turn_to = g.gallery_music_off == 1 ? 0 : 1;  // the half that changes it
-    spots.add(HotSpotKind::music_switch, turn_to, gallery_switch_half_box(turn_to),
-              pointer_y_offset);
+    // The half of the switch that changes it; music that cannot play is never switched on.
+    const int turn_to = g.gallery_music_off == 1 ? 0 : 1;
+    if (turn_to == 1 || e.music_state != music_state::unavailable)
+        spots.add(HotSpotKind::music_switch, turn_to, gallery_switch_half_box(turn_to),
+                  pointer_y_offset);
     spots.add(HotSpotKind::exit, 0, gallery_exit, pointer_y_offset);
 }
 

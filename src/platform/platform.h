@@ -88,6 +88,7 @@ enum class MessageType {
     destroy,    // the window is being destroyed
     quit,       // ends the main loop; `value` is the exit code
     key_down,   // `key`
+    key_up,     // `key`: the keys that play without a mouse give their releases too
     left_down,  // mouse messages carry client coordinates in x, y
     left_up,
     right_down,
@@ -98,19 +99,22 @@ enum class MessageType {
     font_change,         // the system's fonts changed
     window_pos_changed,  // the window moved or was resized; `width` is its new width
     cd_notify,           // a CD-audio play command completed
-    pad_button,          // a gamepad button was pressed; `pad` is which
+    pad_down,            // a gamepad button was pressed; `pad` is which
+    pad_up,              // ... and let go
 };
 
 // Keyboard and mouse messages: what a transition's end discards.
 inline bool is_input_message(MessageType type) {
     switch (type) {
         case MessageType::key_down:
+        case MessageType::key_up:
         case MessageType::left_down:
         case MessageType::left_up:
         case MessageType::right_down:
         case MessageType::right_up:
         case MessageType::mouse_move:
-        case MessageType::pad_button:
+        case MessageType::pad_down:
+        case MessageType::pad_up:
             return true;
         default:
             return false;
@@ -205,7 +209,7 @@ class Platform {
     virtual bool skip_key_held() { return false; }
 
     // --- The gamepad --------------------------------------------------------------------------
-    // The pad's button is held down now (the pad_button message told of its press).
+    // The pad's button is held down now (its pad_down message has come, its pad_up not yet).
     virtual bool pad_button_held(PadButton button) {
         (void)button;
         return false;

@@ -32,12 +32,16 @@ constexpr std::array<PadMapping, 11> pad_map{{
 
 }  // namespace
 
-void route_pad_button(Engine& e, PadButton button) {
+void route_pad_button(Engine& e, PadButton button, bool pressed) {
     for (const PadMapping& m : pad_map) {
         if (m.button != button) continue;
+        if (m.action == PadAction::key) {
+            route_pointer_key(e, m.key, pressed);  // A held is the button held
+            continue;
+        }
+        if (!pressed) continue;  // the other buttons act on their press
         switch (m.action) {
             case PadAction::key:
-                route_pointer_key(e, m.key);
                 break;
             case PadAction::skip_held:  // looked at every pass, as Ctrl is
                 break;

@@ -90,51 +90,51 @@ void move_pointer_to(Engine& e, Point p) {
     if (now.x != p.x || now.y != p.y) e.platform.move_pointer(p);
 }
 
-// A press and a release where the pointer is, as the mouse's button gives them.
-void click_at_pointer(Engine& e, MessageType down, MessageType up) {
+// The button's message where the pointer is, as the mouse gives it.
+void post_button(Engine& e, MessageType type) {
     const Point p = e.platform.pointer();
-    e.platform.post_message(Message{.type = down, .x = p.x, .y = p.y});
-    e.platform.post_message(Message{.type = up, .x = p.x, .y = p.y});
+    e.platform.post_message(Message{.type = type, .x = p.x, .y = p.y});
 }
 
-void left_click(Engine& e) {
+// The left button goes down on the hot spot under the pointer, or at the read-on place.
+void press_left(Engine& e) {
     const std::vector<HotSpot> spots = hot_spots(e);
     if (!spot_under(spots, e.platform.pointer())) {
         for (const HotSpot& spot : spots)
             if (spot.kind == HotSpotKind::read_on) move_pointer_to(e, spot.centre());
     }
-    click_at_pointer(e, MessageType::left_down, MessageType::left_up);
+    post_button(e, MessageType::left_down);
 }
 
 }  // namespace
 
-void route_pointer_key(Engine& e, Key key) {
-    const Point pointer = e.platform.pointer();
-    if (const std::optional<Direction> d = direction_of(key)) {
-        const std::vector<HotSpot> spots = hot_spots(e);
-        if (const auto i = spot_that_way(spots, pointer, *d))
-            move_pointer_to(e, spots[*i].centre());
-        return;
-    }
+void route_pointer_key(Engine& e, Key key, bool pressed) {
     switch (key) {
-        case Key::tab:
-        case Key::back_tab: {
-            const std::vector<HotSpot> spots = hot_spots(e);
-            if (const auto i = spot_in_turn(spots, pointer, key == Key::tab))
-                move_pointer_to(e, spots[*i].centre());
-            break;
-        }
         case Key::enter:
         case Key::space:
-            left_click(e);
-            break;
+            if (pressed) {
+                press_left(e);
+            } else {
+                post_button(e, MessageType::left_up);
+            }
+            return;
         case Key::backspace:
         case Key::delete_key:
-            click_at_pointer(e, MessageType::right_down, MessageType::right_up);
-            break;
+            post_button(e, pressed ? MessageType::right_down : MessageType::right_up);
+            return;
         default:
             break;
     }
+    if (!pressed) return;  // the moves come with the press
+    const Point pointer = e.platform.pointer();
+    const std::vector<HotSpot> spots = hot_spots(e);
+    std::optional<std::size_t> target;
+    if (const std::optional<Direction> d = direction_of(key)) {
+        target = spot_that_way(spots, pointer, *d);
+    } else if (key == Key::tab || key == Key::back_tab) {
+        target = spot_in_turn(spots, pointer, key == Key::tab);
+    }
+    if (target) move_pointer_to(e, spots[*target].centre());
 }
 
 void click_gallery_page_step(Engine& e, int step) {
@@ -143,7 +143,8 @@ void click_gallery_page_step(Engine& e, int step) {
     for (const HotSpot& spot : hot_spots(e)) {
         if (spot.kind != HotSpotKind::page_button || spot.index != page) continue;
         move_pointer_to(e, spot.centre());
-        click_at_pointer(e, MessageType::left_down, MessageType::left_up);
+        post_button(e, MessageType::left_down);
+        post_button(e, MessageType::left_up);
         return;
     }
 }

@@ -5,14 +5,17 @@
 // the nearest hot spot that way, Tab and Shift+Tab to the next and the previous one in the
 // screen's order; Enter or Space is the left button at the pointer, or at the read-on place
 // when the pointer is on no hot spot; Backspace or Delete is the right button at the pointer.
+// The button is pressed with the key and let go with it, so that holding Enter holds the
+// button as a hand on the mouse does.
 
 #include "engine/engine.h"
 #include "platform/platform.h"
 
 namespace mirune {
 
-// The key's move or click; keys that are not these do nothing here.
-void route_pointer_key(Engine& e, Key key);
+// The key's press (`pressed`) or release: a move, or a button's press or release. Keys that are
+// not these do nothing here.
+void route_pointer_key(Engine& e, Key key, bool pressed);
 
 // A left click on the gallery's button of the page `step` pages after the one shown (before
 // it when negative), when the room is shown and that page opens.

@@ -100,7 +100,7 @@ void on_key_down(Engine& e, Key key) {
                 e, e.full_screen == 1 ? menu_command::normal_display : menu_command::full_display);
             break;
         default:  // the keys that play without a mouse
-            route_pointer_key(e, key);
+            route_pointer_key(e, key, /*pressed=*/true);
             break;
     }
 }
@@ -317,8 +317,12 @@ void window_proc(Engine& e, const Message& message) {
         case MessageType::font_change:
             on_display_change(e);
             break;
-        case MessageType::pad_button:
-            route_pad_button(e, message.pad);
+        case MessageType::key_up:  // the releases of the keys that play without a mouse
+            route_pointer_key(e, message.key, /*pressed=*/false);
+            break;
+        case MessageType::pad_down:
+        case MessageType::pad_up:
+            route_pad_button(e, message.pad, message.type == MessageType::pad_down);
             break;
         case MessageType::right_up:
         case MessageType::cd_notify:  // the music poll asks the device itself

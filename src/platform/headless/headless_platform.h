@@ -49,7 +49,8 @@ class HeadlessPlatform : public Platform {
     void push_right_click(int x, int y);  // move, right press, right release
     void push_key(Key key);
     void push_command(int command);
-    void push_pad(PadButton button);  // a press of the gamepad's button
+    void push_key_up(Key key);                   // the release of a key
+    void push_pad(PadButton button, bool down);  // a press or a release of the pad's button
     std::size_t pending_messages() const { return queue_.size(); }
     // Answers for the next message boxes, in order. Without a queued answer a box gets the
     // answer that changes least: Cancel or No, or OK when it has only OK.
@@ -69,7 +70,7 @@ class HeadlessPlatform : public Platform {
     int menu_updates = 0;
     bool menu_open = false;                // a test's reader holds a menu of the bar open
     bool skip_key_down = false;            // a test's reader holds the desktop's skip key
-    std::set<PadButton> pad_buttons_down;  // the gamepad's buttons a test's reader holds
+    std::set<PadButton> pad_buttons_down;  // the gamepad's buttons held, by the messages taken
     int backlog_requests = 0;              // times the backlog was asked to open
     int menu_mode_requests = 0;            // times the menu bar was asked to take the keys
     Arrangement arrangement = Arrangement::captioned;

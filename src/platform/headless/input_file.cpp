@@ -21,9 +21,9 @@ constexpr std::uint32_t spinning_pass_ms = 1;
 // Arguments each instruction takes.
 const std::map<std::string, int>& instruction_arity() {
     static const std::map<std::string, int> arity = {
-        {"wait", 1},  {"move", 2}, {"click", 2},   {"rclick", 2}, {"down", 2},  {"up", 2},
-        {"rdown", 2}, {"rup", 2},  {"key", 1},     {"menu", 1},   {"close", 0}, {"answer", 1},
-        {"shot", 1},  {"pad", 1},  {"paddown", 1}, {"padup", 1}};
+        {"wait", 1},  {"move", 2},    {"click", 2}, {"rclick", 2}, {"down", 2},    {"up", 2},
+        {"rdown", 2}, {"rup", 2},     {"key", 1},   {"menu", 1},   {"close", 0},   {"answer", 1},
+        {"shot", 1},  {"keydown", 1}, {"keyup", 1}, {"pad", 1},    {"paddown", 1}, {"padup", 1}};
     return arity;
 }
 
@@ -55,6 +55,21 @@ bool parse_key(const std::string& name, Key& key) {
     if (it == keys.end()) return false;
     key = it->second;
     return true;
+}
+
+// The keys of old give their press alone; those that play without a mouse their release too.
+bool gives_release(Key key) {
+    switch (key) {
+        case Key::escape:
+        case Key::end:
+        case Key::f5:
+        case Key::f12:
+        case Key::alt_enter:
+        case Key::other:
+            return false;
+        default:
+            return true;
+    }
 }
 
 bool parse_pad(const std::string& name, PadButton& button) {
@@ -117,7 +132,7 @@ std::string check_arguments(const InputLine& line) {
         int n = 0;
         if (!parse_int(line.args[0], n) || n < 0)
             return "expected a number, got '" + line.args[0] + "'";
-    } else if (v == "key") {
+    } else if (v == "key" || v == "keydown" || v == "keyup") {
         Key key;
         if (!parse_key(line.args[0], key)) return "unknown key '" + line.args[0] + "'";
     } else if (v == "pad" || v == "paddown" || v == "padup") {
@@ -184,19 +199,16 @@ class Runner {
             p_.push_command(a);
         else if (v == "close")
             p_.push(Message{.type = MessageType::close});
-        else if (v == "key") {
+        else if (v == "key" || v == "keydown" || v == "keyup") {
             Key key = Key::other;
             parse_key(line.args[0], key);
-            p_.push_key(key);
+            if (v != "keyup") p_.push_key(key);
+            if (v != "keydown" && gives_release(key)) p_.push_key_up(key);
         } else if (v == "pad" || v == "paddown" || v == "padup") {
             PadButton button = PadButton::a;
             parse_pad(line.args[0], button);
-            if (v == "padup") {
-                p_.pad_buttons_down.erase(button);  // a release tells the game nothing
-                return;
-            }
-            if (v == "paddown") p_.pad_buttons_down.insert(button);
-            p_.push_pad(button);
+            if (v != "padup") p_.push_pad(button, true);
+            if (v != "paddown") p_.push_pad(button, false);
         }
         drain();
     }
