@@ -11,7 +11,7 @@ namespace mirune {
 
 namespace {
 
-// In the arrows' search a hot spot off to the side counts this many times its offset.
+// In the arrows' search a hot spot out of line counts this many times its offset aside.
 constexpr int sideways_weight = 2;
 
 struct Direction {
@@ -41,38 +41,59 @@ std::optional<std::size_t> spot_under(const std::vector<HotSpot>& spots, Point p
     return std::nullopt;
 }
 
-// The nearest hot spot whose centre lies that way from the pointer's hot spot (or from the
-// pointer, when it is on none). From no hot spot with none that way, the nearest of all, so
-// that the first arrow always finds the screen.
+// Spans overlap: [a0, a1) and [b0, b1).
+bool overlap(int a0, int a1, int b0, int b1) {
+    return a0 < b1 && b0 < a1;
+}
+
+// The hot spot to go to that way from the pointer's hot spot (from the pointer, when it is on
+// none): of those whose centre lies that way, the nearest of the ones in line with it (their
+// spans across the way overlap, as rows of a list or cells of a row), the least aside first;
+// with none in line, the nearest counting the offset aside twice. From no hot spot with none
+// that way, the nearest of all, so that the first arrow always finds the screen.
 std::optional<std::size_t> spot_that_way(const std::vector<HotSpot>& spots, Point pointer,
                                          Direction d) {
     const std::optional<std::size_t> current = spot_under(spots, pointer);
+    const Rect from_rect = current ? spots[*current].rect : Rect{pointer.x, pointer.y, 1, 1};
     const Point from = current ? spots[*current].centre() : pointer;
-    std::optional<std::size_t> best;
-    long best_score = 0;
+    struct Best {
+        std::size_t index;
+        bool in_line;
+        long along, aside;
+    };
+    std::optional<Best> best;
     for (std::size_t i = 0; i < spots.size(); ++i) {
         if (current && i == *current) continue;
         const Point c = spots[i].centre();
+        const Rect& r = spots[i].rect;
         const long along = long(c.x - from.x) * d.dx + long(c.y - from.y) * d.dy;
-        const long sideways =
-            std::labs(long(c.x - from.x) * d.dy) + std::labs(long(c.y - from.y) * d.dx);
         if (along <= 0) continue;
-        const long score = along + sideways_weight * sideways;
-        if (!best || score < best_score) {
-            best = i;
-            best_score = score;
-        }
+        const long aside =
+            std::labs(long(c.x - from.x) * d.dy) + std::labs(long(c.y - from.y) * d.dx);
+        const bool in_line = d.dx != 0
+                                 ? overlap(r.y, r.y + r.h, from_rect.y, from_rect.y + from_rect.h)
+                                 : overlap(r.x, r.x + r.w, from_rect.x, from_rect.x + from_rect.w);
+        const Best candidate{i, in_line, along, aside};
+        const auto better = [](const Best& a, const Best& b) {
+            if (a.in_line != b.in_line) return a.in_line;
+            if (a.in_line) return a.along != b.along ? a.along < b.along : a.aside < b.aside;
+            return a.along + sideways_weight * a.aside < b.along + sideways_weight * b.aside;
+        };
+        if (!best || better(candidate, *best)) best = candidate;
     }
-    if (best || current) return best;
+    if (best) return best->index;
+    if (current) return std::nullopt;
+    std::optional<std::size_t> nearest;
+    long nearest_distance = 0;
     for (std::size_t i = 0; i < spots.size(); ++i) {
         const Point c = spots[i].centre();
         const long distance = std::labs(long(c.x - from.x)) + std::labs(long(c.y - from.y));
-        if (!best || distance < best_score) {
-            best = i;
-            best_score = distance;
+        if (!nearest || distance < nearest_distance) {
+            nearest = i;
+            nearest_distance = distance;
         }
     }
-    return best;
+    return nearest;
 }
 
 // Tab goes on to the next hot spot in the screen's order, Shift+Tab back, both round.

@@ -169,6 +169,20 @@ TEST(PointerKeys, TheMoveIsTheMousesMove) {
     EXPECT_EQ(g.e.hovered_choice, 2);
 }
 
+// The choice list's own pointer move leaves the pointer where it was, as on the desktop: the
+// choice already under it comes highlighted, and the arrows go on from there.
+TEST(PointerKeys, AChoiceListComesWithTheChoiceUnderThePointerHighlighted) {
+    Game g;
+    g.click_spot(K::read_on);
+    g.h.run_for(300);
+    g.click({150, 374});  // the second message read on where choice 1 will be
+    g.h.run_for(300);
+    ASSERT_EQ(g.e.wait_kind, wait::choice);
+    EXPECT_EQ(pointer(g).x, 150);
+    EXPECT_EQ(pointer(g).y, 374);
+    EXPECT_EQ(g.e.hovered_choice, 1);
+}
+
 TEST(PointerKeys, EnterAndSpaceAreTheLeftButton) {
     for (Key key : {Key::enter, Key::space}) {
         SCOPED_TRACE(static_cast<int>(key));

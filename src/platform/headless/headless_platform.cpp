@@ -64,6 +64,20 @@ void HeadlessPlatform::move_pointer(Point p) {
     push_move(p.x, p.y);
 }
 
+// A mouse message that the program posts itself (the choice list's pointer move) moves no
+// pointer: it carries the place where the messages before it leave the pointer.
+void HeadlessPlatform::post_message(const Message& message) {
+    Message posted = message;
+    if (is_mouse(posted.type)) {
+        Point at = pointer_position;
+        for (const Message& queued : queue_)
+            if (is_mouse(queued.type)) at = Point{queued.x, queued.y};
+        posted.x = at.x;
+        posted.y = at.y;
+    }
+    queue_.push_back(posted);
+}
+
 void HeadlessPlatform::wait_until(std::uint32_t t) {
     if (ahead(t, clock_)) clock_ = t;
 }

@@ -100,7 +100,7 @@ class HeadlessPlatform : public Platform {
     Point pointer() override { return pointer_position; }
     void move_pointer(Point p) override;
     bool peek_message(Message& message) override;
-    void post_message(const Message& message) override { queue_.push_back(message); }
+    void post_message(const Message& message) override;
     void discard_input() override;
     Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
                        Icon icon) override;
