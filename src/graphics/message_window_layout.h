@@ -4,6 +4,7 @@
 // window's drawing and its answer to a press, the text reveal and the choice tracking all read
 // them here.
 
+#include "graphics/hit_box.h"
 #include "platform/platform.h"
 
 namespace mirune::message_layout {
@@ -41,6 +42,15 @@ inline constexpr int choice_area_right = 568;
 inline constexpr int choice_area_bottom = 448;
 inline constexpr int choice_row_height = 17;
 inline constexpr int choice_text_reach = 16;
+// Where the pointer (client y unchanged) takes choice c, whose text is `text_bytes` long: below
+// the top of its line and above the area's bottom, right of choice_x.
+constexpr HitBox choice_box(int c, int text_bytes) {
+    const int top = choice_y(c) + 1;
+    const int bottom = choice_y(c) + choice_row_height + 1;
+    const int text_right = choice_x + choice_byte_width * text_bytes + choice_text_reach;
+    return {choice_x + 1, top, text_right < choice_area_right ? text_right : choice_area_right,
+            bottom < choice_area_bottom ? bottom : choice_area_bottom};
+}
 
 // The button bar: load, save and skip side by side on the frame, each 32 by 25, highlighted
 // from the kept button sheet; the strip holding them is what each pass of the bar shows.
@@ -56,5 +66,12 @@ inline constexpr Rect button_strip{57, 330, 160, 28};
 inline constexpr int bar_top = 330;
 inline constexpr int bar_bottom = 358;
 inline constexpr int bar_clicks_right = 170;
+// The span whose clicks the window procedure leaves to the bar.
+inline constexpr HitBox bar_clicks{load_button_x, bar_top, bar_clicks_right, bar_bottom};
+// Where the bar finds the button at bx: its columns, on the rows from bar_top to bar_bottom
+// inclusive.
+constexpr HitBox button_box(int bx) {
+    return {bx, bar_top, bx + button_w, bar_bottom + 1};
+}
 
 }  // namespace mirune::message_layout

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/menu.h"  // grey_menus, which every screen uses
 #include "formats/sjis.h"
+#include "graphics/hit_box.h"
 #include "graphics/surfaces.h"
 #include "graphics/text.h"
 
@@ -54,7 +55,7 @@ inline KeptSheet kept_button_sheet(const Engine& e) {
 inline void read_pointer(Engine& e) {
     const Point p = e.platform.pointer();
     e.pointer_x = p.x;
-    e.pointer_y = p.y + 4;
+    e.pointer_y = p.y + pointer_y_offset;
 }
 
 // A text of the program, given here in UTF-8, as the Shift-JIS that draw_text takes. The

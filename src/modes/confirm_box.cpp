@@ -38,9 +38,8 @@ void draw_buttons(Engine& e) {
                 sheet.rows, sheet.header);
 }
 
-bool pointer_in(const Engine& e, const Rect& button) {
-    return e.pointer_x > button.x && e.pointer_x < button.x + button.w && e.pointer_y > button.y &&
-           e.pointer_y < button.y + 20;
+bool pointer_in(const Engine& e, const HitBox& button) {
+    return button.contains(e.pointer_x, e.pointer_y);
 }
 
 void open_box(Engine& e) {
@@ -125,17 +124,21 @@ Progress poll_box(Engine& e) {
     e.pace_clock = e.platform.now_ms();
     read_pointer(e);
     draw_buttons(e);
-    for (const Rect& button : {yes_rect, no_rect})
-        if (pointer_in(e, button))
-            bit_blt(e, e.screen_surface, button.x, button.y, button.w, button.h, nullptr, 0, 0,
-                    RasterOp::invert);
+    const struct {
+        Rect image;
+        HitBox hit;
+    } buttons[] = {{yes_rect, confirm_yes_box}, {no_rect, confirm_no_box}};
+    for (const auto& button : buttons)
+        if (pointer_in(e, button.hit))
+            bit_blt(e, e.screen_surface, button.image.x, button.image.y, button.image.w,
+                    button.image.h, nullptr, 0, 0, RasterOp::invert);
     show_rect(e, button_strip);
 
     if (e.click_latch != 1) return Progress::made;
     e.click_latch = 0;
-    if (pointer_in(e, yes_rect)) {
+    if (pointer_in(e, confirm_yes_box)) {
         answer_yes(e);
-    } else if (pointer_in(e, no_rect)) {
+    } else if (pointer_in(e, confirm_no_box)) {
         answer_no(e);
     }
     return Progress::made;

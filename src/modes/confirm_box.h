@@ -8,8 +8,14 @@
 
 #include "engine/engine.h"
 #include "engine/progress.h"
+#include "graphics/hit_box.h"
 
 namespace mirune {
+
+// Yes and No take a click with the pointer's x and y plus 4 inside their images and the rows
+// below them: 438 < x < 470 (No: 502 < x < 534) and 302 < y < 322.
+inline constexpr HitBox confirm_yes_box{439, 303, 470, 322};
+inline constexpr HitBox confirm_no_box{503, 303, 534, 322};
 
 // The question of the box, given in UTF-8, kept in Shift-JIS like every text the screens draw.
 void set_confirm_text(Engine& e, std::string_view utf8);

@@ -79,21 +79,11 @@ constexpr int story_picture_end = 120;  // numbers below are the story pictures,
 constexpr int story_page_end = 6;       // pages from here on open only when all are seen
 constexpr int page_count = 10;
 constexpr int cell_columns = 5;
-constexpr int cell_rows = 4;
 
-// The gallery's phases (`mode_step`).
-namespace phase {
-constexpr std::int32_t entry = 0;
-constexpr std::int32_t room = 1;
-constexpr std::int32_t page = 2;
-constexpr std::int32_t at_rest = 3;
-constexpr std::int32_t slide_show = 4;
-constexpr std::int32_t full_picture = 5;
-}  // namespace phase
+namespace phase = gallery_phase;
 
 constexpr std::uint32_t frame_interval = 70;    // ms from one animation frame to the next
 constexpr std::uint32_t slide_interval = 5000;  // ms a slide stays when the show runs by itself
-constexpr int track_rows = 12;
 
 // --- Parts on the work surface, from the sheet "PArtWork" --------------------------------------
 
@@ -151,10 +141,6 @@ Point track_marker(int track) {
 }
 Point glow_place(int music_off) {
     return {10, 10 + glow_h * music_off};
-}
-
-bool inside(int x, int y, int left, int top, int right, int bottom) {
-    return x >= left && x < right && y >= top && y < bottom;
 }
 
 // A w by h copy from `from` of `src` to `to` of `dst`.
@@ -272,10 +258,8 @@ void draw_page(Engine& e) {
 // --- Phase 3: the room at rest ----------------------------------------------------------------
 
 int slot_under(int x, int y) {
-    for (int r = 0; r < cell_rows; ++r)
-        for (int c = 0; c < cell_columns; ++c)
-            if (inside(x, y, 120 + 100 * c, 100 + 80 * r, 200 + 100 * c, 160 + 80 * r))
-                return cell_columns * r + c;
+    for (int slot = 0; slot < gallery_cells_per_page; ++slot)
+        if (gallery_cell_box(slot).contains(x, y)) return slot;
     return -1;
 }
 
@@ -337,16 +321,15 @@ void request_track(Engine& e, int row) {
 
 void click_page_strip(Engine& e, int x, int y) {
     GalleryState& g = e.gallery;
-    const int u = x - 2 * ((y - 425) / 3);  // the strip leans: 2 pixels left every 3 rows down
-    if (u < 251) {
+    const int u = x - gallery_lean(y);
+    if (u < gallery_first_page_u) {
         g.slide_auto = e.click_latch == 1 ? 1 : 0;
         g.slide_pos = -1;
         e.mode_step = phase::slide_show;
         return;
     }
-    const int p = (u - 251) / 35;
-    const int last_page = g.all_seen == 1 ? page_count - 1 : story_page_end - 1;
-    if (p > last_page || p == g.gallery_page) return;
+    const int p = (u - gallery_first_page_u) / gallery_page_pitch;
+    if (p > gallery_last_page(e) || p == g.gallery_page) return;
     restore_marker(e);
     g.gallery_page = p;
     e.mode_step = phase::page;
@@ -354,7 +337,7 @@ void click_page_strip(Engine& e, int x, int y) {
 
 void click_music_list(Engine& e, int y) {
     GalleryState& g = e.gallery;
-    const int row = (y - 125) / 25;
+    const int row = gallery_music_row_at(y);
     if (row == g.gallery_track) return;
     blt(e, e.screen_surface, track_marker(g.gallery_track), track_marker_w, track_marker_h,
         e.work_surface, glow_colour(0));
@@ -366,7 +349,7 @@ void click_music_list(Engine& e, int y) {
 
 void click_music_switch(Engine& e, int y) {
     GalleryState& g = e.gallery;
-    const int o = (y - 10) / glow_h;
+    const int o = gallery_switch_half_at(y);
     if (o == g.gallery_music_off) return;
     blt(e, e.screen_surface, {music_switch.x, music_switch.y}, music_switch.w, music_switch.h,
         e.work_surface, switch_keep);
@@ -384,19 +367,18 @@ void click_music_switch(Engine& e, int y) {
 
 void click_in_room(Engine& e, int h) {
     const int x = e.pointer_x, y = e.pointer_y;
-    if (inside(x, y, 530, 10, 630, 60)) {  // the exit button
+    if (gallery_exit.contains(x, y)) {
         enter_mode(e, mode::title);
-    } else if (inside(x, y, 200, 425, 630, 470)) {
+    } else if (gallery_page_strip.contains(x, y)) {
         click_page_strip(e, x, y);
     } else if (h >= 0) {
         if (visible(e, number_of(e, h))) {
             e.gallery.show_index = number_of(e, h);
             e.mode_step = phase::full_picture;
         }
-    } else if (inside(x, y, 10, 150, 60, 150 + 25 * track_rows)) {
+    } else if (gallery_music_list.contains(x, y)) {
         click_music_list(e, y);
-    } else if (inside(x, y, music_switch.x, music_switch.y, music_switch.x + music_switch.w,
-                      music_switch.y + music_switch.h)) {
+    } else if (gallery_music_switch.contains(x, y)) {
         click_music_switch(e, y);
     }
 }
@@ -477,6 +459,14 @@ void show_picture(Engine& e) {
 }
 
 }  // namespace
+
+bool gallery_cell_visible(const Engine& e, int number) {
+    return visible(e, number);
+}
+
+int gallery_last_page(const Engine& e) {
+    return e.gallery.all_seen == 1 ? page_count - 1 : story_page_end - 1;
+}
 
 std::string_view gallery_picture_name(int number) {
     if (number < 0 || number >= gallery_picture_count) return {};

@@ -1,7 +1,5 @@
 #include "modes/new_game.h"
 
-#include <array>
-
 #include "engine/effects.h"
 #include "engine/game_modes.h"
 #include "engine/mode_changes.h"
@@ -28,33 +26,16 @@ constexpr int cell_bottom_row(int cell) {
     return 260 - 130 * cell;
 }
 
-// An area of the screen, tested with the pointer's x and its y plus 4, bounds included.
-struct Area {
-    int x0, x1, y0, y1;
-    int cell;            // highlight cell, or -1 for none
-    int cell_x, cell_y;  // where the cell is drawn
-    const char* label;   // the story's first label, or null for the way back
-    std::int32_t subject;
-
-    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
-constexpr std::array<Area, 4> areas{{
-    {160, 332, 20, 149, 0, 160, 20, "111-10", 1},  // 体育
-    {90, 262, 175, 304, 1, 90, 175, "211-10", 2},  // 美術
-    {20, 192, 330, 459, 2, 20, 330, "310-10", 3},  // 生物
-    {20, 99, 20, 59, -1, 0, 0, nullptr, 0},        // back to the title
-}};
 constexpr std::int32_t biology = 3;  // the subject whose highlight goes onto the work surface too
 
-void draw_cell(Engine& e, Surface& target, const Area& a) {
+void draw_cell(Engine& e, Surface& target, const NewGameArea& a) {
     put_picture(e, target, a.cell_x, a.cell_y, cell_w, cell_h, 0, cell_bottom_row(a.cell),
                 sheet_lines);
 }
 
 // The story of the subject begins; the picture with its highlight stays in the window until the
 // script draws something else.
-void start_story(Engine& e, const Area& a) {
+void start_story(Engine& e, const NewGameArea& a) {
     enter_mode(e, mode::story);
     jump_to_label(e, a.label);
     e.click_latch = 0;
@@ -91,8 +72,8 @@ Progress run_new_game(Engine& e) {
     s.refresh_clock = p.now_ms();
     screen_parts::read_pointer(e);
     copy_rect(e, e.screen_surface, e.work_surface, {0, 0, screen_w, screen_h});
-    for (const Area& a : areas) {
-        if (!a.contains(e.pointer_x, e.pointer_y)) continue;
+    for (const NewGameArea& a : new_game_areas) {
+        if (!a.box.contains(e.pointer_x, e.pointer_y)) continue;
         if (a.cell >= 0) draw_cell(e, e.screen_surface, a);
         if (e.click_latch != 1) break;
         if (a.label != nullptr) {

@@ -24,14 +24,14 @@ using screen_parts::show_rect;
 
 constexpr std::uint32_t refresh_interval = 50;
 
-constexpr int scene_count = 17;
+constexpr int scene_count = recollection_scene_count;
 constexpr int first_scene_flag = 140;  // `cg_seen` flag 140 + i: scene i is available
 
 // The list: scene i's row at (320, 25 + 25i), 244 by 25; on the work surface, which serves as
 // the sheet "pvideowk", the normal row at (0, 25i) and the highlighted one at (244, 25i).
 constexpr int row_x = 320;
 constexpr int row_w = 244;
-constexpr int row_h = 25;
+constexpr int row_h = recollection_row_h;
 constexpr int sheet_w = 488;
 constexpr int sheet_h = 425;
 constexpr Rect list_rect{row_x, row_h, row_w, row_h* scene_count};
@@ -43,17 +43,6 @@ constexpr int last_scene = 16;
 
 bool available(const Engine& e, int scene) {
     return e.cg_seen[std::size_t(first_scene_flag + scene)] != 0;
-}
-
-// The pointer, taken without the 4 rows that most screens add.
-bool in_list(int x, int y) {
-    return x > 320 && x < 564 && y > 25 && y < 449;
-}
-int scene_at(int y) {
-    return y / row_h - 1;
-}
-bool on_back_button(int x, int y) {
-    return x > 110 && x < 189 && y > 370 && y < 399;
 }
 
 // New noise in the preview box: a white edge on the left, a black one on the right, and 2 by 1
@@ -115,6 +104,10 @@ void open_menu(Engine& e) {
 
 }  // namespace
 
+bool recollection_scene_available(const Engine& e, int scene) {
+    return available(e, scene);
+}
+
 void go_to_recollection_menu(Engine& e) {
     e.music_track = 0;
     e.music_request = music_request::stop;
@@ -146,8 +139,8 @@ Progress run_recollection_menu(Engine& e) {
                     row_h * i, RasterOp::copy);
     draw_noise(e);
 
-    if (in_list(e.pointer_x, e.pointer_y)) {
-        const int scene = scene_at(e.pointer_y);
+    if (recollection_list.contains(e.pointer_x, e.pointer_y)) {
+        const int scene = recollection_scene_at(e.pointer_y);
         if (available(e, scene)) {
             bit_blt(e, e.screen_surface, row_x, row_h + row_h * scene, row_w, row_h,
                     &e.work_surface, row_w, row_h * scene, RasterOp::copy);
@@ -159,7 +152,7 @@ Progress run_recollection_menu(Engine& e) {
         }
         e.click_latch = 0;  // a click in the list that started nothing
     }
-    if (on_back_button(e.pointer_x, e.pointer_y) && e.click_latch == 1) {
+    if (recollection_back.contains(e.pointer_x, e.pointer_y) && e.click_latch == 1) {
         enter_mode(e, mode::title);
         e.mode_clock = e.platform.now_ms() - 4000;  // the title shows its menu without its pause
         e.click_latch = 0;

@@ -23,9 +23,9 @@ using namespace screen_parts;
 
 enum class SlotScreen { load, save };
 
-// The panel lies at y 60, or at 190 on the load screen opened from the title menu.
 int panel_top(const Engine& e, SlotScreen screen) {
-    return screen == SlotScreen::load && e.previous_mode == mode::title ? 190 : 60;
+    return slot_panel_top(screen == SlotScreen::load ? mode::load_screen : mode::save_screen,
+                          e.previous_mode);
 }
 
 // The name of a slot's subject in Shift-JIS: "？？", "体育", "美術", "生物". A subject that no
@@ -54,24 +54,19 @@ void build_slot_rows(Engine& e) {
     }
 }
 
-// The row whose band holds the pointer, or -1. Neighbouring bands leave three rows between them.
+// The row whose band holds the pointer, or -1.
 int hovered_row(const Engine& e, int y) {
-    if (e.pointer_x < 20 || e.pointer_x > 220) return -1;
     for (int k = 0; k < save_slot_count; ++k)
-        if (e.pointer_y >= y + 30 + 20 * k && e.pointer_y <= y + 46 + 20 * k) return k;
+        if (slot_row_box(y, k).contains(e.pointer_x, e.pointer_y)) return k;
     return -1;
 }
 
-bool in_exit(const Engine& e, int y, int reach) {
-    return e.pointer_x > 88 && e.pointer_x < 152 && e.pointer_y > y + 230 &&
-           e.pointer_y < y + reach;
-}
 bool exit_highlighted(const Engine& e, int y) {
-    return in_exit(e, y, 247);
+    return exit_highlight_box(y).contains(e.pointer_x, e.pointer_y);
 }
 bool exit_clicked(const Engine& e, int y) {
-    return in_exit(e, y, 257);
-}  // 10 rows lower
+    return exit_click_box(y).contains(e.pointer_x, e.pointer_y);
+}
 
 void open_screen(Engine& e, SlotScreen screen) {
     const int y = panel_top(e, screen);

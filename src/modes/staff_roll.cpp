@@ -20,7 +20,7 @@ namespace {
 // (if it has one), faded the screen to black and stamped `mode_clock`.
 constexpr std::int32_t greying_menus = 0;
 constexpr std::int32_t placing_ending_picture = 1;
-constexpr std::int32_t waiting_for_fade_in = 2;
+constexpr std::int32_t waiting_for_fade_in = staff_roll_clickable_step;
 // Steps 3 to 18 wait for the page they show next, a for step 3 to p for step 18; step 19 has
 // shown them all.
 constexpr std::int32_t first_page_step = 3;

@@ -30,26 +30,14 @@ constexpr std::int32_t fade_kind_to_black = 0;
 
 constexpr std::int32_t title_music_track = 3;
 
-// The phases in `mode_step`.
-constexpr std::int32_t waiting_for_menu = 0;
-constexpr std::int32_t menu = 1;
-constexpr std::int32_t show_begins = 2;
-constexpr std::int32_t first_show_phase = 3;  // the first picture is up
-constexpr std::int32_t last_show_phase = 14;  // the last picture is up
+using namespace title_phase;
 
 constexpr std::uint32_t menu_pause = 4000;  // a title entered in the last 4 s waits for its menu
 constexpr std::uint32_t idle_before_show = 15000;
 constexpr std::uint32_t refresh_interval = 100;
 
-// The menu picture "ptopmenu" and its five items, one band each. A band is hovered when the
-// pointer x lies in 190 to 449 and its y plus 4 in the band's rows; the row between two bands
-// belongs to none.
 constexpr Rect menu_area{190, 280, 260, 150};
-constexpr int band_left = 190;
-constexpr int band_right = 449;
 constexpr int band_pitch = 30;
-constexpr int band_rows = 29;  // pointer rows of a band; the 30th is the gap
-constexpr int band_count = 5;
 
 enum class MenuItem { new_game, load, gallery, recollection, quit };
 
@@ -59,11 +47,9 @@ constexpr Rect band_rect(int band) {
 
 // The band under the pointer (`pointer_x`, `pointer_y` as read, y plus 4), if any.
 std::optional<int> hovered_band(const Engine& e) {
-    if (e.pointer_x < band_left || e.pointer_x > band_right) return std::nullopt;
-    const int from_top = e.pointer_y - menu_area.y;
-    if (from_top < 0 || from_top >= band_pitch * band_count) return std::nullopt;
-    if (from_top % band_pitch >= band_rows) return std::nullopt;
-    return from_top / band_pitch;
+    for (int band = 0; band < title_band_count; ++band)
+        if (title_band_box(band).contains(e.pointer_x, e.pointer_y)) return band;
+    return std::nullopt;
 }
 
 // The picture show: each scene picture stays 3 s, each character picture 4 s.

@@ -7,8 +7,26 @@
 
 #include "engine/engine.h"
 #include "engine/progress.h"
+#include "graphics/hit_box.h"
 
 namespace mirune {
+
+// The title's phases in `mode_step`: waiting for the menu, the menu, then the picture show.
+namespace title_phase {
+inline constexpr std::int32_t waiting_for_menu = 0;
+inline constexpr std::int32_t menu = 1;
+inline constexpr std::int32_t show_begins = 2;
+inline constexpr std::int32_t first_show_phase = 3;  // the first picture is up
+inline constexpr std::int32_t last_show_phase = 14;  // the last picture is up
+}  // namespace title_phase
+
+// The menu picture "ptopmenu" holds the five items in bands 30 rows apart: band b is hovered
+// with the pointer x from 190 to 449 and its y plus 4 from 280 + 30b to 308 + 30b. The row
+// between two bands belongs to none.
+inline constexpr int title_band_count = 5;
+constexpr HitBox title_band_box(int band) {
+    return {190, 280 + 30 * band, 450, 309 + 30 * band};
+}
 
 // A picture of the idle picture show, by the phase that loads it.
 struct ShowPicture {

@@ -43,8 +43,44 @@ struct FrameView {
     int bits_per_pixel = 24;
 };
 
-// alt_enter: Alt and Enter together, the desktop's way to toggle the full display.
-enum class Key { escape, end, f5, f12, alt_enter, other };
+// alt_enter: Alt and Enter together, the desktop's way to toggle the full display. From up on:
+// the keys that play without a mouse, moving the pointer between the places a click acts on
+// (the arrows, Tab and Shift+Tab as back_tab) and clicking there (Enter or Space the left
+// button, Backspace or Delete the right one).
+enum class Key {
+    escape,
+    end,
+    f5,
+    f12,
+    alt_enter,
+    other,
+    up,
+    down,
+    left,
+    right,
+    tab,
+    back_tab,
+    enter,
+    space,
+    backspace,
+    delete_key,
+};
+
+// The buttons of a gamepad, by their place on a common pad: A at the bottom of the four on the
+// right, B on their right, X on their left, Y at their top.
+enum class PadButton {
+    a,
+    b,
+    x,
+    y,
+    start,
+    left_shoulder,
+    right_shoulder,
+    dpad_up,
+    dpad_down,
+    dpad_left,
+    dpad_right,
+};
 
 enum class MessageType {
     paint,      // the window needs repainting
@@ -52,6 +88,7 @@ enum class MessageType {
     destroy,    // the window is being destroyed
     quit,       // ends the main loop; `value` is the exit code
     key_down,   // `key`
+    key_up,     // `key`: the keys that play without a mouse give their releases too
     left_down,  // mouse messages carry client coordinates in x, y
     left_up,
     right_down,
@@ -62,17 +99,22 @@ enum class MessageType {
     font_change,         // the system's fonts changed
     window_pos_changed,  // the window moved or was resized; `width` is its new width
     cd_notify,           // a CD-audio play command completed
+    pad_down,            // a gamepad button was pressed; `pad` is which
+    pad_up,              // ... and let go
 };
 
 // Keyboard and mouse messages: what a transition's end discards.
 inline bool is_input_message(MessageType type) {
     switch (type) {
         case MessageType::key_down:
+        case MessageType::key_up:
         case MessageType::left_down:
         case MessageType::left_up:
         case MessageType::right_down:
         case MessageType::right_up:
         case MessageType::mouse_move:
+        case MessageType::pad_down:
+        case MessageType::pad_up:
             return true;
         default:
             return false;
@@ -84,6 +126,7 @@ struct Message {
     int x = 0;
     int y = 0;
     Key key = Key::other;
+    PadButton pad = PadButton::a;
     int command = 0;
     int width = 0;
     int value = 0;
@@ -146,6 +189,10 @@ class Platform {
     virtual void show(const FrameView& frame, const Rect& dirty) = 0;
     // The pointer position in client coordinates of the 640 by 480 picture.
     virtual Point pointer() = 0;
+    // The pointer goes to client point `p` as if the mouse moved it there: pointer() reports
+    // it from now on, and the mouse_move message follows as the mouse's would. The keys that
+    // play without a mouse move it; a backend without a pointer of its own ignores it.
+    virtual void move_pointer(Point p) { (void)p; }
 
     // --- Messages ---------------------------------------------------------------------------
     // Takes one message without waiting; false when none is waiting.
@@ -167,6 +214,17 @@ class Platform {
     // The desktop's skip key (Ctrl) is held down, with nothing of the desktop's own open (a
     // menu, a box); the shell then skips as the skip button does.
     virtual bool skip_key_held() { return false; }
+
+    // --- The gamepad --------------------------------------------------------------------------
+    // The pad's button is held down now (its pad_down message has come, its pad_up not yet).
+    virtual bool pad_button_held(PadButton button) {
+        (void)button;
+        return false;
+    }
+    // The desktop's backlog opens, as Page Up opens it.
+    virtual void open_backlog() {}
+    // The menu bar takes the keys with its first title highlighted, as F10 makes it.
+    virtual void enter_menu_mode() {}
 
     // --- What the reader was shown --------------------------------------------------------
     // One line of UTF-8 for each message, large message and choice list drawn, and for each

@@ -219,21 +219,19 @@ Progress run_button_bar(Engine& e) {
     read_pointer(e);
 
     BarButton hit = BarButton::none;
-    if (e.pointer_y >= layout::bar_top && e.pointer_y <= layout::bar_bottom) {
-        const struct {
-            int bx;
-            BarButton button;
-        } buttons[] = {{layout::load_button_x, BarButton::load},
-                       {layout::save_button_x, BarButton::save},
-                       {layout::skip_button_x, BarButton::skip}};
-        for (const auto& b : buttons) {
-            // A recollection scene cannot be loaded over or saved.
-            if (e.recollection_on == 1 && b.button != BarButton::skip) continue;
-            if (e.pointer_x >= b.bx && e.pointer_x < b.bx + layout::button_w) {
-                hit = b.button;
-                put_highlight(e, b.bx);
-                break;
-            }
+    const struct {
+        int bx;
+        BarButton button;
+    } buttons[] = {{layout::load_button_x, BarButton::load},
+                   {layout::save_button_x, BarButton::save},
+                   {layout::skip_button_x, BarButton::skip}};
+    for (const auto& b : buttons) {
+        // A recollection scene cannot be loaded over or saved.
+        if (e.recollection_on == 1 && b.button != BarButton::skip) continue;
+        if (layout::button_box(b.bx).contains(e.pointer_x, e.pointer_y)) {
+            hit = b.button;
+            put_highlight(e, b.bx);
+            break;
         }
     }
     copy_to_window(e, layout::button_strip);

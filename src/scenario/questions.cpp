@@ -60,10 +60,6 @@ void set_limit(Engine& e, std::int32_t c, std::int32_t value) {
     if (auto* cell = question_cell(e.choice_limits, e.question_set, c)) *cell = value;
 }
 
-bool choice_exists(const Engine& e, std::int32_t c) {
-    return limit(e, c) != 0;
-}
-
 void clear_question_tables(Engine& e) {
     for (auto& row : e.choice_limits) row.fill(0);
     for (auto& row : e.choice_counts) row.fill(0);
@@ -110,6 +106,10 @@ void build_choice_text(Engine& e, std::size_t index, const Token& token) {
 }
 
 }  // namespace
+
+bool choice_exists(const Engine& e, std::int32_t c) {
+    return limit(e, c) != 0;
+}
 
 // --- Flags --------------------------------------------------------------------------------------
 
@@ -238,26 +238,21 @@ void track_choice_hover(Engine& e) {
     const int x = pointer.x;
     const int y = pointer.y;
 
-    // Rows of 16-pixel text at y 365, 387, 409 and 431, with gaps of five lines between them.
+    // Rows of 16-pixel text at y 365, 387, 409 and 431, with gaps of five lines between them;
+    // a choice is taken up to a little right of its text's end.
     namespace layout = message_layout;
     int row = 0;
-    if (x > layout::choice_x && x < layout::choice_area_right && y > layout::choice_y(1) &&
-        y < layout::choice_area_bottom) {
-        for (int c = 1; c <= choice_count; ++c)
-            if (y > layout::choice_y(c) && y <= layout::choice_y(c) + layout::choice_row_height)
-                row = c;
+    for (int c = 1; c <= choice_count; ++c) {
+        const auto length =
+            static_cast<int>(bounded_text(e.choice_texts[static_cast<std::size_t>(c - 1)]).size());
+        if (layout::choice_box(c, length).contains(x, y) && choice_exists(e, c)) row = c;
     }
     if (row != 0) {
-        const auto length = static_cast<int>(
-            bounded_text(e.choice_texts[static_cast<std::size_t>(row - 1)]).size());
-        const int text_end = layout::choice_x + layout::choice_byte_width * length;
-        if (x < text_end + layout::choice_text_reach && choice_exists(e, row)) {
-            if (row != e.hovered_choice) {
-                e.hovered_choice = row;
-                draw_choices(e);
-            }
-            return;
+        if (row != e.hovered_choice) {
+            e.hovered_choice = row;
+            draw_choices(e);
         }
+        return;
     }
     if (e.hovered_choice != 0) {
         e.hovered_choice = 0;

@@ -6,6 +6,8 @@
 //
 // The commands are called with `script_pos` just past their letters ("QA": past its "Q").
 
+#include <cstdint>
+
 #include "engine/engine.h"
 
 namespace mirune {
@@ -29,6 +31,9 @@ void run_question_return_command(Engine& e);
 // "QX" label "," r1 "," ... CR: leaves the questions for the label once every choice c was
 // taken at least rc times, else back to the question set.
 void run_leave_questions_command(Engine& e);
+
+// Choice c (1 to 4) of the current question set is offered: its limit is not 0.
+bool choice_exists(const Engine& e, std::int32_t c);
 
 // Highlights the choice under the pointer while a choice list is shown.
 void track_choice_hover(Engine& e);

@@ -11,11 +11,13 @@ class EngineGame final : public HeadlessGame {
   public:
     explicit EngineGame(Engine& e) : e_(e) {}
     bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
-    void run_pass() override { run_main_loop_pass(e_); }
+    // As the desktop's passes: a skip key held in the input file (the pad's) skips.
+    void run_pass() override { run_main_loop_pass(e_, held_skip_); }
     bool quit() const override { return e_.quit; }
 
   private:
     Engine& e_;
+    HeldSkip held_skip_;
 };
 
 }  // namespace

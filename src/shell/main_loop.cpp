@@ -12,6 +12,7 @@
 #include "music/cd_audio.h"
 #include "scenario/interpreter.h"
 #include "scenario/message_window.h"
+#include "shell/pad_map.h"
 #include "shell/window_proc.h"
 
 namespace mirune {
@@ -85,7 +86,8 @@ bool run_main_loop_pass(Engine& e) {
 }
 
 bool run_main_loop_pass(Engine& e, HeldSkip& held_skip) {
-    return run_pass(e, run_held_skip(e, held_skip, e.platform.skip_key_held()));
+    const bool skip_held = e.platform.skip_key_held() || pad_skip_held(e.platform);
+    return run_pass(e, run_held_skip(e, held_skip, skip_held));
 }
 
 int run_main_loop(Engine& e) {

@@ -11,7 +11,7 @@ namespace mirune {
 // A pass in which nothing happened waits for a message, but no longer than until the earliest
 // time that a timed step will be due.
 bool run_main_loop_pass(Engine& e);
-// The same pass on the desktop, which first looks at the held skip key.
+// The same pass on the desktop, which first looks at the held skip key (Ctrl, or the pad's).
 bool run_main_loop_pass(Engine& e, HeldSkip& held_skip);
 
 // Desktop passes until the quit message; returns its value.

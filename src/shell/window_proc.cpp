@@ -19,6 +19,8 @@
 #include "savedata/save_operations.h"
 #include "scenario/message_window.h"
 #include "scenario/questions.h"
+#include "shell/pad_map.h"
+#include "shell/pointer_keys.h"
 
 namespace mirune {
 
@@ -96,7 +98,8 @@ void on_key_down(Engine& e, Key key) {
             on_command(
                 e, e.full_screen == 1 ? menu_command::normal_display : menu_command::full_display);
             break;
-        case Key::other:
+        default:  // the keys that play without a mouse
+            route_pointer_key(e, key, /*pressed=*/true);
             break;
     }
 }
@@ -247,6 +250,13 @@ void window_proc(Engine& e, const Message& message) {
         case MessageType::display_change:
         case MessageType::font_change:
             on_display_change(e);
+            break;
+        case MessageType::key_up:  // the releases of the keys that play without a mouse
+            route_pointer_key(e, message.key, /*pressed=*/false);
+            break;
+        case MessageType::pad_down:
+        case MessageType::pad_up:
+            route_pad_button(e, message.pad, message.type == MessageType::pad_down);
             break;
         case MessageType::right_up:
         case MessageType::cd_notify:  // the music poll asks the device itself

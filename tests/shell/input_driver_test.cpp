@@ -29,7 +29,9 @@ TEST(InputFile, BadLinesAreReportedWithTheirNumber) {
     for (Case c :
          {Case{"wait 10\nfly 3\n", ":2: unknown instruction 'fly'"},
           Case{"# comment\n\nclick 1\n", ":3: 'click' takes 2 argument(s)"},
-          Case{"key Tab\n", ":1: unknown key 'Tab'"}, Case{"wait -5\n", ":1: expected a number"},
+          Case{"key F9\n", ":1: unknown key 'F9'"}, Case{"pad z\n", ":1: unknown pad button 'z'"},
+          Case{"paddown\n", ":1: 'paddown' takes 1 argument(s)"},
+          Case{"wait -5\n", ":1: expected a number"},
           Case{"answer maybe\n", ":1: unknown answer 'maybe'"},
           Case{"shot ../x.png\n", ":1: a screenshot name is a plain file name"}}) {
         std::vector<InputLine> lines;

@@ -11,7 +11,9 @@ namespace mirune {
 namespace {
 
 bool is_mouse(MessageType type) {
-    return is_input_message(type) && type != MessageType::key_down;
+    return type == MessageType::left_down || type == MessageType::left_up ||
+           type == MessageType::right_down || type == MessageType::right_up ||
+           type == MessageType::mouse_move;
 }
 
 // The time `t` lies ahead of `now` (within half the counter's range).
@@ -48,6 +50,34 @@ void HeadlessPlatform::push_command(int command) {
     push(Message{.type = MessageType::command, .command = command});
 }
 
+void HeadlessPlatform::push_key_up(Key key) {
+    push(Message{.type = MessageType::key_up, .key = key});
+}
+
+void HeadlessPlatform::push_pad(PadButton button, bool down) {
+    push(Message{.type = down ? MessageType::pad_down : MessageType::pad_up, .pad = button});
+}
+
+// As a mouse moved by hand: the pointer is there at once, and its message follows.
+void HeadlessPlatform::move_pointer(Point p) {
+    pointer_position = p;
+    push_move(p.x, p.y);
+}
+
+// A mouse message that the program posts itself (the choice list's pointer move) moves no
+// pointer: it carries the place where the messages before it leave the pointer.
+void HeadlessPlatform::post_message(const Message& message) {
+    Message posted = message;
+    if (is_mouse(posted.type)) {
+        Point at = pointer_position;
+        for (const Message& queued : queue_)
+            if (is_mouse(queued.type)) at = Point{queued.x, queued.y};
+        posted.x = at.x;
+        posted.y = at.y;
+    }
+    queue_.push_back(posted);
+}
+
 void HeadlessPlatform::wait_until(std::uint32_t t) {
     if (ahead(t, clock_)) clock_ = t;
 }
@@ -74,6 +104,9 @@ bool HeadlessPlatform::peek_message(Message& message) {
     queue_.pop_front();
     // The pointer is where the mouse message put it when the window system delivers it.
     if (is_mouse(message.type)) pointer_position = Point{message.x, message.y};
+    // And the pad's buttons are held from the press to the release.
+    if (message.type == MessageType::pad_down) pad_buttons_down.insert(message.pad);
+    if (message.type == MessageType::pad_up) pad_buttons_down.erase(message.pad);
     return true;
 }
 

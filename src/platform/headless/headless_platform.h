@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ class HeadlessPlatform : public Platform {
     void push_right_click(int x, int y);  // move, right press, right release
     void push_key(Key key);
     void push_command(int command);
+    void push_key_up(Key key);                   // the release of a key
+    void push_pad(PadButton button, bool down);  // a press or a release of the pad's button
     std::size_t pending_messages() const { return queue_.size(); }
     // Answers for the next message boxes, in order. Without a queued answer a box gets the
     // answer that changes least: Cancel or No, or OK when it has only OK.
@@ -66,8 +69,11 @@ class HeadlessPlatform : public Platform {
     std::vector<std::string> transcript_lines;  // what the reader was shown, in order
     MenuModel menu;                             // the menu model as last given
     int menu_updates = 0;
-    bool menu_open = false;      // a test's reader holds a menu of the bar open
-    bool skip_key_down = false;  // a test's reader holds the desktop's skip key
+    bool menu_open = false;                // a test's reader holds a menu of the bar open
+    bool skip_key_down = false;            // a test's reader holds the desktop's skip key
+    std::set<PadButton> pad_buttons_down;  // the gamepad's buttons held, by the messages taken
+    int backlog_requests = 0;              // times the backlog was asked to open
+    int menu_mode_requests = 0;            // times the menu bar was asked to take the keys
     Arrangement arrangement = Arrangement::captioned;
     bool window_shown = false;
     bool display_switched = false;  // the display is at 640 by 480
@@ -93,14 +99,18 @@ class HeadlessPlatform : public Platform {
     void restore_display_mode() override;
     void show(const FrameView& frame, const Rect& dirty) override;
     Point pointer() override { return pointer_position; }
+    void move_pointer(Point p) override;
     bool peek_message(Message& message) override;
-    void post_message(const Message& message) override { queue_.push_back(message); }
+    void post_message(const Message& message) override;
     void discard_input() override;
     Answer message_box(std::string_view text, std::string_view caption, Buttons buttons,
                        Icon icon) override;
     void menu_changed(const MenuModel& model) override;
     bool menu_in_use() override { return menu_open; }
     bool skip_key_held() override { return skip_key_down; }
+    bool pad_button_held(PadButton button) override { return pad_buttons_down.contains(button); }
+    void open_backlog() override { ++backlog_requests; }
+    void enter_menu_mode() override { ++menu_mode_requests; }
     void transcript(std::string_view line) override;
     CdDevice& cd_device() override { return cd; }
     void play_wave(std::span<const std::uint8_t> wave) override { cd.play_wave(wave); }

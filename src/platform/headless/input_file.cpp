@@ -21,9 +21,9 @@ constexpr std::uint32_t spinning_pass_ms = 1;
 // Arguments each instruction takes.
 const std::map<std::string, int>& instruction_arity() {
     static const std::map<std::string, int> arity = {
-        {"wait", 1},  {"move", 2},   {"click", 2}, {"rclick", 2}, {"down", 2},
-        {"up", 2},    {"rdown", 2},  {"rup", 2},   {"key", 1},    {"menu", 1},
-        {"close", 0}, {"answer", 1}, {"shot", 1}};
+        {"wait", 1},  {"move", 2},    {"click", 2}, {"rclick", 2}, {"down", 2},    {"up", 2},
+        {"rdown", 2}, {"rup", 2},     {"key", 1},   {"menu", 1},   {"close", 0},   {"answer", 1},
+        {"shot", 1},  {"keydown", 1}, {"keyup", 1}, {"pad", 1},    {"paddown", 1}, {"padup", 1}};
     return arity;
 }
 
@@ -34,12 +34,60 @@ bool parse_int(const std::string& text, int& value) {
 }
 
 bool parse_key(const std::string& name, Key& key) {
-    static const std::map<std::string, Key> keys = {
-        {"Esc", Key::escape}, {"Escape", Key::escape},      {"End", Key::end},    {"F5", Key::f5},
-        {"F12", Key::f12},    {"AltEnter", Key::alt_enter}, {"Other", Key::other}};
+    static const std::map<std::string, Key> keys = {{"Esc", Key::escape},
+                                                    {"Escape", Key::escape},
+                                                    {"End", Key::end},
+                                                    {"F5", Key::f5},
+                                                    {"F12", Key::f12},
+                                                    {"AltEnter", Key::alt_enter},
+                                                    {"Other", Key::other},
+                                                    {"Up", Key::up},
+                                                    {"Down", Key::down},
+                                                    {"Left", Key::left},
+                                                    {"Right", Key::right},
+                                                    {"Tab", Key::tab},
+                                                    {"Shift+Tab", Key::back_tab},
+                                                    {"Enter", Key::enter},
+                                                    {"Space", Key::space},
+                                                    {"Backspace", Key::backspace},
+                                                    {"Delete", Key::delete_key}};
     auto it = keys.find(name);
     if (it == keys.end()) return false;
     key = it->second;
+    return true;
+}
+
+// The keys of old give their press alone; those that play without a mouse their release too.
+bool gives_release(Key key) {
+    switch (key) {
+        case Key::escape:
+        case Key::end:
+        case Key::f5:
+        case Key::f12:
+        case Key::alt_enter:
+        case Key::other:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool parse_pad(const std::string& name, PadButton& button) {
+    static const std::map<std::string, PadButton> buttons = {
+        {"a", PadButton::a},
+        {"b", PadButton::b},
+        {"x", PadButton::x},
+        {"y", PadButton::y},
+        {"start", PadButton::start},
+        {"left_shoulder", PadButton::left_shoulder},
+        {"right_shoulder", PadButton::right_shoulder},
+        {"dpad_up", PadButton::dpad_up},
+        {"dpad_down", PadButton::dpad_down},
+        {"dpad_left", PadButton::dpad_left},
+        {"dpad_right", PadButton::dpad_right}};
+    auto it = buttons.find(name);
+    if (it == buttons.end()) return false;
+    button = it->second;
     return true;
 }
 
@@ -84,9 +132,12 @@ std::string check_arguments(const InputLine& line) {
         int n = 0;
         if (!parse_int(line.args[0], n) || n < 0)
             return "expected a number, got '" + line.args[0] + "'";
-    } else if (v == "key") {
+    } else if (v == "key" || v == "keydown" || v == "keyup") {
         Key key;
         if (!parse_key(line.args[0], key)) return "unknown key '" + line.args[0] + "'";
+    } else if (v == "pad" || v == "paddown" || v == "padup") {
+        PadButton button;
+        if (!parse_pad(line.args[0], button)) return "unknown pad button '" + line.args[0] + "'";
     } else if (v == "answer") {
         Answer answer;
         if (!parse_answer(line.args[0], answer)) return "unknown answer '" + line.args[0] + "'";
@@ -148,10 +199,16 @@ class Runner {
             p_.push_command(a);
         else if (v == "close")
             p_.push(Message{.type = MessageType::close});
-        else if (v == "key") {
+        else if (v == "key" || v == "keydown" || v == "keyup") {
             Key key = Key::other;
             parse_key(line.args[0], key);
-            p_.push_key(key);
+            if (v != "keyup") p_.push_key(key);
+            if (v != "keydown" && gives_release(key)) p_.push_key_up(key);
+        } else if (v == "pad" || v == "paddown" || v == "padup") {
+            PadButton button = PadButton::a;
+            parse_pad(line.args[0], button);
+            if (v != "padup") p_.push_pad(button, true);
+            if (v != "paddown") p_.push_pad(button, false);
         }
         drain();
     }

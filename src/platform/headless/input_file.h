@@ -6,6 +6,15 @@
 //   click X Y          move, left press and release;  rclick X Y: the same with the right button
 //   down X Y / up X Y  left press or release alone;   rdown X Y / rup X Y: the right button
 //   key Esc|End|F5|F12|AltEnter   a key is pressed (AltEnter: Alt and Enter together)
+//   key Up|Down|Left|Right|Tab|Shift+Tab   pressed and let go: the pointer moves to the nearest
+//                      place a click acts on that way, or to the next or the previous one
+//   key Enter|Space    pressed and let go: the left button's click at the pointer (at the
+//                      read-on place when the pointer is on no place a click acts on);
+//                      key Backspace|Delete: the right button's
+//   keydown KEY / keyup KEY   the key pressed and held, or let go (Enter held: the button held)
+//   pad BUTTON         a gamepad button pressed and let go: a, b, x, y, start, left_shoulder,
+//                      right_shoulder, dpad_up, dpad_down, dpad_left, dpad_right
+//   paddown BUTTON / padup BUTTON   pressed and held (x held skips), or let go
 //   menu N             menu command N is chosen
 //   close              the window's close button
 //   answer ok|cancel|yes|no   the answer to the next message box
