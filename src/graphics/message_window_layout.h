@@ -62,11 +62,11 @@ inline constexpr int button_w = 32;
 inline constexpr int button_h = 25;
 inline constexpr Rect button_strip{57, 330, 160, 28};
 // The rows of the pointer (y plus 4, as the screens read it) on which the bar looks for a
-// button, and the span whose presses the message window leaves to the bar.
+// button.
 inline constexpr int bar_top = 330;
 inline constexpr int bar_bottom = 358;
 inline constexpr int bar_clicks_right = 170;
-// The span whose clicks the window procedure leaves to the bar.
+// The span whose presses the message window leaves to the bar.
 inline constexpr HitBox bar_clicks{load_button_x, bar_top, bar_clicks_right, bar_bottom};
 // Where the bar finds the button at bx: its columns, on the rows from bar_top to bar_bottom
 // inclusive.

@@ -99,8 +99,7 @@ void open_sub_screen(Engine& e, int mode) {
 // The part of the bar whose presses are left to the bar: the pointer's rows 330 to 357 (y plus
 // 4), from the load button to the end of the skip button.
 bool on_bar_clicks(const Engine& e) {
-    return e.pointer_y >= layout::bar_top && e.pointer_y < layout::bar_bottom &&
-           e.pointer_x >= layout::load_button_x && e.pointer_x < layout::bar_clicks_right;
+    return layout::bar_clicks.contains(e.pointer_x, e.pointer_y);
 }
 
 // --- The window hidden and shown by the buttons ------------------------------------------
