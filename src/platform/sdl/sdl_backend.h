@@ -140,8 +140,10 @@ class SdlPlatform final : public Platform {
     void present_if_needed();
     void present();
     void absorb_dirty_area();
+    void draw_picture(const PictureLayout& layout);
     void draw_ui();
     void ensure_font_has(const std::string& texts);
+    PictureLayout picture_layout() const;
     PictureArea picture_area() const;
     // Milliseconds until the UI's next frame is due, or -1 when it needs none.
     int ui_frame_timeout() const;
@@ -182,6 +184,7 @@ class SdlPlatform final : public Platform {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;
+    SDL_Texture* enlarged_picture_ = nullptr;  // the sharp filter's whole-scale step
     SDL_Cursor* cursor_ = nullptr;
     ImGuiContext* ui_ = nullptr;
     bool ui_backends_ = false;  // ImGui's SDL backends are started

@@ -79,6 +79,7 @@ SdlPlatform::~SdlPlatform() {
         }
         ImGui::DestroyContext(ui_);
     }
+    if (enlarged_picture_) SDL_DestroyTexture(enlarged_picture_);
     if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
