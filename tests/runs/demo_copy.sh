@@ -19,10 +19,12 @@ put_number() {
 }
 
 # A build folder whose demo folder a reader has played in: slot 1 saved, the settings Normal
-# Speed and Eternal Skip, a write cut short. Its mirune-tool is the build's.
+# Speed and Eternal Skip, a write cut short. Its mirune-tool and picture generator are the
+# build's.
 played=$work/build/demo/game
 cp -r "$build/demo/game" "$played"
 ln -s "$(cd "$build/tools" && pwd)" "$work/build/tools"
+ln -s "$(cd "$build/demo" && pwd)/mirune-demo-pictures" "$work/build/demo/mirune-demo-pictures"
 save=$played/mirune.sav
 head -c 4664 /dev/zero > "$save"
 printf '98/07/15 21:03' | dd of="$save" bs=1 seek=21 conv=notrunc status=none
