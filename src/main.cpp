@@ -29,9 +29,13 @@ constexpr const char* usage_text =
     "  --screen-width N   act as on a desktop N pixels wide (640: borderless, menu at the top)\n"
     "  --depth N          act as on a desktop of N bits per pixel (8, 16, 24 or 32)\n"
     "  --display-mode     full display switches to a real 640x480 mode where there is one\n"
-    "  --smooth           a resized or maximised window fills its space smoothly, not at the\n"
-    "                     largest whole scale that fits between black bars (Alt+Enter toggles\n"
-    "                     the full display)\n"
+    "  --filter F         how a resized or maximised window and the full display (Alt+Enter)\n"
+    "                     scale the picture: nearest (the largest whole scale that fits,\n"
+    "                     between black bands), sharp (as large as fits, each pixel a crisp\n"
+    "                     block with only its edges blended) or smooth (as large as fits,\n"
+    "                     blurred); default: sharp where what fits is at least 1.25 times the\n"
+    "                     largest whole scale (1067x800 on 1280x800, not 640x480), else nearest\n"
+    "  --smooth           the same as --filter smooth\n"
     "  --screenshots DIR  Print Screen (or F11) writes the picture as a PNG into DIR (default:\n"
     "                     $XDG_PICTURES_DIR/mirune, else ~/Pictures/mirune)\n"
     "  --keep-sound-unfocused\n"
@@ -57,7 +61,7 @@ struct Options {
     int screen_width = 0;
     int depth = 0;
     bool display_mode = false;
-    bool smooth = false;
+    mirune::PictureFilter filter = mirune::PictureFilter::automatic;
     std::filesystem::path screenshots;
     std::filesystem::path save_dir;
     bool keep_sound_unfocused = false;
@@ -125,7 +129,7 @@ Options parse_options(int argc, char** argv) {
             o.display_mode = true;
         } else if (arg == "--smooth") {
             no_value();
-            o.smooth = true;
+            o.filter = mirune::PictureFilter::smooth;
         } else if (arg == "--keep-sound-unfocused") {
             no_value();
             o.keep_sound_unfocused = true;
@@ -137,6 +141,17 @@ Options parse_options(int argc, char** argv) {
             o.depth = number_argument(arg, value(), 1, 32);
             if (o.depth != 8 && o.depth != 16 && o.depth != 24 && o.depth != 32)
                 usage_error("--depth takes 8, 16, 24 or 32");
+        } else if (arg == "--filter") {
+            const std::string name = value();
+            if (name == "nearest") {
+                o.filter = mirune::PictureFilter::nearest;
+            } else if (name == "sharp") {
+                o.filter = mirune::PictureFilter::sharp;
+            } else if (name == "smooth") {
+                o.filter = mirune::PictureFilter::smooth;
+            } else {
+                usage_error("--filter takes nearest, sharp or smooth");
+            }
         } else if (arg == "--screenshots") {
             o.screenshots = value();
         } else if (arg == "--save-dir") {
@@ -220,7 +235,7 @@ int run_desktop(const Options& o) {
     so.screen_width = o.screen_width;
     so.depth = o.depth;
     so.display_mode = o.display_mode;
-    so.smooth = o.smooth;
+    so.filter = o.filter;
     so.keep_sound_unfocused = o.keep_sound_unfocused;
     so.screenshots_dir =
         o.screenshots.empty() ? mirune::default_screenshots_folder() : o.screenshots;

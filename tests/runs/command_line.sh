@@ -84,6 +84,8 @@ done <<EOF
 --scale=|--scale needs a value
 --save-dir=|--save-dir needs a value
 --smooth=1|--smooth takes no value
+--filter=blurred|--filter takes nearest, sharp or smooth
+--filter=|--filter needs a value
 --help=1|--help takes no value
 --frobnicate=1|unknown option --frobnicate
 EOF
@@ -132,6 +134,7 @@ done <<EOF
 --save-dir=$work/mine>--save-dir=$work/mine $demo
 --screenshots $work/pictures>--save-dir $saves --screenshots $work/pictures $demo
 --scale 2 --smooth>--save-dir $saves --scale 2 --smooth $demo
+--filter sharp $work/game>--filter sharp $work/game
 --scale=2 --depth 16>--save-dir $saves --scale=2 --depth 16 $demo
 --headless --input $work/in.txt --shots $work/shots>--save-dir $saves --headless --input $work/in.txt --shots $work/shots $demo
 --scale 2 $work/game>--scale 2 $work/game

@@ -1,6 +1,7 @@
 // A window the reader resizes: the picture keeps its shape, centred between black bands at the
-// largest whole scale that fits (or filling the space with --smooth), and the pointer stays
-// exact at every size; Alt and Enter toggle the full display as the menu's items do.
+// largest whole scale that fits (nearest), filling the space (smooth), or by default filling it
+// sharply where that is much larger; the pointer stays exact at every size; Alt and Enter
+// toggle the full display as the menu's items do.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,29 @@ Placement whole_scale_placement(int w, int h, int bar) {
     const int room = h - bar;
     const int k = std::min(w / 640, room / 480);
     return Placement{k, (w - 640 * k) / 2, bar + (room - 480 * k) / 2};
+}
+
+// Where the picture lies in window pixels (perhaps at a fraction of a scale).
+struct Area {
+    double left, top, w, h;
+};
+
+// The picture as large as fits in a room of w by h from (0, top), its free side rounded to the
+// nearest whole pixel, centred.
+Area fitted_area(int w, int h, int top) {
+    const double pw = w * 480 <= h * 640 ? w : std::round(h * 640 / 480.0);
+    const double ph = w * 480 <= h * 640 ? std::round(w * 480 / 640.0) : h;
+    return Area{std::floor((w - pw) / 2), top + std::floor((h - ph) / 2), pw, ph};
+}
+
+// Where the picture lies by default in a window of w by h below a bar of `bar` pixels: at the
+// largest whole scale that fits, unless what fits is at least 1.25 times as large.
+Area default_area(int w, int h, int bar) {
+    const Placement whole = whole_scale_placement(w, h, bar);
+    const Area fit = fitted_area(w, h - bar, bar);
+    if (fit.h < 1.25 * 480 * whole.scale)
+        return Area{double(whole.x), double(whole.y), 640.0 * whole.scale, 480.0 * whole.scale};
+    return fit;
 }
 
 std::uint32_t frame_rgb(const std::vector<std::uint8_t>& pixels, int x, int y) {
@@ -79,8 +103,8 @@ void expect_bands_at_the_edges(SdlPlatform& platform, const SdlWindowFacts& fact
                                double top, double pw, double ph) {
     const int mid_x = int(left + pw / 2), mid_y = int(top + ph / 2);
     const int right = int(std::ceil(left + pw)), bottom = int(std::ceil(top + ph));
-    const Point middle{int(std::floor((mid_x - left) * 640 / pw)),
-                       int(std::floor((mid_y - top) * 480 / ph))};
+    const Point middle{int(std::floor((mid_x + 0.5 - left) * 640 / pw)),
+                       int(std::floor((mid_y + 0.5 - top) * 480 / ph))};
     struct Spot {
         int x, y;
         bool is_band;
@@ -109,7 +133,7 @@ void expect_bands_at_the_edges(SdlPlatform& platform, const SdlWindowFacts& fact
 
 TEST(SdlResizedWindow, ThePictureStaysWholeScaledAndCentredAndEveryPixelIsClickedExactly) {
     std::vector<std::uint8_t> pixels = pattern_frame(24, 5);
-    auto platform = window_with_bar({.scale = 1}, pixels);
+    auto platform = window_with_bar({.scale = 1, .filter = PictureFilter::nearest}, pixels);
     ASSERT_TRUE(platform);
     for (const auto& [w, h] : {std::pair{1000, 800}, std::pair{1500, 1100}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -190,7 +214,7 @@ std::vector<std::uint8_t> quadrant_frame() {
 // click wait's icon) is never drawn past the window's edge.
 TEST(SdlResizedWindow, AWindowTooSmallForThePictureShowsItWholeScaledDown) {
     std::vector<std::uint8_t> pixels = quadrant_frame();
-    auto platform = window_with_bar({.scale = 1}, pixels);
+    auto platform = window_with_bar({.scale = 1, .filter = PictureFilter::nearest}, pixels);
     ASSERT_TRUE(platform);
     const FrameView frame{pixels.data(), 24};
     const int bar = platform->facts().bar_height;
@@ -219,15 +243,12 @@ TEST(SdlResizedWindow, AWindowTooSmallForThePictureShowsItWholeScaledDown) {
             run_for(*platform, 100);
         }
 
-        // The largest whole scale, or where none fits the largest fraction.
-        const int room = size.h - bar;
-        const int whole = std::min(size.w / 640, room / 480);
-        const double fit = whole >= 1 ? whole : std::min(size.w / 640.0, room / 480.0);
-        const double pw = 640 * fit, ph = 480 * fit;
-        // (A limiting side of whole pixels, such as 378 * 640 / 480 = 504, may come out a hair
-        // off in floating point.)
-        const double left = std::floor((size.w - pw) / 2 + 1e-6);
-        const double top = bar + std::floor((room - ph) / 2 + 1e-6);
+        // The largest whole scale, or where none fits the largest size that fits.
+        const Placement at = whole_scale_placement(size.w, size.h, bar);
+        const Area fit = at.scale >= 1
+                             ? Area{double(at.x), double(at.y), 640.0 * at.scale, 480.0 * at.scale}
+                             : fitted_area(size.w, size.h - bar, bar);
+        const double left = fit.left, top = fit.top, pw = fit.w, ph = fit.h;
         const int right = int(std::ceil(left + pw)) - 1, bottom = int(std::ceil(top + ph)) - 1;
         const Screenshot shot = capture(facts);
         EXPECT_EQ(shot.at(int(left) + 2, int(top) + 2), quadrant_colours[0]);
@@ -246,17 +267,17 @@ TEST(SdlResizedWindow, AWindowTooSmallForThePictureShowsItWholeScaledDown) {
             EXPECT_EQ(shot.at(mid_x, bottom + 1), 0u);
         }
 
-        // A window pixel is the picture pixel its top-left corner lies in: the first window
-        // pixel that starts inside a picture pixel's span is that pixel (below scale 1 some
-        // picture pixels hold no window pixel's corner; they are left out).
+        // A window pixel is the picture pixel its centre lies in, the one it shows: the first
+        // window pixel whose centre lies inside a picture pixel's span is that pixel (below
+        // scale 1 some picture pixels hold no window pixel's centre; they are left out).
         const auto first_inside = [](double start, int p, double scale) {
-            const int first = int(std::ceil(start + p * scale - 1e-6));
-            return first < start + (p + 1) * scale - 1e-6 ? first : -1;
+            const int first = int(std::ceil(start + p * scale - 0.5 - 1e-6));
+            return first + 0.5 < start + (p + 1) * scale - 1e-6 ? first : -1;
         };
         int checked = 0;
         for (const auto& [px, py] : {std::pair{0, 0}, std::pair{639, 479}, std::pair{320, 240},
-                                     std::pair{1, 478}, std::pair{638, 1}}) {
-            const int wx = first_inside(left, px, fit), wy = first_inside(top, py, fit);
+                                     std::pair{1, 478}, std::pair{638, 1}, std::pair{1, 1}}) {
+            const int wx = first_inside(left, px, pw / 640), wy = first_inside(top, py, ph / 480);
             if (wx < 0 || wy < 0) continue;
             ++checked;
             const Point p = pointer_at(*platform, facts, wx, wy);
@@ -270,7 +291,7 @@ TEST(SdlResizedWindow, AWindowTooSmallForThePictureShowsItWholeScaledDown) {
 
 TEST(SdlResizedWindow, SmoothFillsTheSpaceKeepingTheShape) {
     std::vector<std::uint8_t> pixels(std::size_t(640) * 480 * 3, 0xFF);  // white
-    auto platform = window_with_bar({.scale = 1, .smooth = true}, pixels);
+    auto platform = window_with_bar({.scale = 1, .filter = PictureFilter::smooth}, pixels);
     ASSERT_TRUE(platform);
     resize_window(*platform, 1000, 800);
     run_for(*platform, 400);
@@ -324,13 +345,15 @@ TEST(SdlResizedWindow, TheSkipButtonsEdgeRowsAreHitAtTwoSizesAndInFullDisplay) {
     };
     const Edge edges[] = {{325, 326, true}, {354, 353, false}};
     int group = 0;
-    const auto check_edges = [&](const SdlWindowFacts& facts, double scale, double left,
-                                 double top) {
-        // The window rows of picture row y: from ceil(top + y * scale) to ceil(top + (y + 1) *
-        // scale) - 1.
-        const auto first_row = [&](int y) { return int(std::ceil(top + y * scale)); };
-        const auto last_row = [&](int y) { return int(std::ceil(top + (y + 1) * scale)) - 1; };
-        const int x = facts.x + int(std::ceil(left + 150 * scale));
+    const auto check_edges = [&](const SdlWindowFacts& facts, const Area& area) {
+        // The window rows of picture row y, those whose centres lie in its span: from
+        // ceil(top + y * scale - 1/2) to ceil(top + (y + 1) * scale - 1/2) - 1.
+        const double scale = area.h / 480;
+        const auto first_row = [&](int y) { return int(std::ceil(area.top + y * scale - 0.5)); };
+        const auto last_row = [&](int y) {
+            return int(std::ceil(area.top + (y + 1) * scale - 0.5)) - 1;
+        };
+        const int x = facts.x + int(std::ceil(area.left + 150 * area.w / 640));
         for (const Edge& edge : edges) {
             SCOPED_TRACE(edge.inside);
             const std::string prefix = 'g' + std::to_string(group);
@@ -354,14 +377,14 @@ TEST(SdlResizedWindow, TheSkipButtonsEdgeRowsAreHitAtTwoSizesAndInFullDisplay) {
         }
     };
 
+    // 1000 by 800: sharp, 1.5625 times; 1500 by 1100: nearest, 2 times.
     for (const auto& [w, h] : {std::pair{1000, 800}, std::pair{1500, 1100}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         resize_window(*g.platform, w, h);
         g.run_for(400);
         const SdlWindowFacts facts = g.platform->facts();
         ASSERT_EQ(facts.width, w);
-        const Placement at = whole_scale_placement(w, h, facts.bar_height);
-        check_edges(facts, at.scale, at.x, at.y);
+        check_edges(facts, default_area(w, h, facts.bar_height));
     }
 
     // Full display on the test server's 1920 by 1200: the picture is 1600 by 1200 from x 160.
@@ -369,7 +392,7 @@ TEST(SdlResizedWindow, TheSkipButtonsEdgeRowsAreHitAtTwoSizesAndInFullDisplay) {
         Message{.type = MessageType::command, .command = menu_command::full_display});
     g.run_for(600);
     ASSERT_TRUE(g.platform->facts().full_display);
-    check_edges(g.platform->facts(), 2.5, 160, 0);
+    check_edges(g.platform->facts(), Area{160, 0, 1600, 1200});
 }
 
 TEST(SdlResizedWindow, AltEnterTogglesTheFullDisplayInAndOut) {

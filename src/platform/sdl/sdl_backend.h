@@ -148,6 +148,8 @@ class SdlPlatform final : public Platform, private SdlHost {
     void present_if_needed();
     void present();
     void absorb_dirty_area();
+    void draw_picture(const PictureLayout& layout);
+    PictureLayout picture_layout() const;
     PictureArea picture_area() const;
     // Milliseconds until the UI's next frame is due, or -1 when it needs none.
     int ui_frame_timeout() const;
@@ -185,6 +187,7 @@ class SdlPlatform final : public Platform, private SdlHost {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* picture_ = nullptr;
+    SDL_Texture* enlarged_picture_ = nullptr;  // the sharp filter's whole-scale step
     int scale_ = 1;
     int bar_height_ = 22;  // measured from the font once the UI exists
 

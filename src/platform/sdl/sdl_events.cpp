@@ -89,9 +89,8 @@ bool SdlPlatform::ui_wants_mouse(int window_y) const {
 }
 
 Point SdlPlatform::to_picture(int window_x, int window_y) const {
-    const PictureArea area = picture_area();
-    Point p{int(std::floor((window_x - area.x) * 640 / area.w)),
-            int(std::floor((window_y - area.y) * 480 / area.h))};
+    const PictureLayout area = picture_layout();
+    Point p = picture_pixel_at(area, window_x, window_y);
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     const bool fitted =

@@ -47,6 +47,7 @@ SdlPlatform::SdlPlatform(const SdlOptions& options)
 
 SdlPlatform::~SdlPlatform() {
     ui_.destroy();  // before the renderer it draws with
+    if (enlarged_picture_) SDL_DestroyTexture(enlarged_picture_);
     if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

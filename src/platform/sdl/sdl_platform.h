@@ -8,6 +8,7 @@
 
 #include "formats/result.h"
 #include "platform/platform.h"
+#include "platform/sdl/picture_layout.h"
 
 namespace mirune {
 
@@ -17,7 +18,7 @@ struct SdlOptions {
     int screen_width = 0;       // non-zero: act as on a desktop this wide (e.g. 640)
     int depth = 0;              // non-zero: act as on a desktop of this depth (8, 16, 24, 32)
     bool display_mode = false;  // full display switches to a real 640 by 480 mode if one exists
-    bool smooth = false;        // a resized window fills its space smoothly, not at whole scales
+    PictureFilter filter = PictureFilter::automatic;  // how a larger room scales the picture
     std::filesystem::path screenshots_dir{};  // where Print Screen and F11 write; empty: nowhere
     bool keep_sound_unfocused = false;  // music and sounds go on while another window has the focus
 };

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "platform/sdl/frame_texture.h"
 #include "platform/sdl/message_box_view.h"
+#include "platform/sdl/picture_layout.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/ui_font.h"
 #include "platform/sdl/window_renderer.h"
@@ -36,41 +36,26 @@ void SdlPlatform::show(const FrameView& frame, const Rect& dirty) {
     dirty_ = new_frame ? Rect{0, 0, 640, 480} : unite(dirty_, clip_to_picture(dirty));
 }
 
-SdlPlatform::PictureArea SdlPlatform::picture_area() const {
-    if (!full_display_) {
-        // Below the bar, centred: at the largest whole scale that fits (the window's own scale
-        // while it keeps its fitted size), or as large as fits with --smooth or where not even
-        // scale 1 fits (a window made smaller than its minimum where nothing enforces that).
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        const int room_h = h - bar_height();
-        const int whole = std::min(w / 640, room_h / 480);
-        float pw = 640.0f * whole, ph = 480.0f * whole;
-        if (options_.smooth || whole < 1) {
-            // The side that limits the picture takes all its room, to the pixel.
-            if (w * 480 <= room_h * 640) {
-                pw = float(w);
-                ph = w * 480 / 640.0f;
-            } else {
-                ph = float(room_h);
-                pw = room_h * 640 / 480.0f;
-            }
-        }
-        if (ph < 1) {  // no room at all: a picture of one row, which the pointer can still find
-            ph = 1;
-            pw = 640 / 480.0f;
-        }
-        return PictureArea{std::floor((w - pw) / 2), bar_height() + std::floor((room_h - ph) / 2),
-                           pw, ph};
-    }
+PictureLayout SdlPlatform::picture_layout() const {
     int w = 0, h = 0;
+    if (!full_display_) {
+        // Below the bar, centred; at the fitted size the window's own scale.
+        SDL_GetWindowSize(window_, &w, &h);
+        PictureLayout layout = lay_out_picture(w, h - bar_height(), options_.filter);
+        layout.y += bar_height();
+        return layout;
+    }
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
         SDL_GetWindowSize(window_, &w, &h);
-    // Scaled to fit and centred; an attached bar pushes the picture below it.
-    const float fit = std::min(w / 640.0f, h / 480.0f);
-    PictureArea area{(w - 640 * fit) / 2, (h - 480 * fit) / 2, 640 * fit, 480 * fit};
-    area.y = std::max(area.y, float(bar_height()));
-    return area;
+    // Centred on the whole display; an attached bar pushes the picture below it.
+    PictureLayout layout = lay_out_picture(w, h, options_.filter);
+    layout.y = std::max(layout.y, bar_height());
+    return layout;
+}
+
+SdlPlatform::PictureArea SdlPlatform::picture_area() const {
+    const PictureLayout layout = picture_layout();
+    return PictureArea{float(layout.x), float(layout.y), float(layout.w), float(layout.h)};
 }
 
 int SdlPlatform::ui_frame_timeout() const {
@@ -123,20 +108,20 @@ void SdlPlatform::present() {
                           converted_.data() + std::size_t(stale_.y) * 640 + stale_.x, 640 * 4);
         stale_ = Rect{};
     }
-    const PictureArea area = picture_area();
+    const PictureLayout layout = picture_layout();
     // Only a part of the picture changed, nothing lies over the picture and the UI has settled:
     // a renderer that draws into the window's own surface copies just that part there and
     // shows it alone (the click wait's icon costs its few pixels, not the whole window). The
     // rest of the window stays as it was drawn. At a whole scale only, where the part's pixels
-    // are exactly those of the whole picture.
-    const int whole_scale = int(area.w / 640);
+    // are exactly those of the whole picture; a linear step would blend them with their
+    // neighbours outside the part.
+    const int scale = layout.prescale;
     bool part_alone = !redraw_ && !changed.empty() && !menu_bar_.is_open() && !box_.on_screen() &&
-                      ui_frame_timeout() < 0 && area.w == 640.0f * whole_scale &&
-                      whole_scale >= 1 && area.x == std::floor(area.x) &&
-                      area.y == std::floor(area.y) && renders_to_window_surface(renderer_);
+                      ui_frame_timeout() < 0 && layout.whole() &&
+                      renders_to_window_surface(renderer_);
     const SDL_Rect from{changed.x, changed.y, changed.w, changed.h};
-    const SDL_Rect to{int(area.x) + changed.x * whole_scale, int(area.y) + changed.y * whole_scale,
-                      changed.w * whole_scale, changed.h * whole_scale};
+    const SDL_Rect to{layout.x + changed.x * scale, layout.y + changed.y * scale, changed.w * scale,
+                      changed.h * scale};
     // The window's surface takes no rectangle that reaches past its edge (the X server stops
     // the program for one): a part outside the window, as under a bar that pushes the picture
     // down, is drawn with the whole window instead.
@@ -145,6 +130,7 @@ void SdlPlatform::present() {
                        !inside_window(to, out_w, out_h)))
         part_alone = false;
     if (part_alone) {
+        SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
         SDL_RenderCopy(renderer_, picture_, &from, &to);
         SDL_RenderFlush(renderer_);
         SDL_UpdateWindowSurfaceRects(window_, &to, 1);
@@ -152,13 +138,7 @@ void SdlPlatform::present() {
         ++presents_;
         return;
     }
-    // Whole multiples stay sharp; other sizes are smoothed.
-    const bool whole = area.w == std::floor(area.w / 640) * 640 && area.w >= 640;
-    SDL_SetTextureScaleMode(picture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_FRect target{area.x, area.y, area.w, area.h};
-    SDL_RenderCopyF(renderer_, picture_, nullptr, &target);
+    draw_picture(layout);
     draw_ui();
     SDL_RenderPresent(renderer_);
     last_present_ = static_cast<std::uint32_t>(SDL_GetTicks64());
@@ -166,6 +146,30 @@ void SdlPlatform::present() {
     ++presents_;
     if (box_.placed() && on_message_box_frame) on_message_box_frame(facts());
     if (backlog_.is_open() && on_backlog_frame) on_backlog_frame(facts());
+}
+
+void SdlPlatform::draw_picture(const PictureLayout& layout) {
+    // The sharp filter's first step: the picture enlarged a whole number of times, each pixel
+    // a square, in a texture of its own. Without one the picture is scaled linearly.
+    SDL_Texture* enlarged = nullptr;
+    if (!layout.whole() && layout.prescale > 1)
+        enlarged = target_texture(renderer_, enlarged_picture_, 640 * layout.prescale,
+                                  480 * layout.prescale);
+    if (enlarged) {
+        SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+        SDL_SetRenderTarget(renderer_, enlarged);
+        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect target{layout.x, layout.y, layout.w, layout.h};
+    if (enlarged) {
+        SDL_RenderCopy(renderer_, enlarged, nullptr, &target);
+        return;
+    }
+    SDL_SetTextureScaleMode(picture_, layout.whole() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, picture_, nullptr, &target);
 }
 
 }  // namespace mirune

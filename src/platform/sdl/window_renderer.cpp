@@ -43,4 +43,18 @@ bool renders_to_window_surface(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+SDL_Texture* target_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int w, int h) {
+    int has_w = 0, has_h = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &has_w, &has_h) == 0 && has_w == w &&
+        has_h == h)
+        return texture;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!texture) return nullptr;
+    // Its pixels replace those below it, scaled linearly.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
 }  // namespace mirune

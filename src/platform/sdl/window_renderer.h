@@ -6,6 +6,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace mirune {
 
@@ -15,5 +16,9 @@ SDL_Renderer* create_window_renderer(SDL_Window* window);
 // The renderer draws into the window's own surface, so that a rectangle of it can be
 // presented alone (SDL_UpdateWindowSurfaceRects) and the rest stays as it was drawn.
 bool renders_to_window_surface(SDL_Renderer* renderer);
+
+// A texture of w by h pixels that `renderer` can draw into, kept in `texture`: the one there,
+// or a new one in its place where that has another size. Null where none can be made.
+SDL_Texture* target_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int w, int h);
 
 }  // namespace mirune
