@@ -135,9 +135,11 @@ bool Gamepad::handle_event(const SDL_Event& event, std::uint32_t now) {
                 case SDL_CONTROLLER_AXIS_RIGHTX:
                 case SDL_CONTROLLER_AXIS_RIGHTY: {
                     const bool was_pushing = pushing_right_stick();
-                    (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX ? pad->second.right_x
-                                                                     : pad->second.right_y) =
-                        event.caxis.value;
+                    if (event.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) {
+                        pad->second.right_x = event.caxis.value;
+                    } else {
+                        pad->second.right_y = event.caxis.value;
+                    }
                     if (pushing_right_stick()) {
                         used();
                         if (!was_pushing) last_tick_ = now;  // the motion starts from here

@@ -77,7 +77,7 @@ class Gamepad {
 
     GamepadHost& host_;
     bool started_ = false;
-    std::map<std::int32_t, Pad> pads_;  // by SDL's instance id
+    std::map<std::int32_t, Pad> pads_;          // by SDL's instance id
     std::array<int, button_count> holders_{};   // buttons and sticks holding each button
     std::array<bool, button_count> to_game_{};  // its press went to the game, not the desktop
     std::optional<PadButton> repeating_;        // the direction pressed last, while held

@@ -78,10 +78,7 @@ class SdlSession {
 // (the menu bar, the message box, the backlog, the comforts around the game), which it wires
 // together. It implements the platform by delegating to them, and its event pump routes each
 // SDL event to the component it concerns.
-class SdlPlatform final : public Platform,
-                          private SdlHost,
-                          private GamepadHost,
-                          private TouchHost {
+class SdlPlatform final : public Platform, private SdlHost, private GamepadHost, private TouchHost {
   public:
     // Opens the window (hidden), the renderer and the UI, or says why it could not.
     static Result<std::unique_ptr<SdlPlatform>> open(const SdlOptions& options);
