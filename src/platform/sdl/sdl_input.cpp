@@ -26,8 +26,6 @@ void SdlPlatform::warp_pointer(Point window, Point picture) {
     }
     if (current.x == window.x && current.y == window.y) {
         // No motion comes of a warp to where the pointer is: the move's message comes now.
-        warp_.start(window, picture, now);
-        warp_.arrival(window);
         post_message(Message{.type = MessageType::mouse_move, .x = picture.x, .y = picture.y});
         return;
     }
