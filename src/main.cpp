@@ -49,7 +49,11 @@ constexpr const char* usage_text =
     "  --shots DIR        headless: folder for the screenshots of the input file\n"
     "  --no-music         headless: start without a disc, as a desktop without track files\n"
     "  -h, --help         show this help and exit\n"
-    "  --version          show the version and exit\n";
+    "  --version          show the version and exit\n"
+    "\n"
+    "Without a mouse: the arrows and Tab move the pointer, Enter or Space clicks, Backspace is\n"
+    "the right button. A gamepad: D-pad or left stick move, A clicks, B right button, X held\n"
+    "skips, Y backlog, Start menu, shoulders gallery pages, right stick moves the pointer.\n";
 
 struct Options {
     std::filesystem::path game_dir = ".";

@@ -65,9 +65,10 @@ TEST(SdlInput, KeysBecomeKeyValuesAndAltKeysStayOut) {
     std::vector<Key> got;
     for (const Message& m : of_type(run_for(*platform, 800), MessageType::key_down))
         got.push_back(m.key);
-    // Alt and alt+x are the system's keys: nothing of them reaches the game.
+    // Alt and alt+x are the system's keys: nothing of them reaches the game. Enter is the left
+    // button of the keys that play without a mouse.
     const std::vector<Key> expected{Key::escape, Key::end,   Key::f5,   Key::f12,
-                                    Key::other,  Key::other, Key::other};
+                                    Key::other,  Key::enter, Key::other};
     EXPECT_EQ(got, expected);
 }
 

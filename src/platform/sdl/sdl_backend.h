@@ -17,14 +17,18 @@
 #include "platform/sdl/button_holds.h"
 #include "platform/sdl/end_signal_watch.h"
 #include "platform/sdl/focus_silence.h"
+#include "platform/sdl/game_keys.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/icon_and_cursor.h"
 #include "platform/sdl/lone_alt.h"
 #include "platform/sdl/menu_bar.h"
 #include "platform/sdl/message_box.h"
+#include "platform/sdl/pointer_warp.h"
 #include "platform/sdl/screenshots.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/touch_taps.h"
 #include "platform/sdl/ui_context.h"
 
 struct SDL_Window;
@@ -74,7 +78,7 @@ class SdlSession {
 // (the menu bar, the message box, the backlog, the comforts around the game), which it wires
 // together. It implements the platform by delegating to them, and its event pump routes each
 // SDL event to the component it concerns.
-class SdlPlatform final : public Platform, private SdlHost {
+class SdlPlatform final : public Platform, private SdlHost, private GamepadHost, private TouchHost {
   public:
     // Opens the window (hidden), the renderer and the UI, or says why it could not.
     static Result<std::unique_ptr<SdlPlatform>> open(const SdlOptions& options);
@@ -102,6 +106,8 @@ class SdlPlatform final : public Platform, private SdlHost {
     void restore_display_mode() override;
     void show(const FrameView& frame, const Rect& dirty) override;
     Point pointer() override;
+    // Warps the system pointer there, with the window's layout as it is now.
+    void move_pointer(Point p) override;
     bool peek_message(Message& message) override;
     void post_message(const Message& message) override;
     void discard_input() override;
@@ -110,6 +116,9 @@ class SdlPlatform final : public Platform, private SdlHost {
     void menu_changed(const MenuModel& menu) override;
     bool menu_in_use() override { return menu_bar_.in_use(); }
     bool skip_key_held() override;
+    bool pad_button_held(PadButton button) override;
+    void open_backlog() override;
+    void enter_menu_mode() override;
     void transcript(std::string_view line) override { backlog_.add(line); }
     CdDevice& cd_device() override { return audio_; }
     void play_wave(std::span<const std::uint8_t> wave) override { audio_.play_wave(wave); }
@@ -130,6 +139,14 @@ class SdlPlatform final : public Platform, private SdlHost {
     void redraw() override { redraw_ = true; }
     void keep_ui_busy(std::uint32_t ms) override;
 
+    // --- GamepadHost and TouchHost (sdl_input.cpp) ----------------------------------------
+    bool desktop_has_keys() override;
+    void desktop_key(int key, bool down) override;
+    void move_pointer_by(int dx, int dy) override;
+    void touch_move(Point window) override;
+    void touch_click(int button, Point window) override;
+    bool pointer_settled() override;
+
     // sdl_events.cpp: SDL events into messages, or to the component they concern.
     void pump_events();
     void handle_event(const SDL_Event& event);
@@ -142,6 +159,15 @@ class SdlPlatform final : public Platform, private SdlHost {
     bool ui_wants_mouse(int window_y) const;
     void feed_ui(const SDL_Event& event);
     Point to_picture(int window_x, int window_y) const;
+    Point to_window(Point picture) const;  // the window pixel amid the picture's pixel
+
+    // sdl_input.cpp: the pointer the program moves itself, the pad and the touches.
+    void warp_pointer(Point window, Point picture);
+    void handle_finger(const SDL_Event& event);
+    // Milliseconds until the pad or a touch has something due, or -1 for nothing.
+    int input_due_ms();
+    // The wait for the next event: until the UI's next frame or the input's next due time.
+    int wake_timeout();
 
     // sdl_present.cpp: the texture and the presenting.
     bool needs_present();
@@ -207,6 +233,8 @@ class SdlPlatform final : public Platform, private SdlHost {
     // Messages.
     std::deque<Message> queue_;
     ButtonHolds holds_;
+    GameKeys game_keys_;
+    PointerWarp warp_;
     EndSignalWatch end_signals_;
 
     // The frames of the UI.
@@ -223,6 +251,8 @@ class SdlPlatform final : public Platform, private SdlHost {
     BacklogWindow backlog_{*this};
     Screenshots screenshots_;
     FocusSilence focus_silence_;
+    Gamepad gamepad_{*this};
+    TouchTaps touch_{*this};
 };
 
 }  // namespace mirune

@@ -44,11 +44,28 @@ int button_slot(Uint8 button) {
     }
 }
 
+// SDL's own mouse events made of a touch: the touches are taken as touches instead.
+bool made_of_touch(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            return event.motion.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return event.button.which == SDL_TOUCH_MOUSEID;
+        case SDL_MOUSEWHEEL:
+            return event.wheel.which == SDL_TOUCH_MOUSEID;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 void SdlPlatform::pump_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
+    gamepad_.tick(now_ms());
+    touch_.tick(now_ms());
     if (audio_.take_notification()) post_message(Message{.type = MessageType::cd_notify});
     end_on_signal();
 }
@@ -68,7 +85,13 @@ void SdlPlatform::handle_event(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             handle_window_event(event);
             break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handle_finger(event);
+            break;
         default:
+            if (gamepad_.handle_event(event, now_ms())) break;
             // SDL_QUIT follows the window's close event, which is handled already; the end
             // signals' wake-up only ends the wait, and the pump looks at the signals.
             break;
@@ -105,7 +128,21 @@ Point SdlPlatform::to_picture(int window_x, int window_y) const {
     return p;
 }
 
+Point SdlPlatform::to_window(Point picture) const {
+    const PictureArea area = picture_area();
+    return Point{int(std::floor(area.x + (float(picture.x) + 0.5f) * area.w / 640)),
+                 int(std::floor(area.y + (float(picture.y) + 0.5f) * area.h / 480))};
+}
+
 void SdlPlatform::handle_mouse(const SDL_Event& event) {
+    if (made_of_touch(event)) return;
+    // The motion of a warp the program made moves the pointer where it was sent; any other is
+    // the hand's.
+    std::optional<Point> warped;
+    if (event.type == SDL_MOUSEMOTION) {
+        warped = warp_.arrival(Point{event.motion.x, event.motion.y});
+        if (!warped) gamepad_.mouse_moved_by_hand();
+    }
     if (mouse_to_backlog(event)) return;
     const bool ui_shown = box_.on_screen() || menu_bar_.is_open();
     if (event.type == SDL_MOUSEWHEEL) {
@@ -119,7 +156,7 @@ void SdlPlatform::handle_mouse(const SDL_Event& event) {
             feed_ui(event);
         menu_bar_.set_pointer_in_bar(over_bar);
         if (ui_shown || over_bar) return;  // not the client area's moves
-        const Point p = to_picture(event.motion.x, event.motion.y);
+        const Point p = warped ? *warped : to_picture(event.motion.x, event.motion.y);
         post_message(Message{.type = MessageType::mouse_move, .x = p.x, .y = p.y});
         return;
     }
@@ -169,6 +206,13 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
         if (down && !event.key.repeat) write_screenshot();
         return;
     }
+    if (!down) {
+        if (const std::optional<Message> up = game_keys_.release(event.key.keysym.scancode)) {
+            post_message(*up);
+            ImGui_ImplSDL2_ProcessEvent(&event);  // keeps the UI's idea of held keys right
+            return;
+        }
+    }
     if (backlog_.take_key(key, down, box_.on_screen() || menu_in_use())) return;
     if (box_.on_screen()) {
         if (!box_.answer_key(key, down && !event.key.repeat)) feed_ui(event);
@@ -194,6 +238,12 @@ void SdlPlatform::handle_key(const SDL_Event& event) {
             return;
         }
         if (const int menu = menu_bar_.alt_menu(key); menu >= 0) menu_bar_.open_from_keyboard(menu);
+        return;
+    }
+    if (const std::optional<Key> pointer_key = GameKeys::pointer_key(key, event.key.keysym.mod)) {
+        if (const std::optional<Message> press =
+                game_keys_.press(event.key.keysym.scancode, *pointer_key, event.key.repeat != 0))
+            post_message(*press);
         return;
     }
     post_message(Message{.type = MessageType::key_down, .key = key_of(key)});
@@ -275,6 +325,8 @@ void SdlPlatform::discard_input() {
 }
 
 Point SdlPlatform::pointer() {
+    // SDL knows of a warp once its motion arrives; until then the pointer is where it was sent.
+    if (const std::optional<Point> warped = warp_.pending(now_ms())) return *warped;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     return to_picture(x, y);

@@ -148,7 +148,7 @@ void SdlPlatform::run_modal_until(const std::function<bool()>& done) {
     while (!done()) {
         present_if_needed();
         if (done()) break;
-        wait_for_event(ui_frame_timeout());
+        wait_for_event(wake_timeout());
     }
 }
 
@@ -169,8 +169,8 @@ void SdlPlatform::wait_for_message(std::uint32_t t, bool has_deadline) {
             if (!ahead(t, now)) return;
             timeout = static_cast<int>(t - now);
         }
-        const int to_frame = ui_frame_timeout();
-        if (to_frame >= 0) timeout = timeout < 0 ? to_frame : std::min(timeout, to_frame);
+        const int to_wake = wake_timeout();
+        if (to_wake >= 0) timeout = timeout < 0 ? to_wake : std::min(timeout, to_wake);
         wait_for_event(timeout);
     }
 }
