@@ -1,5 +1,6 @@
 // mirune: plays the game in a game directory, in a desktop window or headless.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,15 @@ constexpr const char* usage_text =
     "  --save-dir DIR     keep the save file mirune.sav in DIR (default: the game's folder, or\n"
     "                     $XDG_DATA_HOME/mirune/NAME, else ~/.local/share/mirune/NAME, when\n"
     "                     that cannot be written)\n"
+    "  --auto-mode        start with auto mode on (the key A turns it on and off): the click\n"
+    "                     after a message comes by itself, any click or key ends it\n"
+    "  --auto-base MS     auto mode waits MS milliseconds after a message (default: 1500)\n"
+    "  --auto-per-character MS  and MS more for each of its characters (default: 60)\n"
+    "  --read-record DIR  keep the record of the messages read in DIR/read-messages (default:\n"
+    "                     $XDG_DATA_HOME/mirune/NAME, else ~/.local/share/mirune/NAME; headless:\n"
+    "                     none); skipping stops at the first message not read before\n"
+    "  --no-read-record   keep no record: skipping runs on through every message\n"
+    "  --skip-unread      skipping runs on through messages not read before too\n"
     "  --headless         run without a window (for tests and automation)\n"
     "  --input FILE       headless (and needed there): play the instructions of FILE, then end\n"
     "  --shots DIR        headless: folder for the screenshots of the input file\n"
@@ -69,7 +79,12 @@ struct Options {
     std::filesystem::path screenshots;
     std::filesystem::path save_dir;
     bool keep_sound_unfocused = false;
+    mirune::ReadingOptions reading;
+    bool no_read_record = false;
 };
+
+// The longest wait of auto mode that can be asked for, a minute.
+constexpr int max_auto_ms = 60'000;
 
 [[noreturn]] void usage_error(const std::string& message) {
     std::cerr << "mirune: " << message << " (see mirune --help)\n";
@@ -137,6 +152,23 @@ Options parse_options(int argc, char** argv) {
         } else if (arg == "--keep-sound-unfocused") {
             no_value();
             o.keep_sound_unfocused = true;
+        } else if (arg == "--auto-mode") {
+            no_value();
+            o.reading.auto_mode = true;
+        } else if (arg == "--skip-unread") {
+            no_value();
+            o.reading.skip_unread = true;
+        } else if (arg == "--no-read-record") {
+            no_value();
+            o.no_read_record = true;
+        } else if (arg == "--auto-base") {
+            o.reading.auto_base_ms =
+                static_cast<std::uint32_t>(number_argument(arg, value(), 0, max_auto_ms));
+        } else if (arg == "--auto-per-character") {
+            o.reading.auto_per_character_ms =
+                static_cast<std::uint32_t>(number_argument(arg, value(), 0, max_auto_ms));
+        } else if (arg == "--read-record") {
+            o.reading.read_record_dir = value();
         } else if (arg == "--scale") {
             o.scale = number_argument(arg, value(), 1, 16);
         } else if (arg == "--screen-width") {
@@ -180,6 +212,8 @@ Options parse_options(int argc, char** argv) {
     if (!o.input.empty() && !o.headless) usage_error("--input needs --headless");
     if (have_shots && !o.headless) usage_error("--shots needs --headless");
     if (o.no_music && !o.headless) usage_error("--no-music needs --headless");
+    if (o.no_read_record && !o.reading.read_record_dir.empty())
+        usage_error("--read-record and --no-read-record exclude each other");
     // Nothing but an input file ever ends a headless run.
     if (o.headless && o.input.empty()) usage_error("--headless needs --input FILE");
     if (holds_no_game(o.game_dir)) {
@@ -200,12 +234,30 @@ std::filesystem::path save_folder(const Options& o) {
     return choice.folder;
 }
 
+// The reading comforts as asked for; the desktop keeps its record of what was read in the
+// game's data folder unless told otherwise, a headless run only where it is told.
+mirune::ReadingOptions reading_options(const Options& o) {
+    mirune::ReadingOptions reading = o.reading;
+    if (reading.read_record_dir.empty() && !o.headless && !o.no_read_record) {
+        std::string note;
+        reading.read_record_dir = mirune::game_data_folder(o.game_dir, note);
+        if (!note.empty()) std::cerr << note << "; no record of the messages read is kept\n";
+    } else if (!reading.read_record_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(reading.read_record_dir, ec);
+        if (ec)
+            std::cerr << "mirune: " << reading.read_record_dir.string()
+                      << ": cannot make the folder of the record: " << ec.message() << "\n";
+    }
+    return reading;
+}
+
 // Starts the game and runs it to its end. A start-up that failed has told the reader why and
 // posted the window's destruction; the main loop then takes the window down as at every end,
 // and the program reports the failure in its exit status.
-int play(mirune::Engine& engine) {
+int play(mirune::Engine& engine, const mirune::ReadingOptions& reading) {
     const mirune::StartUp started = mirune::start_up(engine);
-    const int status = mirune::run_main_loop(engine);
+    const int status = mirune::run_main_loop(engine, reading);
     return started == mirune::StartUp::ready ? status : EXIT_FAILURE;
 }
 
@@ -224,7 +276,7 @@ int run_headless(const Options& o) {
     }
     engine->save_dir = save_folder(o);
     mirune::catch_end_signals();
-    return mirune::run_input_file(*engine, platform, lines, o.shots, std::cout);
+    return mirune::run_input_file(*engine, platform, lines, o.shots, std::cout, reading_options(o));
 }
 
 int run_desktop(const Options& o) {
@@ -252,7 +304,7 @@ int run_desktop(const Options& o) {
     auto engine = std::make_unique<mirune::Engine>(*platform, o.game_dir);
     engine->save_dir = save_folder(o);
     mirune::catch_end_signals();
-    return play(*engine);
+    return play(*engine, reading_options(o));
 }
 
 }  // namespace

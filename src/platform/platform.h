@@ -64,6 +64,7 @@ enum class Key {
     space,
     backspace,
     delete_key,
+    a,  // the desktop's auto-mode toggle
 };
 
 // The buttons of a gamepad, by their place on a common pad: A at the bottom of the four on the

@@ -9,32 +9,35 @@ namespace {
 
 class EngineGame final : public HeadlessGame {
   public:
-    explicit EngineGame(Engine& e) : e_(e) {}
+    EngineGame(Engine& e, const ReadingOptions& options) : e_(e), comforts_(e, options) {}
     bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
-    // As the desktop's passes: a skip key held in the input file (the pad's) skips.
-    void run_pass() override { run_main_loop_pass(e_, held_skip_); }
+    // As the desktop's passes: a skip key held in the input file (the pad's) skips, the key A
+    // turns auto mode on and off.
+    void run_pass() override { run_main_loop_pass(e_, held_skip_, comforts_); }
     bool quit() const override { return e_.quit; }
 
   private:
     Engine& e_;
     HeldSkip held_skip_;
+    ReadingComforts comforts_;
 };
 
 }  // namespace
 
 void run_headless_until(Engine& e, HeadlessPlatform& platform, std::uint32_t limit) {
-    EngineGame game(e);
+    EngineGame game(e, {});
     run_headless_until(game, platform, limit);
 }
 
 void run_headless_messages(Engine& e, HeadlessPlatform& platform) {
-    EngineGame game(e);
+    EngineGame game(e, {});
     run_headless_messages(game, platform);
 }
 
 int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
-                   const std::filesystem::path& shots_dir, std::ostream& out) {
-    EngineGame game(e);
+                   const std::filesystem::path& shots_dir, std::ostream& out,
+                   const ReadingOptions& options) {
+    EngineGame game(e, options);
     return run_input_file(game, platform, lines, shots_dir, out);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine played by the input-file driver of the headless backend
-// (platform/headless/input_file.h), for the program's --headless mode and the tests.
+// (platform/headless/input_file.h), for the program's --headless mode and the tests. The run of
+// a whole input file has the desktop's reading comforts too, as `options` choose them.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,12 +10,14 @@
 
 #include "engine/engine.h"
 #include "platform/headless/input_file.h"
+#include "shell/reading_comforts.h"
 
 namespace mirune {
 
 void run_headless_until(Engine& e, HeadlessPlatform& platform, std::uint32_t limit);
 void run_headless_messages(Engine& e, HeadlessPlatform& platform);
 int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
-                   const std::filesystem::path& shots_dir, std::ostream& out);
+                   const std::filesystem::path& shots_dir, std::ostream& out,
+                   const ReadingOptions& options = {});
 
 }  // namespace mirune

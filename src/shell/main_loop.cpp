@@ -19,10 +19,16 @@ namespace mirune {
 
 namespace {
 
-// A pass after what the desktop did first (`progress`).
-bool run_pass(Engine& e, Progress progress) {
+// A pass, after what the desktop does first: the reading comforts, then the held skip key.
+bool run_pass(Engine& e, HeldSkip* held_skip, ReadingComforts* comforts) {
     Platform& p = e.platform;
     e.next_wake_set = false;
+    Progress progress = comforts ? comforts->before_pass() : Progress::idle;
+    if (held_skip) {
+        bool skip_held = p.skip_key_held() || pad_skip_held(p);
+        if (comforts) skip_held = comforts->skip_key_counts(skip_held);
+        progress |= run_held_skip(e, *held_skip, skip_held);
+    }
 
     // 1. The polls, while the game is not shutting down.
     if (e.game_mode != mode::shutting_down) {
@@ -70,7 +76,7 @@ bool run_pass(Engine& e, Progress progress) {
             e.exit_code = message.value;
             return false;
         }
-        window_proc(e, message);
+        if (!comforts || !comforts->take_message(message)) window_proc(e, message);
         progress = Progress::made;
     }
 
@@ -82,17 +88,21 @@ bool run_pass(Engine& e, Progress progress) {
 }  // namespace
 
 bool run_main_loop_pass(Engine& e) {
-    return run_pass(e, Progress::idle);
+    return run_pass(e, nullptr, nullptr);
 }
 
 bool run_main_loop_pass(Engine& e, HeldSkip& held_skip) {
-    const bool skip_held = e.platform.skip_key_held() || pad_skip_held(e.platform);
-    return run_pass(e, run_held_skip(e, held_skip, skip_held));
+    return run_pass(e, &held_skip, nullptr);
 }
 
-int run_main_loop(Engine& e) {
+bool run_main_loop_pass(Engine& e, HeldSkip& held_skip, ReadingComforts& comforts) {
+    return run_pass(e, &held_skip, &comforts);
+}
+
+int run_main_loop(Engine& e, const ReadingOptions& options) {
     HeldSkip held_skip;
-    while (run_main_loop_pass(e, held_skip)) {
+    ReadingComforts comforts(e, options);
+    while (run_main_loop_pass(e, held_skip, comforts)) {
     }
     return e.exit_code;
 }

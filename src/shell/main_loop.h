@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "shell/held_skip.h"
+#include "shell/reading_comforts.h"
 
 namespace mirune {
 
@@ -13,8 +14,10 @@ namespace mirune {
 bool run_main_loop_pass(Engine& e);
 // The same pass on the desktop, which first looks at the held skip key (Ctrl, or the pad's).
 bool run_main_loop_pass(Engine& e, HeldSkip& held_skip);
+// The desktop's pass with its reading comforts too (auto mode, the record of what was read).
+bool run_main_loop_pass(Engine& e, HeldSkip& held_skip, ReadingComforts& comforts);
 
 // Desktop passes until the quit message; returns its value.
-int run_main_loop(Engine& e);
+int run_main_loop(Engine& e, const ReadingOptions& options = {});
 
 }  // namespace mirune

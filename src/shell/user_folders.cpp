@@ -94,6 +94,20 @@ fs::path fallback_folder(const fs::path& base, const fs::path& full, std::error_
 
 }  // namespace
 
+fs::path game_data_folder(const fs::path& game_dir, std::string& note) {
+    const fs::path base = data_home();
+    if (base.empty()) {
+        note = "mirune: neither XDG_DATA_HOME nor HOME names a folder for the game's data";
+        return {};
+    }
+    std::error_code ec;
+    const fs::path folder = fallback_folder(base / "mirune", full_path(game_dir), ec);
+    if (ec)
+        note = "mirune: cannot make a data folder in " + (base / "mirune").string() + ": " +
+               ec.message();
+    return folder;
+}
+
 fs::path default_screenshots_folder() {
     if (const auto pictures = folder_variable("XDG_PICTURES_DIR"); !pictures.empty())
         return pictures / "mirune";

@@ -21,6 +21,11 @@ struct SaveFolderChoice {
 SaveFolderChoice choose_save_folder(const std::filesystem::path& game_dir,
                                     const std::filesystem::path& asked);
 
+// The game's own folder of the desktop's data, $XDG_DATA_HOME/mirune/NAME (or
+// ~/.local/share/mirune/NAME), the very one a save file falls back to, made (with its
+// "game-folder") when missing. Empty, with `note` saying why, when there is none.
+std::filesystem::path game_data_folder(const std::filesystem::path& game_dir, std::string& note);
+
 // Where screenshots go: $XDG_PICTURES_DIR/mirune, else ~/Pictures/mirune. Empty when neither
 // variable names a folder.
 std::filesystem::path default_screenshots_folder();

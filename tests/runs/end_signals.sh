@@ -16,6 +16,8 @@ pictures=$build/demo/mirune-demo-pictures
 rm -rf "$work" && mkdir -p "$work/run" "$work/story"
 chmod 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
+# The desktop keeps its record of the messages read in the data folder: the run's own.
+export XDG_DATA_HOME=$work/data
 pid=""
 fail() {
   echo "end_signals.sh: $*"

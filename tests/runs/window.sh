@@ -12,6 +12,8 @@ pictures=$build/demo/mirune-demo-pictures
 rm -rf "$work" && mkdir -p "$work/game" "$work/run" "$work/shots"
 chmod 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
+# The desktop keeps its record of the messages read in the data folder: the run's own.
+export XDG_DATA_HOME=$work/data
 [ -n "${DISPLAY:-}" ] || { echo "window.sh: needs an X display (run under xvfb-run)"; exit 1; }
 
 # A game that shows one picture at once and then stands still.

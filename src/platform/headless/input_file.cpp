@@ -50,7 +50,8 @@ bool parse_key(const std::string& name, Key& key) {
                                                     {"Enter", Key::enter},
                                                     {"Space", Key::space},
                                                     {"Backspace", Key::backspace},
-                                                    {"Delete", Key::delete_key}};
+                                                    {"Delete", Key::delete_key},
+                                                    {"A", Key::a}};
     auto it = keys.find(name);
     if (it == keys.end()) return false;
     key = it->second;

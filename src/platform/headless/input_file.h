@@ -11,6 +11,8 @@
 //   key Enter|Space    pressed and let go: the left button's click at the pointer (at the
 //                      read-on place when the pointer is on no place a click acts on);
 //                      key Backspace|Delete: the right button's
+//   key A              pressed and let go: auto mode on or off (the program's --auto-mode
+//                      starts it on; --read-record DIR keeps what was read, see mirune --help)
 //   keydown KEY / keyup KEY   the key pressed and held, or let go (Enter held: the button held)
 //   pad BUTTON         a gamepad button pressed and let go: a, b, x, y, start, left_shoulder,
 //                      right_shoulder, dpad_up, dpad_down, dpad_left, dpad_right
