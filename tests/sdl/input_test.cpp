@@ -61,14 +61,15 @@ TEST(SdlInput, KeysBecomeKeyValuesAndAltKeysStayOut) {
     move_pointer(facts.x + 320,
                  facts.y + 240);  // the keyboard follows the pointer without a window manager
     run_for(*platform, 200);
-    ASSERT_TRUE(xdotool("key Escape End F5 F12 a Return alt+x F3"));
+    ASSERT_TRUE(xdotool("key Escape End F5 F12 b Return alt+x F3 a ctrl+a"));
     std::vector<Key> got;
     for (const Message& m : of_type(run_for(*platform, 800), MessageType::key_down))
         got.push_back(m.key);
     // Alt and alt+x are the system's keys: nothing of them reaches the game. Enter is the left
-    // button of the keys that play without a mouse.
-    const std::vector<Key> expected{Key::escape, Key::end,   Key::f5,   Key::f12,
-                                    Key::other,  Key::enter, Key::other};
+    // button of the keys that play without a mouse; A alone turns auto mode on and off, with
+    // Ctrl (itself a key of no meaning here) it is no key of the desktop's.
+    const std::vector<Key> expected{Key::escape, Key::end,   Key::f5, Key::f12,   Key::other,
+                                    Key::enter,  Key::other, Key::a,  Key::other, Key::other};
     EXPECT_EQ(got, expected);
 }
 

@@ -6,9 +6,11 @@ namespace mirune {
 
 namespace {
 
+// Keys that act once per press: the buttons, and A, whose held repeat would turn auto mode on
+// and off again.
 bool is_button_key(Key key) {
     return key == Key::enter || key == Key::space || key == Key::backspace ||
-           key == Key::delete_key;
+           key == Key::delete_key || key == Key::a;
 }
 
 }  // namespace
@@ -34,6 +36,9 @@ std::optional<Key> GameKeys::pointer_key(int key, int mod) {
             return Key::backspace;
         case SDLK_DELETE:
             return Key::delete_key;
+        case SDLK_a:  // alone: Alt and a letter open a menu, Ctrl is the held skip
+            if ((mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) != 0) return std::nullopt;
+            return Key::a;
         default:
             return std::nullopt;
     }

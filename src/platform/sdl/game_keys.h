@@ -1,6 +1,7 @@
 #pragma once
 // The keys that play without a mouse, from the keyboard to the game: the arrows, Tab and
-// Shift+Tab move the pointer, Enter (either one), Space, Backspace and Delete are its buttons.
+// Shift+Tab move the pointer, Enter (either one), Space, Backspace and Delete are its buttons;
+// A alone turns auto mode on and off.
 // A key's release goes to the game when its press did, even if a box or a menu opened between,
 // as a mouse button's release goes where its press went. A button key held down presses once:
 // its auto-repeat is no new press; the moving keys repeat as held arrows do.
