@@ -231,6 +231,8 @@ class Platform {
     // One line of UTF-8 for each message, large message and choice list drawn, and for each
     // choice taken. The headless backend keeps a transcript of them, the desktop its backlog.
     virtual void transcript(std::string_view line) { (void)line; }
+    // Auto mode is on or off: the desktop shows a mark over the picture (never in it).
+    virtual void show_auto_mode_mark(bool on) { (void)on; }
 
     // --- CD audio -----------------------------------------------------------------------------
     // The CD-audio device, the same one for the whole run.

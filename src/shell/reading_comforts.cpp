@@ -74,7 +74,14 @@ bool is_reader_press(MessageType type) {
 }  // namespace
 
 ReadingComforts::ReadingComforts(Engine& e, ReadingOptions options, std::ostream& report)
-    : e_(e), options_(std::move(options)), report_(report), auto_on_(options_.auto_mode) {}
+    : e_(e), options_(std::move(options)), report_(report), auto_on_(options_.auto_mode) {
+    if (auto_on_) e_.platform.show_auto_mode_mark(true);
+}
+
+void ReadingComforts::set_auto_mode(bool on) {
+    if (on != auto_on_) e_.platform.show_auto_mode_mark(on);
+    auto_on_ = on;
+}
 
 ReadingComforts::~ReadingComforts() {
     if (unwritten_) write_record();
@@ -159,10 +166,10 @@ bool ReadingComforts::take_message(const Message& message) {
     const bool key_a = message.key == Key::a && (message.type == MessageType::key_down ||
                                                  message.type == MessageType::key_up);
     if (key_a) {
-        if (message.type == MessageType::key_down) auto_on_ = !auto_on_;
+        if (message.type == MessageType::key_down) set_auto_mode(!auto_on_);
         return true;
     }
-    if (is_reader_press(message.type)) auto_on_ = false;
+    if (is_reader_press(message.type)) set_auto_mode(false);
     return false;
 }
 

@@ -61,7 +61,8 @@ class ReadingComforts {
     bool take_message(const Message& message);
 
     bool auto_mode_on() const { return auto_on_; }
-    void set_auto_mode(bool on) { auto_on_ = on; }
+    // Turns auto mode on or off, and its mark on the desktop with it.
+    void set_auto_mode(bool on);
     // Whether the message at script position `position` has been shown (always false without
     // a record).
     bool was_read(std::int32_t position) const;

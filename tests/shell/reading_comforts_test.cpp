@@ -162,6 +162,7 @@ TEST(AutoMode, TheKeyATurnsItOnAndOffAndAReadersClickEndsIt) {
     h.platform.push_key_up(Key::a);
     run_headless_until(loop, h.platform, now(h) + 4000);  // two waits of 1680 ms
     EXPECT_TRUE(loop.comforts.auto_mode_on());
+    EXPECT_TRUE(h.platform.auto_mode_mark);  // the desktop shows that it is on
     EXPECT_EQ(h.platform.transcript_lines,
               (std::vector<std::string>{"message [] one", "message [] two", "message [] three"}));
 
@@ -170,6 +171,7 @@ TEST(AutoMode, TheKeyATurnsItOnAndOffAndAReadersClickEndsIt) {
     h.platform.push_click(300, 200);
     run_headless_until(loop, h.platform, now(h) + 10000);
     EXPECT_FALSE(loop.comforts.auto_mode_on());
+    EXPECT_FALSE(h.platform.auto_mode_mark);
     EXPECT_EQ(h.platform.transcript_lines.back(), "message [] four");
     EXPECT_EQ(e.game_mode, mode::click_wait);
 
@@ -183,6 +185,7 @@ TEST(AutoMode, TheKeyATurnsItOnAndOffAndAReadersClickEndsIt) {
     h.platform.push_key(Key::a);
     run_headless_messages(loop, h.platform);
     EXPECT_FALSE(loop.comforts.auto_mode_on());
+    EXPECT_FALSE(h.platform.auto_mode_mark);
 }
 
 TEST(AutoMode, AnInputFileRunReadsThroughWithTheKeyA) {

@@ -74,6 +74,7 @@ class HeadlessPlatform : public Platform {
     std::set<PadButton> pad_buttons_down;  // the gamepad's buttons held, by the messages taken
     int backlog_requests = 0;              // times the backlog was asked to open
     int menu_mode_requests = 0;            // times the menu bar was asked to take the keys
+    bool auto_mode_mark = false;           // the mark of auto mode would be shown
     Arrangement arrangement = Arrangement::captioned;
     bool window_shown = false;
     bool display_switched = false;  // the display is at 640 by 480
@@ -112,6 +113,7 @@ class HeadlessPlatform : public Platform {
     void open_backlog() override { ++backlog_requests; }
     void enter_menu_mode() override { ++menu_mode_requests; }
     void transcript(std::string_view line) override;
+    void show_auto_mode_mark(bool on) override { auto_mode_mark = on; }
     CdDevice& cd_device() override { return cd; }
     void play_wave(std::span<const std::uint8_t> wave) override { cd.play_wave(wave); }
     LocalTime local_time() override { return clock_of_day; }

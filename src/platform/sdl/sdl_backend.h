@@ -13,6 +13,7 @@
 
 #include "formats/result.h"
 #include "platform/platform.h"
+#include "platform/sdl/auto_mode_mark.h"
 #include "platform/sdl/backlog_window.h"
 #include "platform/sdl/button_holds.h"
 #include "platform/sdl/end_signal_watch.h"
@@ -120,6 +121,9 @@ class SdlPlatform final : public Platform, private SdlHost, private GamepadHost,
     void open_backlog() override;
     void enter_menu_mode() override;
     void transcript(std::string_view line) override { backlog_.add(line); }
+    void show_auto_mode_mark(bool on) override {
+        if (auto_mark_.set(on)) redraw_ = true;
+    }
     CdDevice& cd_device() override { return audio_; }
     void play_wave(std::span<const std::uint8_t> wave) override { audio_.play_wave(wave); }
     LocalTime local_time() override;
@@ -253,6 +257,7 @@ class SdlPlatform final : public Platform, private SdlHost, private GamepadHost,
     FocusSilence focus_silence_;
     Gamepad gamepad_{*this};
     TouchTaps touch_{*this};
+    AutoModeMark auto_mark_;
 };
 
 }  // namespace mirune

@@ -117,7 +117,7 @@ void SdlPlatform::present() {
     // neighbours outside the part.
     const int scale = layout.prescale;
     bool part_alone = !redraw_ && !changed.empty() && !menu_bar_.is_open() && !box_.on_screen() &&
-                      ui_frame_timeout() < 0 && layout.whole() &&
+                      !auto_mark_.on() && ui_frame_timeout() < 0 && layout.whole() &&
                       renders_to_window_surface(renderer_);
     const SDL_Rect from{changed.x, changed.y, changed.w, changed.h};
     const SDL_Rect to{layout.x + changed.x * scale, layout.y + changed.y * scale, changed.w * scale,

@@ -1,5 +1,5 @@
 // The desktop backend's UI frame: the menu bar, the backlog and the message box drawn with
-// ImGui over the picture, each by its component.
+// ImGui over the picture, each by its component, over the mark of auto mode.
 
 #include <SDL.h>
 #include <imgui.h>
@@ -12,7 +12,8 @@ namespace mirune {
 
 void SdlPlatform::draw_ui() {
     // While detached the bar has no menu open and no layout to forget.
-    if (!menu_bar_.attached() && !box_.on_screen() && !backlog_.is_open()) return;
+    if (!menu_bar_.attached() && !box_.on_screen() && !backlog_.is_open() && !auto_mark_.on())
+        return;
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
@@ -26,6 +27,10 @@ void SdlPlatform::draw_ui() {
     io.KeyAlt = false;  // Alt is ours (Alt and a letter); ImGui's own Alt handling stays out
     ImGui::NewFrame();
 
+    if (auto_mark_.on()) {
+        const PictureArea area = picture_area();
+        auto_mark_.draw(area.x, area.y, area.w);
+    }
     menu_bar_.draw();
     if (backlog_.is_open()) {
         const PictureArea area = picture_area();
