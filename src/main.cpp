@@ -268,15 +268,15 @@ int run_headless(const Options& o) {
     mirune::HeadlessPlatform platform(ho);
     platform.cd.has_drive = !o.no_music;
     auto engine = std::make_unique<mirune::Engine>(platform, o.game_dir);
-    std::vector<mirune::InputLine> lines;
-    std::string error;
-    if (!mirune::parse_input_file(o.input, lines, error)) {
-        std::cerr << "mirune: " << error << "\n";
+    const auto lines = mirune::parse_input_file(o.input);
+    if (!lines.ok()) {
+        std::cerr << "mirune: " << lines.error << "\n";
         return 2;
     }
     engine->save_dir = save_folder(o);
     mirune::catch_end_signals();
-    return mirune::run_input_file(*engine, platform, lines, o.shots, std::cout, reading_options(o));
+    return mirune::run_input_file(*engine, platform, lines.value, o.shots, std::cout,
+                                  reading_options(o));
 }
 
 int run_desktop(const Options& o) {

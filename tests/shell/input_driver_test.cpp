@@ -34,14 +34,11 @@ TEST(InputFile, BadLinesAreReportedWithTheirNumber) {
           Case{"wait -5\n", ":1: expected a number"},
           Case{"answer maybe\n", ":1: unknown answer 'maybe'"},
           Case{"shot ../x.png\n", ":1: a screenshot name is a plain file name"}}) {
-        std::vector<InputLine> lines;
-        std::string error;
-        EXPECT_FALSE(parse_input_file(write_input(dir, c.text), lines, error)) << c.text;
-        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        const auto parsed = parse_input_file(write_input(dir, c.text));
+        EXPECT_FALSE(parsed.ok()) << c.text;
+        EXPECT_NE(parsed.error.find(c.expected), std::string::npos) << parsed.error;
     }
-    std::vector<InputLine> lines;
-    std::string error;
-    EXPECT_FALSE(parse_input_file(dir / "absent.txt", lines, error));
+    EXPECT_NE(parse_input_file(dir / "absent.txt").error.find("cannot be read"), std::string::npos);
 }
 
 TEST(InputFile, RunPrintsEveryMessageBoxAndEndsOnQuit) {
@@ -49,9 +46,9 @@ TEST(InputFile, RunPrintsEveryMessageBoxAndEndsOnQuit) {
     h.write_game("*101-10\n");
     const auto path = write_input(
         h.dir, "answer cancel\nwait 500\nclose\nanswer ok\nclose\nwait 100\nshot never.png\n");
-    std::vector<InputLine> lines;
-    std::string error;
-    ASSERT_TRUE(parse_input_file(path, lines, error)) << error;
+    const auto parsed = parse_input_file(path);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const std::vector<InputLine>& lines = parsed.value;
     std::ostringstream out;
     EXPECT_EQ(run_input_file(h.e(), h.platform, lines, h.dir / "shots", out), 0);
     EXPECT_EQ(out.str(),
@@ -66,9 +63,9 @@ TEST(InputFile, WaitsMoveTheVirtualClockAndShotsArePictures) {
     EngineHarness h;
     h.write_game("*101-10\n");
     const auto path = write_input(h.dir, "wait 1500\nclick 100 200\nshot a.png\n");
-    std::vector<InputLine> lines;
-    std::string error;
-    ASSERT_TRUE(parse_input_file(path, lines, error)) << error;
+    const auto parsed = parse_input_file(path);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const std::vector<InputLine>& lines = parsed.value;
     std::ostringstream out;
     const std::uint32_t start = h.platform.now_ms();
     EXPECT_EQ(run_input_file(h.e(), h.platform, lines, h.dir / "shots", out), 0);
@@ -86,9 +83,9 @@ TEST(InputFile, AFailedStartUpRunsTheLinesToTheEndAndExitsWithOne) {
     h.write_game("*101-10\n");
     std::filesystem::remove(h.dir / "scene00.bdt");
     const auto path = write_input(h.dir, "wait 100\nshot never.png\n");
-    std::vector<InputLine> lines;
-    std::string error;
-    ASSERT_TRUE(parse_input_file(path, lines, error)) << error;
+    const auto parsed = parse_input_file(path);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const std::vector<InputLine>& lines = parsed.value;
     std::ostringstream out;
     EXPECT_EQ(run_input_file(h.e(), h.platform, lines, h.dir / "shots", out), 1);
     EXPECT_EQ(out.str(),
@@ -131,9 +128,9 @@ TEST(InputFile, AScriptThatLoopsWithoutWaitingStillPlaysTheInputToItsEnd) {
         EngineHarness h;
         h.write_game(c.script);
         const auto path = write_input(h.dir, "wait 500\nclick 320 200\nwait 2500\nshot end.png\n");
-        std::vector<InputLine> lines;
-        std::string error;
-        ASSERT_TRUE(parse_input_file(path, lines, error)) << error;
+        const auto parsed = parse_input_file(path);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        const std::vector<InputLine>& lines = parsed.value;
         std::ostringstream out;
         // Well above the few thousand passes the run takes.
         constexpr long pass_limit = 20000;

@@ -327,9 +327,9 @@ TEST(PadMap, XHeldSkipsToTheChoiceList) {
         h.write_game("*101-10\n\"one\n\"two\n\"three\nQS2,1,1\nQPleft,right\nQA1-1\n\"went left\n");
         const auto path = h.dir / "input.txt";
         std::ofstream(path) << input;
-        std::vector<InputLine> lines;
-        std::string error;
-        EXPECT_TRUE(parse_input_file(path, lines, error)) << error;
+        const auto parsed = parse_input_file(path);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        const std::vector<InputLine>& lines = parsed.value;
         std::ostringstream out;
         run_input_file(h.e(), h.platform, lines, h.dir / "shots", out);
         return out.str();

@@ -193,9 +193,9 @@ TEST(AutoMode, AnInputFileRunReadsThroughWithTheKeyA) {
     h.write_game(story);
     const auto path = h.dir / "input.txt";
     std::ofstream(path) << "wait 1000\nkey A\nwait 8000\n";
-    std::vector<InputLine> lines;
-    std::string error;
-    ASSERT_TRUE(parse_input_file(path, lines, error)) << error;
+    const auto parsed = parse_input_file(path);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const std::vector<InputLine>& lines = parsed.value;
     std::ostringstream out;
     EXPECT_EQ(run_input_file(h.e(), h.platform, lines, h.dir / "shots", out), 0);
     EXPECT_NE(out.str().find("message [] four\nchoices 1 left | 2 right\n"), std::string::npos)

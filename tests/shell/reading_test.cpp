@@ -54,9 +54,9 @@ std::string run_input(EngineHarness& h, std::string_view input) {
     h.dir.write("mirune.sav", encode_save_file(settings));
     const auto path = h.dir / "input.txt";
     std::ofstream(path) << input;
-    std::vector<InputLine> lines;
-    std::string error;
-    EXPECT_TRUE(parse_input_file(path, lines, error)) << error;
+    const auto parsed = parse_input_file(path);
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+    const std::vector<InputLine>& lines = parsed.value;
     std::ostringstream out;
     run_input_file(h.e(), h.platform, lines, h.dir / "shots", out);
     return out.str();

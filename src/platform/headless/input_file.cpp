@@ -255,13 +255,11 @@ void run_headless_messages(HeadlessGame& game, HeadlessPlatform& platform) {
     platform.set_wait_limit(std::nullopt);
 }
 
-bool parse_input_file(const std::filesystem::path& path, std::vector<InputLine>& lines,
-                      std::string& error) {
+Result<std::vector<InputLine>> parse_input_file(const std::filesystem::path& path) {
+    using Lines = Result<std::vector<InputLine>>;
     std::ifstream in(path);
-    if (!in) {
-        error = path.string() + ": cannot be read";
-        return false;
-    }
+    if (!in) return Lines::failure(path.string() + ": cannot be read");
+    std::vector<InputLine> lines;
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
@@ -280,13 +278,11 @@ bool parse_input_file(const std::filesystem::path& path, std::vector<InputLine>&
         } else {
             problem = check_arguments(line);
         }
-        if (!problem.empty()) {
-            error = path.string() + ":" + std::to_string(number) + ": " + problem;
-            return false;
-        }
+        if (!problem.empty())
+            return Lines::failure(path.string() + ":" + std::to_string(number) + ": " + problem);
         lines.push_back(std::move(line));
     }
-    return true;
+    return Lines::success(std::move(lines));
 }
 
 int run_input_file(HeadlessGame& game, HeadlessPlatform& platform,

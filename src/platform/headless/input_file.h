@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/result.h"
 #include "platform/headless/headless_platform.h"
 
 namespace mirune {
@@ -59,9 +60,9 @@ class HeadlessGame {
     virtual bool quit() const = 0;
 };
 
-// Reads and checks the whole file; false with `error` set ("FILE:LINE: ...") on a bad line.
-bool parse_input_file(const std::filesystem::path& path, std::vector<InputLine>& lines,
-                      std::string& error);
+// Reads and checks the whole file: its instructions, or the first bad line's reason
+// ("FILE:LINE: ...").
+Result<std::vector<InputLine>> parse_input_file(const std::filesystem::path& path);
 
 // Runs passes until the virtual clock reaches `limit`; idle passes jump ahead. A game that spins
 // without waiting still reaches `limit`: once it has run many passes at one instant, each
