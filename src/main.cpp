@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "platform/end_signals.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/sdl/desktop_settings.h"
 #include "platform/sdl/sdl_platform.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
@@ -63,7 +64,11 @@ constexpr const char* usage_text =
     "\n"
     "Without a mouse: the arrows and Tab move the pointer, Enter or Space clicks, Backspace is\n"
     "the right button. A gamepad: D-pad or left stick move, A clicks, B right button, X held\n"
-    "skips, Y backlog, Start menu, shoulders gallery pages, right stick moves the pointer.\n";
+    "skips, Y backlog, Start menu, shoulders gallery pages, right stick moves the pointer.\n"
+    "F1 (or Settings in the menu bar) opens the desktop's settings: the volumes, the scale and\n"
+    "filter, the sound without the focus. They, the window's place and the options above that\n"
+    "the program changes are kept in $XDG_CONFIG_HOME/mirune/settings.ini (else\n"
+    "~/.config/mirune/settings.ini); an option given here counts for this run only.\n";
 
 struct Options {
     std::filesystem::path game_dir = ".";
@@ -285,16 +290,25 @@ int run_desktop(const Options& o) {
         std::cerr << "mirune: the game is already running; this second copy ends\n";
         return 0;
     }
+    // The settings file's values, each overridden for this run by an option given.
     mirune::SdlOptions so;
+    so.settings_file = mirune::default_settings_file();
+    if (!so.settings_file.empty())
+        so.settings_in_file = mirune::read_desktop_settings(so.settings_file, std::cerr);
+    const mirune::DesktopSettings& kept = so.settings_in_file;
     so.game_dir = o.game_dir;
-    so.scale = o.scale;
+    so.scale = o.scale ? o.scale : kept.scale;
     so.screen_width = o.screen_width;
     so.depth = o.depth;
-    so.display_mode = o.display_mode;
-    so.filter = o.filter;
-    so.keep_sound_unfocused = o.keep_sound_unfocused;
-    so.screenshots_dir =
-        o.screenshots.empty() ? mirune::default_screenshots_folder() : o.screenshots;
+    so.display_mode = o.display_mode || kept.display_mode;
+    so.filter = o.filter != mirune::PictureFilter::automatic ? o.filter : kept.filter;
+    so.keep_sound_unfocused = o.keep_sound_unfocused || kept.keep_sound_unfocused;
+    so.volumes = kept.volumes;
+    so.window = kept.window;
+    so.maximized = kept.maximized;
+    so.screenshots_dir = !o.screenshots.empty()      ? o.screenshots
+                         : !kept.screenshots.empty() ? kept.screenshots
+                                                     : mirune::default_screenshots_folder();
     mirune::Result<std::unique_ptr<mirune::Platform>> made = mirune::make_sdl_platform(so);
     if (!made.ok()) {
         std::cerr << "mirune: " << made.error << "\n";

@@ -14,3 +14,8 @@ for _ in $(seq 100); do
 done
 [ -s "$xvfb_work/display" ] || { echo "Xvfb gave no display number" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$xvfb_work/display")"
+
+# The programs under test keep their desktop settings in a folder of this run, never the
+# reader's own.
+mkdir -p "$xvfb_work/config"
+export XDG_CONFIG_HOME="$xvfb_work/config"

@@ -13,12 +13,21 @@ class FocusSilence {
 
     // The window gained or lost the keyboard focus: the sound comes back or falls silent.
     void focus_changed(bool focused) {
-        if (!keep_sound_unfocused_) audio_.set_muted(!focused);
+        focused_ = focused;
+        apply();
+    }
+
+    void keep_sound_unfocused(bool keep) {
+        keep_sound_unfocused_ = keep;
+        apply();
     }
 
   private:
+    void apply() { audio_.set_muted(!focused_ && !keep_sound_unfocused_); }
+
     SdlAudio& audio_;
     bool keep_sound_unfocused_;
+    bool focused_ = true;
 };
 
 }  // namespace mirune

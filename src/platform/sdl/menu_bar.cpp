@@ -106,6 +106,14 @@ int draw_menu_bar(const MenuModel& model, int open_request, int highlighted, int
         }
         layout.titles[menu] = last_item_rect();
     }
+    // The desktop's own item, apart from the game's menus at the bar's other end.
+    constexpr const char* settings_label = "Settings";
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float settings_width = ImGui::CalcTextSize(settings_label).x + style.ItemSpacing.x * 2;
+    ImGui::SetCursorPosX(
+        std::max(ImGui::GetCursorPosX(), ImGui::GetWindowWidth() - settings_width));
+    if (ImGui::MenuItem(settings_label)) layout.settings_chosen = true;
+    layout.settings = last_item_rect();
     ImGui::EndMainMenuBar();
     return chosen;
 }
@@ -170,6 +178,12 @@ void MenuBar::close() {
     cursor_ = 0;
     mode_title_ = -1;
     host_.redraw();
+}
+
+bool MenuBar::take_settings_request() {
+    const bool asked = settings_asked_;
+    settings_asked_ = false;
+    return asked;
 }
 
 void MenuBar::end_menu_mode() {
@@ -283,6 +297,7 @@ void MenuBar::draw() {
     for (const MenuBarLayout::Item& item : layout_.items)
         if (item.hovered) cursor_ = item.command;
     open_request_ = -1;
+    if (layout_.settings_chosen) settings_asked_ = true;
     if (command != 0) host_.post_to_game(Message{.type = MessageType::command, .command = command});
 }
 

@@ -21,6 +21,8 @@ struct MenuBarLayout {
     int open_menu = -1;          // index of the menu shown dropped down, -1 for none
     int highlighted_title = -1;  // the title shown highlighted with its menu closed (menu mode)
     std::vector<Item> items;     // the items of that menu
+    Rect settings;               // the desktop's "Settings" at the bar's right end
+    bool settings_chosen = false;
 };
 
 // Draws the bar at the top of the window (inside an ImGui frame). `open_request` opens the
@@ -68,6 +70,8 @@ class MenuBar {
 
     // Inside the UI's frame: draws the bar, and posts the command the pointer chose.
     void draw();
+    // Whether the bar's "Settings" was chosen since the last call.
+    bool take_settings_request();
 
   private:
     void handle_open_menu_key(int key);
@@ -82,6 +86,7 @@ class MenuBar {
     bool open_ = false;      // a menu of the bar is dropped down
     int mode_title_ = -1;    // the title highlighted in menu mode (after Esc), -1 for none
     bool pointer_in_bar_ = false;
+    bool settings_asked_ = false;
 };
 
 }  // namespace mirune

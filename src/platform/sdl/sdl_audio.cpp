@@ -163,12 +163,22 @@ void SdlAudio::set_muted(bool muted) {
     apply_volume();
 }
 
+void SdlAudio::set_volumes(const Volumes& volumes) {
+    volumes_ = volumes;
+    apply_volume();
+}
+
 void SdlAudio::apply_volume() {
     if (!output_open_) return;
     // Silent, not paused: the tracks go on in time, as the game's poll expects of the disc.
-    const int volume = muted_ ? 0 : MIX_MAX_VOLUME;
-    Mix_VolumeMusic(volume);
-    Mix_Volume(-1, volume);
+    // SDL2_mixer's master volume leaves the music alone: the master is multiplied in here.
+    const auto mixer_volume = [this](int part) {
+        if (muted_) return 0;
+        constexpr int full = max_volume * max_volume;
+        return (MIX_MAX_VOLUME * volumes_.master * part + full / 2) / full;
+    };
+    Mix_VolumeMusic(mixer_volume(volumes_.music));
+    Mix_Volume(-1, mixer_volume(volumes_.effects));
 }
 
 int SdlAudio::music_volume() const {

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/cd_device.h"
+#include "platform/sdl/desktop_settings.h"
 
 struct _Mix_Music;
 struct Mix_Chunk;
@@ -79,6 +80,9 @@ class SdlAudio final : public CdDevice {
 
     // Music and sounds silent (the window lost the focus) or back; the tracks go on in time.
     void set_muted(bool muted);
+    // The reader's volumes: the master scales the music's and the sounds' (Music Off is the
+    // game's, never a volume).
+    void set_volumes(const Volumes& volumes);
     // The mixer's volumes of the music and of the sounds' channel, 0 to 128 (for tests).
     int music_volume() const;
     int sound_volume() const;
@@ -105,6 +109,7 @@ class SdlAudio final : public CdDevice {
     bool notification_due_ = false;
     Mix_Chunk* wave_chunk_ = nullptr;  // the sound on the reserved channel
     bool muted_ = false;
+    Volumes volumes_;
     bool told_no_music_ = false;
 };
 

@@ -29,6 +29,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/settings_window.h"
 #include "platform/sdl/touch_taps.h"
 #include "platform/sdl/ui_context.h"
 
@@ -54,6 +55,10 @@ struct SdlWindowFacts {
     int box_unshown_characters = 0;  // characters of the box's texts its font cannot draw
     bool backlog_open = false;
     std::vector<std::string> backlog_shown;  // the backlog's entries on screen, oldest first
+    bool settings_open = false;
+    SettingsLayout settings;  // where the Settings window's last frame drew it
+    int music_volume = 0;     // the mixer's, 0 to 128
+    int sound_volume = 0;
 };
 
 // Where a window `window` pixels long starts on a screen `screen` pixels long to be centred; a
@@ -92,6 +97,10 @@ class SdlPlatform final : public Platform, private SdlHost, private GamepadHost,
     // Called after every frame presented with the backlog open (tests act from here, as the
     // game does not run meanwhile).
     std::function<void(const SdlWindowFacts&)> on_backlog_frame;
+    // Called after every frame presented with the Settings window open.
+    std::function<void(const SdlWindowFacts&)> on_settings_frame;
+    // The desktop's settings as they are now (the window's place as it stands).
+    DesktopSettings desktop_settings() const;
 
     // --- Platform -------------------------------------------------------------------------
     std::uint32_t now_ms() override;
@@ -198,6 +207,20 @@ class SdlPlatform final : public Platform, private SdlHost, private GamepadHost,
     // The picture the window shows into the screenshots folder.
     void write_screenshot();
 
+    // sdl_settings.cpp: the Settings window and the settings file.
+    // F1 and every key and mouse event while the window is open, and the window's close: true
+    // when the event was the Settings window's alone.
+    bool event_to_settings(const SDL_Event& event);
+    // Shows the Settings window asked for, until it closes; the game waits meanwhile.
+    void run_settings_if_asked();
+    // Applies what the Settings window changed, at once.
+    void apply_settings(const DesktopSettings& settings);
+    // The remembered place of the window, on the first fit; false when there is none to use.
+    bool place_as_remembered();
+    // The settings the reader changed in this run go to the settings file.
+    void write_back_settings();
+    int largest_scale() const;
+
     // sdl_platform.cpp: the window's size and place, the waits.
     int bar_height() const;
     // The window's frame as its arrangement has it: title bar and borders for a captioned one.
@@ -258,6 +281,10 @@ class SdlPlatform final : public Platform, private SdlHost, private GamepadHost,
     Gamepad gamepad_{*this};
     TouchTaps touch_{*this};
     AutoModeMark auto_mark_;
+    SettingsWindow settings_{*this};
+    DesktopSettings settings_at_start_;        // the window's place taken once it is shown
+    std::optional<WindowPlace> normal_place_;  // the window's place before the full display
+    bool placed_once_ = false;
 };
 
 }  // namespace mirune

@@ -71,6 +71,7 @@ void SdlPlatform::pump_events() {
 }
 
 void SdlPlatform::handle_event(const SDL_Event& event) {
+    if (event_to_settings(event)) return;
     switch (event.type) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
@@ -297,6 +298,7 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
 void SdlPlatform::end_on_signal() {
     if (!end_signals_.arrived()) return;
     backlog_.close();
+    settings_.close();
     box_.answer_least_change();
     post_message(Message{.type = MessageType::destroy});
 }
@@ -306,6 +308,7 @@ void SdlPlatform::end_on_signal() {
 bool SdlPlatform::peek_message(Message& message) {
     pump_events();
     run_backlog_if_asked();
+    run_settings_if_asked();
     // A busy main loop takes messages all the time: present at most about 60 times a second
     // from here; the waits present whatever is left.
     if (static_cast<std::int32_t>(now_ms() - last_present_) >= 15) present_if_needed();

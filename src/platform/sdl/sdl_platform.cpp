@@ -43,9 +43,20 @@ SdlPlatform::SdlPlatform(const SdlOptions& options)
     : options_(options),
       audio_(options.game_dir),
       screenshots_(options.screenshots_dir),
-      focus_silence_(audio_, options.keep_sound_unfocused) {}
+      focus_silence_(audio_, options.keep_sound_unfocused) {
+    audio_.set_volumes(options.volumes);
+    settings_at_start_ = options.settings_in_file;
+    settings_at_start_.scale = options.scale;
+    settings_at_start_.filter = options.filter;
+    settings_at_start_.display_mode = options.display_mode;
+    settings_at_start_.keep_sound_unfocused = options.keep_sound_unfocused;
+    settings_at_start_.volumes = options.volumes;
+    settings_at_start_.maximized = options.maximized;
+    settings_at_start_.window.reset();  // taken when the window is first shown
+}
 
 SdlPlatform::~SdlPlatform() {
+    write_back_settings();
     ui_.destroy();  // before the renderer it draws with
     if (enlarged_picture_) SDL_DestroyTexture(enlarged_picture_);
     if (picture_) SDL_DestroyTexture(picture_);
@@ -103,8 +114,7 @@ int SdlPlatform::choose_scale() const {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return options_.scale > 0 ? options_.scale : 1;
     if (options_.scale > 0) {
         // The scale asked for, unless the window with its bar would not fit on the desktop.
-        int fits = 1;
-        while (640 * (fits + 1) <= usable.w && 480 * (fits + 1) + bar_height_ <= usable.h) ++fits;
+        const int fits = largest_scale();
         if (options_.scale <= fits) return options_.scale;
         std::cerr << "mirune: --scale " << options_.scale
                   << " makes a window larger than the desktop (" << usable.w << "x" << usable.h
@@ -161,6 +171,7 @@ void SdlPlatform::wait_for_message(std::uint32_t t, bool has_deadline) {
     const bool skip_key = skip_key_held();
     for (;;) {
         run_backlog_if_asked();
+        run_settings_if_asked();
         present_if_needed();
         if (!queue_.empty() || skip_key_held() != skip_key) return;
         const std::uint32_t now = now_ms();
@@ -205,6 +216,11 @@ int SdlPlatform::screen_height() {
 void SdlPlatform::show_window() {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
+    if (!settings_at_start_.window) {
+        // Where it first shows is where the run started: only moves after that are remembered.
+        settings_at_start_.window = desktop_settings().window;
+        if (options_.maximized) SDL_MaximizeWindow(window_);
+    }
     window_shown_ = true;
     redraw_ = true;
 }
@@ -246,12 +262,15 @@ void SdlPlatform::centre_window() {
 
 void SdlPlatform::fit_window() {
     if (full_display_) return;  // the picture fills the display already
+    if (place_as_remembered()) return;
     apply_window_size();
     centre_window();
 }
 
 void SdlPlatform::switch_display_to_640x480() {
     if (full_display_) return;
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
+        normal_place_ = desktop_settings().window;  // remembered as the normal display's
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     bool switched = false;
     covers_display_ = !window_manager_running(window_);
@@ -324,6 +343,10 @@ SdlWindowFacts SdlPlatform::facts() const {
     facts.box_unshown_characters = box_.unshown_characters();
     facts.backlog_open = backlog_.is_open();
     facts.backlog_shown = backlog_.shown();
+    facts.settings_open = settings_.is_open();
+    facts.settings = settings_.layout();
+    facts.music_volume = audio_.music_volume();
+    facts.sound_volume = audio_.sound_volume();
     return facts;
 }
 

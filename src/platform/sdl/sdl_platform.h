@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "formats/result.h"
 #include "platform/platform.h"
+#include "platform/sdl/desktop_settings.h"
 #include "platform/sdl/picture_layout.h"
 
 namespace mirune {
@@ -21,6 +23,13 @@ struct SdlOptions {
     PictureFilter filter = PictureFilter::automatic;  // how a larger room scales the picture
     std::filesystem::path screenshots_dir{};  // where Print Screen and F11 write; empty: nowhere
     bool keep_sound_unfocused = false;  // music and sounds go on while another window has the focus
+    Volumes volumes{};
+    std::optional<WindowPlace> window{};  // where the window opens in the normal display
+    bool maximized = false;
+    // The desktop's settings file, and what it held when the run began: the settings that the
+    // reader changes in the program are written back to it when the window goes. Empty: no file.
+    std::filesystem::path settings_file{};
+    DesktopSettings settings_in_file{};
 };
 
 // Opens the window (not yet shown), or says why it could not.

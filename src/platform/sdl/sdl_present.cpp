@@ -117,8 +117,8 @@ void SdlPlatform::present() {
     // neighbours outside the part.
     const int scale = layout.prescale;
     bool part_alone = !redraw_ && !changed.empty() && !menu_bar_.is_open() && !box_.on_screen() &&
-                      !auto_mark_.on() && ui_frame_timeout() < 0 && layout.whole() &&
-                      renders_to_window_surface(renderer_);
+                      !auto_mark_.on() && !settings_.is_open() && ui_frame_timeout() < 0 &&
+                      layout.whole() && renders_to_window_surface(renderer_);
     const SDL_Rect from{changed.x, changed.y, changed.w, changed.h};
     const SDL_Rect to{layout.x + changed.x * scale, layout.y + changed.y * scale, changed.w * scale,
                       changed.h * scale};
@@ -146,6 +146,7 @@ void SdlPlatform::present() {
     ++presents_;
     if (box_.placed() && on_message_box_frame) on_message_box_frame(facts());
     if (backlog_.is_open() && on_backlog_frame) on_backlog_frame(facts());
+    if (settings_.is_open() && on_settings_frame) on_settings_frame(facts());
 }
 
 void SdlPlatform::draw_picture(const PictureLayout& layout) {

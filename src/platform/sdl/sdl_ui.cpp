@@ -12,7 +12,8 @@ namespace mirune {
 
 void SdlPlatform::draw_ui() {
     // While detached the bar has no menu open and no layout to forget.
-    if (!menu_bar_.attached() && !box_.on_screen() && !backlog_.is_open() && !auto_mark_.on())
+    if (!menu_bar_.attached() && !box_.on_screen() && !backlog_.is_open() && !settings_.is_open() &&
+        !auto_mark_.on())
         return;
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -36,6 +37,10 @@ void SdlPlatform::draw_ui() {
         const PictureArea area = picture_area();
         backlog_.draw(area.x, area.y, area.w, area.h);
     }
+    if (settings_.is_open()) {
+        const PictureArea area = picture_area();
+        settings_.draw(area.x, area.y, area.w, area.h);
+    }
     if (box_.on_screen()) {
         const PictureArea area = picture_area();
         box_.draw(area.x + area.w / 2, area.y + area.h / 2);
@@ -43,6 +48,7 @@ void SdlPlatform::draw_ui() {
 
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    if (settings_.take_change()) apply_settings(settings_.edited());
 }
 
 }  // namespace mirune

@@ -1,0 +1,156 @@
+// The desktop's settings: the Settings window opened by F1 and by the bar's "Settings", its
+// volumes applied to the mixer at once and Esc closing it; the window's place written to the
+// settings file at the end and taken from it at the next start.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "platform/sdl/desktop_settings.h"
+#include "platform/sdl/sdl_audio.h"
+#include "resources/menu_resource.h"
+#include "sdl/sdl_harness.h"
+#include "sdl/track_wav.h"
+#include "support/temp_dir.h"
+
+namespace mirune::test {
+namespace {
+
+// A backend opened as the program starts it: fitted (to the remembered place, if any), then
+// shown.
+std::unique_ptr<SdlPlatform> start_window(const SdlOptions& options) {
+    Result<std::unique_ptr<SdlPlatform>> opened = SdlPlatform::open(options);
+    if (!opened.ok()) {
+        ADD_FAILURE() << "the window did not open: " << opened.error;
+        return nullptr;
+    }
+    std::unique_ptr<SdlPlatform> platform = std::move(opened.value);
+    platform->fit_window();
+    platform->show_window();
+    run_for(*platform, 300);
+    return platform;
+}
+
+TEST(SdlSettings, F1OpensTheWindowItsSliderSetsTheMixerAtOnceAndEscClosesIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TempDir dir;
+    dir.write("track02.wav", track_wav(3.0));
+    auto platform = open_window({.game_dir = dir.path(),
+                                 .scale = 1,
+                                 .volumes = {.master = 50, .music = 50, .effects = 100}});
+    ASSERT_TRUE(platform);
+    auto& audio = static_cast<SdlAudio&>(platform->cd_device());
+    const std::uint32_t id = audio.open(audio.find_drive());
+    ASSERT_NE(id, 0u);
+    // The master scales both: a quarter and a half of the mixer's 128.
+    EXPECT_EQ(audio.music_volume(), 32);
+    EXPECT_EQ(audio.sound_volume(), 64);
+
+    enum class Step { waiting, slid, closed } step = Step::waiting;
+    int volume_seen_open = -1;
+    Rect last_slider;  // where the frame before drew it: the window takes a frame to settle
+    const std::uint32_t give_up_at = platform->now_ms() + 5000;
+    platform->on_settings_frame = [&](const SdlWindowFacts& facts) {
+        const Rect& slider = facts.settings.music;
+        if (step != Step::closed && platform->now_ms() > give_up_at) {
+            ADD_FAILURE() << "the slider did not move the music's volume";
+            ASSERT_TRUE(xdotool("key Escape"));
+            step = Step::closed;
+            return;
+        }
+        const bool settled = slider.w > 0 && slider.x == last_slider.x && slider.y == last_slider.y;
+        last_slider = slider;
+        if (step == Step::waiting && settled) {
+            // Its left end is 0.
+            click_at(facts.x + slider.x + 2, facts.y + slider.y + slider.h / 2);
+            step = Step::slid;
+        } else if (step == Step::slid && facts.music_volume == 0) {
+            volume_seen_open = facts.music_volume;
+            ASSERT_TRUE(xdotool("key Escape"));
+            step = Step::closed;
+        }
+    };
+    ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(platform->facts().x11_window)));
+    ASSERT_TRUE(xdotool("key F1"));
+    const std::vector<Message> messages = run_for(*platform, 2000);
+
+    EXPECT_EQ(step, Step::closed);
+    EXPECT_EQ(volume_seen_open, 0);  // while the window was still open
+    EXPECT_FALSE(platform->facts().settings_open);
+    EXPECT_EQ(audio.music_volume(), 0);
+    EXPECT_EQ(audio.sound_volume(), 64);  // the effects' slider was not touched
+    // Neither F1, nor the click, nor Esc reached the game.
+    EXPECT_TRUE(of_type(messages, MessageType::key_down).empty());
+    EXPECT_TRUE(of_type(messages, MessageType::left_down).empty());
+    audio.close(id);
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SdlSettings, TheBarsSettingsItemOpensTheWindowBesideTheGamesMenus) {
+    auto platform = open_window({.scale = 1});
+    ASSERT_TRUE(platform);
+    MenuModel menu = menu_model_from_resource();
+    menu.attached = true;
+    platform->menu_changed(menu);
+    run_for(*platform, 200);
+    const SdlWindowFacts facts = platform->facts();
+    ASSERT_GT(facts.menu.settings.w, 0);
+    // At the bar's right end, past the game's three titles.
+    EXPECT_GT(facts.menu.settings.x, facts.menu.titles[2].x + facts.menu.titles[2].w);
+    EXPECT_GE(facts.menu.settings.x + facts.menu.settings.w, facts.width - 24);
+
+    bool opened = false;
+    platform->on_settings_frame = [&](const SdlWindowFacts&) {
+        if (opened) return;
+        opened = true;
+        ASSERT_TRUE(xdotool("key Escape"));
+    };
+    click_at(screen_x(facts, facts.menu.settings), screen_y(facts, facts.menu.settings));
+    const std::vector<Message> messages = run_for(*platform, 1500);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(platform->facts().settings_open);
+    EXPECT_TRUE(of_type(messages, MessageType::command).empty());
+}
+
+TEST(SdlSettings, TheWindowsPlaceIsWrittenAtTheEndAndTakenAtTheNextStart) {
+    TempDir dir;
+    const auto file = dir / "config" / "settings.ini";
+    DesktopSettings in_file;
+    in_file.volumes.effects = 30;  // a value the run leaves as it is
+    ASSERT_EQ(write_desktop_settings(file, in_file), "");
+
+    WindowPlace moved{};
+    {
+        auto platform =
+            start_window({.scale = 1, .settings_file = file, .settings_in_file = in_file});
+        ASSERT_TRUE(platform);
+        const std::string id = std::to_string(platform->facts().x11_window);
+        ASSERT_TRUE(xdotool("windowsize --sync " + id + " 900 700"));
+        ASSERT_TRUE(xdotool("windowmove --sync " + id + " 130 110"));
+        run_for(*platform, 300);
+        const SdlWindowFacts facts = platform->facts();
+        moved = WindowPlace{facts.x, facts.y, facts.width, facts.height};
+        EXPECT_EQ(moved.width, 900);
+        EXPECT_EQ(moved.height, 700);
+    }  // the window goes: the settings are written
+
+    std::ostringstream errors;
+    const DesktopSettings written = read_desktop_settings(file, errors);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(written.window, moved);
+    EXPECT_EQ(written.volumes.effects, 30);
+    EXPECT_EQ(written.scale, 0);  // the run's --scale 1 is not written back
+
+    auto again = start_window({.scale = written.scale,
+                               .window = written.window,
+                               .settings_file = file,
+                               .settings_in_file = written});
+    ASSERT_TRUE(again);
+    const SdlWindowFacts facts = again->facts();
+    EXPECT_EQ((WindowPlace{facts.x, facts.y, facts.width, facts.height}), moved);
+}
+
+}  // namespace
+}  // namespace mirune::test
