@@ -150,7 +150,7 @@ bool ReadRecord::write(const fs::path& folder, std::string& problem) const {
     const fs::path path = folder / read_record_file_name;
     // The process's own temporary name, so that two runs over one folder never share it.
     const fs::path temporary =
-        folder / ("." + std::string(read_record_file_name) + "-" + std::to_string(::getpid()));
+        folder / ('.' + std::string(read_record_file_name) + '-' + std::to_string(::getpid()));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         problem = std::strerror(errno);

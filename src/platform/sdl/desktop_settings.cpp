@@ -266,7 +266,7 @@ std::string write_desktop_settings(const fs::path& file, const DesktopSettings& 
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return "cannot make the folder " + folder.string() + ": " + ec.message();
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folder / ('.' + file.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return system_error("cannot make a temporary file in", folder);
     std::string_view left = text;

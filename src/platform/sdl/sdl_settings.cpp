@@ -99,7 +99,10 @@ bool SdlPlatform::event_to_settings(const SDL_Event& event) {
 }
 
 void SdlPlatform::run_settings_if_asked() {
-    const bool asked = settings_.take_request() | menu_bar_.take_settings_request();
+    // Both requests are taken, so that neither is left over for the next time.
+    const bool by_key = settings_.take_request();
+    const bool by_menu = menu_bar_.take_settings_request();
+    const bool asked = by_key || by_menu;
     if (!asked || box_.on_screen() || settings_.is_open() || !window_shown_) return;
     settings_.open(desktop_settings(), largest_scale());
     // The game waits here, as the desktop's modal loops make it wait.
