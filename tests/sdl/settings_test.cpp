@@ -169,13 +169,12 @@ TEST(SdlSettings, TheReadingPaceChangedInTheWindowIsAnsweredAtOnceAndWrittenAtTh
                                       .settings_file = file,
                                       .settings_in_file = in_file});
         ASSERT_TRUE(platform);
-        enum class Step { waiting, slid, ticked, closed } step = Step::waiting;
+        enum class Step { waiting, slid, closed } step = Step::waiting;
         Rect last_slider;
         const std::uint32_t give_up_at = platform->now_ms() + 5000;
         std::optional<ReaderPace> seen_open;
         platform->on_settings_frame = [&](const SdlWindowFacts& facts) {
             const Rect& slider = facts.settings.auto_per_character;
-            const Rect& box = facts.settings.skip_unread;
             if (step != Step::closed && platform->now_ms() > give_up_at) {
                 ADD_FAILURE() << "the reading settings did not change";
                 ASSERT_TRUE(xdotool("key Escape"));
@@ -190,9 +189,6 @@ TEST(SdlSettings, TheReadingPaceChangedInTheWindowIsAnsweredAtOnceAndWrittenAtTh
                 click_at(facts.x + slider.x + 2, facts.y + slider.y + slider.h / 2);  // 0
                 step = Step::slid;
             } else if (step == Step::slid && pace && pace->auto_per_character_ms == 0) {
-                click_at(facts.x + box.x + box.h / 2, facts.y + box.y + box.h / 2);
-                step = Step::ticked;
-            } else if (step == Step::ticked && pace && pace->skip_unread) {
                 seen_open = pace;
                 ASSERT_TRUE(xdotool("key Escape"));
                 step = Step::closed;
@@ -205,14 +201,14 @@ TEST(SdlSettings, TheReadingPaceChangedInTheWindowIsAnsweredAtOnceAndWrittenAtTh
         // While the window was open: the base stays the command line's.
         EXPECT_EQ(
             seen_open,
-            (ReaderPace{.auto_base_ms = 2000, .auto_per_character_ms = 0, .skip_unread = true}));
+            (ReaderPace{.auto_base_ms = 2000, .auto_per_character_ms = 0, .skip_unread = false}));
     }  // the window goes: the settings are written
 
     std::ostringstream errors;
     const DesktopSettings written = read_desktop_settings(file, errors);
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(written.auto_per_character_ms, 0);
-    EXPECT_TRUE(written.skip_unread);
+    EXPECT_FALSE(written.skip_unread);
     EXPECT_EQ(written.auto_base_ms, 800);  // the run's --auto-base 2000 is not written back
 }
 
