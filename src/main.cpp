@@ -66,8 +66,9 @@ constexpr const char* usage_text =
     "the right button. A gamepad: D-pad or left stick move, A clicks, B right button, X held\n"
     "skips, Y backlog, Start menu, shoulders gallery pages, right stick moves the pointer.\n"
     "F1 (or Settings in the menu bar) opens the desktop's settings: the volumes, the scale and\n"
-    "filter, the sound without the focus. They, the window's place and the options above that\n"
-    "the program changes are kept in $XDG_CONFIG_HOME/mirune/settings.ini (else\n"
+    "filter, the sound without the focus, auto mode's waits and skipping unread text (taken at\n"
+    "the next message). They, the window's place and the options above that the program\n"
+    "changes are kept in $XDG_CONFIG_HOME/mirune/settings.ini (else\n"
     "~/.config/mirune/settings.ini); an option given here counts for this run only.\n";
 
 struct Options {
@@ -85,6 +86,8 @@ struct Options {
     std::filesystem::path save_dir;
     bool keep_sound_unfocused = false;
     mirune::ReadingOptions reading;
+    bool auto_base_given = false;  // else the settings file's wait counts
+    bool auto_per_character_given = false;
     bool no_read_record = false;
 };
 
@@ -167,9 +170,11 @@ Options parse_options(int argc, char** argv) {
             no_value();
             o.no_read_record = true;
         } else if (arg == "--auto-base") {
+            o.auto_base_given = true;
             o.reading.auto_base_ms =
                 static_cast<std::uint32_t>(number_argument(arg, value(), 0, max_auto_ms));
         } else if (arg == "--auto-per-character") {
+            o.auto_per_character_given = true;
             o.reading.auto_per_character_ms =
                 static_cast<std::uint32_t>(number_argument(arg, value(), 0, max_auto_ms));
         } else if (arg == "--read-record") {
@@ -304,6 +309,14 @@ int run_desktop(const Options& o) {
     so.filter = o.filter != mirune::PictureFilter::automatic ? o.filter : kept.filter;
     so.keep_sound_unfocused = o.keep_sound_unfocused || kept.keep_sound_unfocused;
     so.volumes = kept.volumes;
+    so.reader_pace = mirune::ReaderPace{
+        .auto_base_ms = o.auto_base_given ? o.reading.auto_base_ms
+                                          : static_cast<std::uint32_t>(kept.auto_base_ms),
+        .auto_per_character_ms = o.auto_per_character_given
+                                     ? o.reading.auto_per_character_ms
+                                     : static_cast<std::uint32_t>(kept.auto_per_character_ms),
+        .skip_unread = o.reading.skip_unread || kept.skip_unread,
+    };
     so.window = kept.window;
     so.maximized = kept.maximized;
     so.screenshots_dir = !o.screenshots.empty()      ? o.screenshots

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -150,6 +151,18 @@ enum class Arrangement {
     borderless,  // a borderless pop-up
 };
 
+// The pace of the desktop's reading comforts: auto mode's wait after a message, a base time
+// plus a time for each of its characters, and whether skipping runs on through unread text.
+inline constexpr std::uint32_t default_auto_base_ms = 1500;
+inline constexpr std::uint32_t default_auto_per_character_ms = 60;
+
+struct ReaderPace {
+    std::uint32_t auto_base_ms = default_auto_base_ms;
+    std::uint32_t auto_per_character_ms = default_auto_per_character_ms;
+    bool skip_unread = false;
+    bool operator==(const ReaderPace&) const = default;
+};
+
 struct LocalTime {
     int year = 0;    // e.g. 2026
     int month = 0;   // 1 to 12
@@ -233,6 +246,9 @@ class Platform {
     virtual void transcript(std::string_view line) { (void)line; }
     // Auto mode is on or off: the desktop shows a mark over the picture (never in it).
     virtual void show_auto_mode_mark(bool on) { (void)on; }
+    // The reading comforts' pace as the desktop's settings have it now (they may change while
+    // the game runs); nullopt: the pace the shell was started with.
+    virtual std::optional<ReaderPace> reader_pace() { return std::nullopt; }
 
     // --- CD audio -----------------------------------------------------------------------------
     // The CD-audio device, the same one for the whole run.

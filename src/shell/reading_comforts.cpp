@@ -114,12 +114,20 @@ void ReadingComforts::write_record() {
     }
 }
 
+ReaderPace ReadingComforts::pace() const {
+    return e_.platform.reader_pace().value_or(ReaderPace{
+        .auto_base_ms = options_.auto_base_ms,
+        .auto_per_character_ms = options_.auto_per_character_ms,
+        .skip_unread = options_.skip_unread,
+    });
+}
+
 void ReadingComforts::note_message_shown() {
     const std::optional<std::int32_t> shown = message_on_show(e_);
     if (!shown || !record_) return;
     if (record_->was_read(*shown)) return;
     // Skipping stops here as a click of the reader's stops it, and the message is shown.
-    if (e_.skip_on == 1 && !options_.skip_unread) {
+    if (e_.skip_on == 1 && !pace().skip_unread) {
         press_and_release(e_);
         skip_key_held_back_ = true;
     }
@@ -136,12 +144,15 @@ Progress ReadingComforts::run_auto_mode() {
         return Progress::idle;
     }
     const std::uint32_t now = e_.platform.now_ms();
-    if (!wait_began_) wait_began_ = now;
+    if (!wait_began_) {
+        // A pace changed in the desktop's settings counts from the next message on.
+        const ReaderPace p = pace();
+        wait_began_ = now;
+        wait_ms_ = p.auto_base_ms + p.auto_per_character_ms * message_characters(e_);
+    }
     if (!auto_on_) return Progress::idle;
-    const std::uint32_t delay =
-        options_.auto_base_ms + options_.auto_per_character_ms * message_characters(e_);
-    if (now - *wait_began_ < delay) {
-        note_wake(e_, *wait_began_ + delay);
+    if (now - *wait_began_ < wait_ms_) {
+        note_wake(e_, *wait_began_ + wait_ms_);
         return Progress::idle;
     }
     wait_began_.reset();

@@ -26,11 +26,9 @@
 
 namespace mirune {
 
-// What the settings of the desktop (and the command line) choose. The defaults change nothing
-// of the game: auto mode off and no record kept.
-inline constexpr std::uint32_t default_auto_base_ms = 1500;
-inline constexpr std::uint32_t default_auto_per_character_ms = 60;
-
+// What the command line chooses; the platform's reader_pace, when it has one, stands for the
+// pace and skip_unread. The defaults change nothing of the game: auto mode off and no record
+// kept.
 struct ReadingOptions {
     bool auto_mode = false;                             // auto mode on from the start
     std::uint32_t auto_base_ms = default_auto_base_ms;  // auto mode's wait after every message
@@ -72,6 +70,7 @@ class ReadingComforts {
     void note_message_shown();
     Progress run_auto_mode();
     void write_record();
+    ReaderPace pace() const;
 
     Engine& e_;
     ReadingOptions options_;
@@ -83,6 +82,7 @@ class ReadingComforts {
     bool write_reported_ = false;
     bool skip_key_held_back_ = false;
     std::optional<std::uint32_t> wait_began_;  // when the click wait auto mode times began
+    std::uint32_t wait_ms_ = 0;                // how long that wait lasts, fixed as it begins
 };
 
 }  // namespace mirune

@@ -43,6 +43,9 @@ DesktopSettings all_changed() {
     s.screenshots = "/tmp/shots with spaces/mirune";
     s.keep_sound_unfocused = true;
     s.volumes = {40, 0, 73};
+    s.auto_base_ms = 2500;
+    s.auto_per_character_ms = 0;
+    s.skip_unread = true;
     return s;
 }
 
@@ -78,6 +81,10 @@ TEST(DesktopSettingsFile, EachFaultyLineIsOneComplaintAndItsSettingStaysAtItsDef
     scale_2.scale = 2;
     DesktopSettings placed;
     placed.window = WindowPlace{10, 20, 800, 600};
+    DesktopSettings paced;
+    paced.auto_base_ms = 10000;
+    paced.auto_per_character_ms = 0;
+    paced.skip_unread = true;
     const std::vector<Case> cases = {
         {"[sound]\nmusic = 40\n", music_40, ""},
         {"; a comment\n\n# another\n[sound]\nmusic=40 ; inline\n", music_40, ""},
@@ -103,6 +110,23 @@ TEST(DesktopSettingsFile, EachFaultyLineIsOneComplaintAndItsSettingStaysAtItsDef
          {},
          "2: [sound] keep_unfocused = yes: takes true or false; it stays at its default (false)"},
         {"[window]\nx = 10\ny = 20\nwidth = 800\nheight = 600\n", placed, ""},
+        {"[reading]\nauto_base_ms = 10000\nauto_per_character_ms = 0\nskip_unread = true\n", paced,
+         ""},
+        {"[reading]\nauto_base_ms = 10001\n",
+         {},
+         "2: [reading] auto_base_ms = 10001: takes a whole number from 0 to 10000; it stays at "
+         "its default (1500)"},
+        {"[reading]\nauto_per_character_ms = 1001\n",
+         {},
+         "2: [reading] auto_per_character_ms = 1001: takes a whole number from 0 to 1000; it "
+         "stays at its default (60)"},
+        {"[reading]\nauto_per_character_ms = -5\n",
+         {},
+         "2: [reading] auto_per_character_ms = -5: takes a whole number from 0 to 1000"},
+        {"[reading]\nskip_unread = 1\n",
+         {},
+         "2: [reading] skip_unread = 1: takes true or false; it stays at its default (false)"},
+        {"[sound]\nauto_base_ms = 100\n", {}, "2: [sound] auto_base_ms: no such setting"},
         // A place without its size is none, and says nothing: the file was only cut short.
         {"[window]\nx = 10\ny = 20\n", {}, ""},
         {"[window]\nx = 10\ny = 20\nwidth = 0\nheight = 600\n",

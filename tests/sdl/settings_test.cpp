@@ -1,10 +1,12 @@
 // The desktop's settings: the Settings window opened by F1 and by the bar's "Settings", its
 // volumes applied to the mixer at once and Esc closing it; the window's place written to the
-// settings file at the end and taken from it at the next start.
+// settings file at the end and taken from it at the next start; the pace of reading changed in
+// the window, answered at once and written at the end.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -150,6 +152,64 @@ TEST(SdlSettings, TheWindowsPlaceIsWrittenAtTheEndAndTakenAtTheNextStart) {
     ASSERT_TRUE(again);
     const SdlWindowFacts facts = again->facts();
     EXPECT_EQ((WindowPlace{facts.x, facts.y, facts.width, facts.height}), moved);
+}
+
+TEST(SdlSettings, TheReadingPaceChangedInTheWindowIsAnsweredAtOnceAndWrittenAtTheEnd) {
+    TempDir dir;
+    const auto file = dir / "config" / "settings.ini";
+    DesktopSettings in_file;
+    in_file.auto_base_ms = 800;
+    ASSERT_EQ(write_desktop_settings(file, in_file), "");
+    {
+        // The command line asked for a base of 2000 for this run.
+        auto platform = start_window({.scale = 1,
+                                      .reader_pace = {.auto_base_ms = 2000,
+                                                      .auto_per_character_ms = 60,
+                                                      .skip_unread = false},
+                                      .settings_file = file,
+                                      .settings_in_file = in_file});
+        ASSERT_TRUE(platform);
+        enum class Step { waiting, slid, closed } step = Step::waiting;
+        Rect last_slider;
+        const std::uint32_t give_up_at = platform->now_ms() + 5000;
+        std::optional<ReaderPace> seen_open;
+        platform->on_settings_frame = [&](const SdlWindowFacts& facts) {
+            const Rect& slider = facts.settings.auto_per_character;
+            if (step != Step::closed && platform->now_ms() > give_up_at) {
+                ADD_FAILURE() << "the reading settings did not change";
+                ASSERT_TRUE(xdotool("key Escape"));
+                step = Step::closed;
+                return;
+            }
+            const bool settled =
+                slider.w > 0 && slider.x == last_slider.x && slider.y == last_slider.y;
+            last_slider = slider;
+            const std::optional<ReaderPace> pace = platform->reader_pace();
+            if (step == Step::waiting && settled) {
+                click_at(facts.x + slider.x + 2, facts.y + slider.y + slider.h / 2);  // 0
+                step = Step::slid;
+            } else if (step == Step::slid && pace && pace->auto_per_character_ms == 0) {
+                seen_open = pace;
+                ASSERT_TRUE(xdotool("key Escape"));
+                step = Step::closed;
+            }
+        };
+        ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(platform->facts().x11_window)));
+        ASSERT_TRUE(xdotool("key F1"));
+        run_for(*platform, 2500);
+        EXPECT_EQ(step, Step::closed);
+        // While the window was open: the base stays the command line's.
+        EXPECT_EQ(
+            seen_open,
+            (ReaderPace{.auto_base_ms = 2000, .auto_per_character_ms = 0, .skip_unread = false}));
+    }  // the window goes: the settings are written
+
+    std::ostringstream errors;
+    const DesktopSettings written = read_desktop_settings(file, errors);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(written.auto_per_character_ms, 0);
+    EXPECT_FALSE(written.skip_unread);
+    EXPECT_EQ(written.auto_base_ms, 800);  // the run's --auto-base 2000 is not written back
 }
 
 }  // namespace

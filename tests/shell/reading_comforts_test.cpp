@@ -287,6 +287,76 @@ std::vector<std::uint8_t> bytes_of(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The desktop's settings, as the platform answers them, stand for the command line's pace, and a
+// pace changed while auto mode waits counts from the next message on.
+TEST(AutoMode, TakesThePaceOfThePlatformsSettingsAtEachMessage) {
+    EngineHarness h;
+    h.write_game(sjis("*101-10\n\"one\n\"two\n\"three\n"));
+    ASSERT_TRUE(h.start());
+    Engine& e = h.e();
+    e.text_speed = text_speed::normal;
+    const ReaderPace first{.auto_base_ms = 700, .auto_per_character_ms = 40, .skip_unread = false};
+    const ReaderPace second{.auto_base_ms = 1900, .auto_per_character_ms = 9, .skip_unread = false};
+    h.platform.settings_pace = first;
+    ComfortLoop loop(e, {.auto_mode = true,
+                         .auto_base_ms = 1500,
+                         .auto_per_character_ms = 60,
+                         .skip_unread = false,
+                         .read_record_dir = {}});
+
+    run_until_click_wait(h, loop);
+    const std::uint32_t due = now(h) + 700 + 40 * 3;
+    loop.run_pass();                    // the comforts see the wait begin
+    h.platform.settings_pace = second;  // and the pace changes while "one" waits
+    while (h.platform.transcript_lines.size() == 1 && now(h) <= due) loop.run_pass();
+    EXPECT_EQ(now(h), due);
+    ASSERT_EQ(h.platform.transcript_lines.size(), 2u);
+
+    run_until_click_wait(h, loop);
+    const std::uint32_t next_due = now(h) + 1900 + 9 * 3;
+    while (h.platform.transcript_lines.size() == 2 && now(h) <= next_due) loop.run_pass();
+    EXPECT_EQ(now(h), next_due);
+    ASSERT_EQ(h.platform.transcript_lines.size(), 3u);
+    EXPECT_EQ(h.platform.transcript_lines.back(), "message [] three");
+}
+
+TEST(ReadRecord, ThePlatformsSettingsChooseWhetherSkippingStopsAtAnUnreadMessage) {
+    struct Case {
+        bool on_command_line, in_settings;  // skip_unread
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {false, true,
+         [] {
+             auto lines = messages({"one", "two", "three", "four"});
+             lines.push_back("choices 1 left | 2 right");
+             return lines;
+         }()},
+        {true, false, messages({"one", "two", "three"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in_settings);
+        EngineHarness h;
+        h.write_game(story);
+        h.platform.settings_pace = ReaderPace{.skip_unread = c.in_settings};
+        ReadingOptions options;
+        options.skip_unread = c.on_command_line;
+        options.read_record_dir = h.dir / "rec";
+        std::filesystem::create_directories(options.read_record_dir);
+        {
+            StoryRun first(h, options);  // "one" and "two" read, by clicks
+            first.run_for(1500);
+            h.platform.push_click(300, 200);
+            first.run_for(1500);
+        }
+        StoryRun second(h, options);
+        second.run_for(1500);
+        h.platform.skip_key_down = true;
+        second.run_for(3000);
+        EXPECT_EQ(h.platform.transcript_lines, c.shown);
+    }
+}
+
 TEST(ReadRecord, ADamagedRecordIsReportedInOneLineAndStartedAfresh) {
     EngineHarness h;
     h.write_game(story);

@@ -75,6 +75,9 @@ class HeadlessPlatform : public Platform {
     int backlog_requests = 0;              // times the backlog was asked to open
     int menu_mode_requests = 0;            // times the menu bar was asked to take the keys
     bool auto_mode_mark = false;           // the mark of auto mode would be shown
+    // A test's settings of a desktop: the reading comforts' pace reader_pace answers. None
+    // unless a test sets it.
+    std::optional<ReaderPace> settings_pace;
     Arrangement arrangement = Arrangement::captioned;
     bool window_shown = false;
     bool display_switched = false;  // the display is at 640 by 480
@@ -114,6 +117,7 @@ class HeadlessPlatform : public Platform {
     void enter_menu_mode() override { ++menu_mode_requests; }
     void transcript(std::string_view line) override;
     void show_auto_mode_mark(bool on) override { auto_mode_mark = on; }
+    std::optional<ReaderPace> reader_pace() override { return settings_pace; }
     CdDevice& cd_device() override { return cd; }
     void play_wave(std::span<const std::uint8_t> wave) override { cd.play_wave(wave); }
     LocalTime local_time() override { return clock_of_day; }

@@ -126,6 +126,10 @@ const std::vector<SettingKey>& keys() {
         volume_key("master", &Volumes::master),
         volume_key("music", &Volumes::music),
         volume_key("effects", &Volumes::effects),
+        number_key("reading", "auto_base_ms", &DesktopSettings::auto_base_ms, 0, max_auto_base_ms),
+        number_key("reading", "auto_per_character_ms", &DesktopSettings::auto_per_character_ms, 0,
+                   max_auto_per_character_ms),
+        flag_key("reading", "skip_unread", &DesktopSettings::skip_unread),
     };
     return table;
 }
@@ -250,7 +254,8 @@ std::string write_desktop_settings(const fs::path& file, const DesktopSettings& 
     std::string text =
         "# mirune's desktop settings, written when the program ends. The game's own settings\n"
         "# are in its save file. scale 0 is the largest that fits; filter is auto, nearest,\n"
-        "# sharp or smooth; the volumes go from 0 to 100.\n";
+        "# sharp or smooth; the volumes go from 0 to 100. Auto mode waits auto_base_ms (0 to\n"
+        "# 10000) and auto_per_character_ms (0 to 1000) for each character after a message.\n";
     std::string_view section;
     for (const SettingKey& key : keys()) {
         const std::optional<std::string> value = key.write(settings);

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's own settings, remembered from one run to the next in a settings file: how the
-// window shows the picture and where it stood, the volumes, the screenshots folder. They are
+// window shows the picture and where it stood, the volumes, the screenshots folder, the pace
+// of reading. They are
 // comforts around the game; the game's own settings stay in its save file.
 //
 // Plain file handling without SDL, so that it can be tested without a display. The file is INI
@@ -13,12 +14,15 @@
 #include <ostream>
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/sdl/picture_layout.h"
 
 namespace mirune {
 
 inline constexpr int max_volume = 100;
 inline constexpr int max_scale = 16;
+inline constexpr int max_auto_base_ms = 10000;
+inline constexpr int max_auto_per_character_ms = 1000;
 
 struct Volumes {
     int master = max_volume;  // 0 to 100
@@ -45,6 +49,10 @@ struct DesktopSettings {
     std::filesystem::path screenshots;  // empty: the desktop's pictures folder
     bool keep_sound_unfocused = false;
     Volumes volumes;
+    // The reading comforts' pace (platform.h): auto mode's waits, skipping through unread text.
+    int auto_base_ms = int(default_auto_base_ms);
+    int auto_per_character_ms = int(default_auto_per_character_ms);
+    bool skip_unread = false;
     // New settings take a member here and a row in the file's key table (desktop_settings.cpp).
     bool operator==(const DesktopSettings&) const = default;
 };

@@ -130,6 +130,7 @@ class SdlPlatform final : public Platform, private SdlHost, private GamepadHost,
     void open_backlog() override;
     void enter_menu_mode() override;
     void transcript(std::string_view line) override { backlog_.add(line); }
+    std::optional<ReaderPace> reader_pace() override { return options_.reader_pace; }
     void show_auto_mode_mark(bool on) override {
         if (auto_mark_.set(on)) redraw_ = true;
     }

@@ -24,6 +24,7 @@ struct SdlOptions {
     std::filesystem::path screenshots_dir{};  // where Print Screen and F11 write; empty: nowhere
     bool keep_sound_unfocused = false;  // music and sounds go on while another window has the focus
     Volumes volumes{};
+    ReaderPace reader_pace{};             // the pace of the shell's reading comforts
     std::optional<WindowPlace> window{};  // where the window opens in the normal display
     bool maximized = false;
     // The desktop's settings file, and what it held when the run began: the settings that the

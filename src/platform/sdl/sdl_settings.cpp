@@ -40,6 +40,9 @@ DesktopSettings SdlPlatform::desktop_settings() const {
     s.display_mode = options_.display_mode;
     s.keep_sound_unfocused = options_.keep_sound_unfocused;
     s.volumes = options_.volumes;
+    s.auto_base_ms = int(options_.reader_pace.auto_base_ms);
+    s.auto_per_character_ms = int(options_.reader_pace.auto_per_character_ms);
+    s.skip_unread = options_.reader_pace.skip_unread;
     const bool maximized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
     s.maximized = maximized && !full_display_;
     if (full_display_) {
@@ -121,6 +124,11 @@ void SdlPlatform::apply_settings(const DesktopSettings& s) {
         focus_silence_.keep_sound_unfocused(s.keep_sound_unfocused);
     }
     options_.display_mode = s.display_mode;
+    // The shell asks for the pace as it goes; nothing else to tell.
+    options_.reader_pace =
+        ReaderPace{.auto_base_ms = std::uint32_t(s.auto_base_ms),
+                   .auto_per_character_ms = std::uint32_t(s.auto_per_character_ms),
+                   .skip_unread = s.skip_unread};
     if (s.filter != options_.filter) {
         options_.filter = s.filter;
         redraw_ = true;

@@ -113,7 +113,17 @@ void SettingsWindow::draw(float x, float y, float w, float h) {
     ImGui::Separator();
 
     changed |= ImGui::Checkbox("Keep the sound without the focus", &edited_.keep_sound_unfocused);
-    // New settings of the reading (auto mode, read tracking) take their controls here.
+    ImGui::Separator();
+
+    ImGui::TextUnformatted("Reading");
+    changed |= ImGui::SliderInt("Auto mode's wait", &edited_.auto_base_ms, 0, max_auto_base_ms,
+                                "%d ms", ImGuiSliderFlags_AlwaysClamp);
+    layout_.auto_base = last_item_rect();
+    changed |= ImGui::SliderInt("and per character", &edited_.auto_per_character_ms, 0,
+                                max_auto_per_character_ms, "%d ms", ImGuiSliderFlags_AlwaysClamp);
+    layout_.auto_per_character = last_item_rect();
+    changed |= ImGui::Checkbox("Skipping runs on through unread text", &edited_.skip_unread);
+    layout_.skip_unread = last_item_rect();
     ImGui::Separator();
     ImGui::TextDisabled("F1 or Esc closes");
 

@@ -1,8 +1,8 @@
 #pragma once
-// The desktop's Settings window: the volumes, the picture's scale and filter and the desktop's
-// switches, edited over the picture with Dear ImGui and applied at once by the backend. F1 and
-// the bar's "Settings" open it, Esc or F1 closes it; the game waits while it is open, as for the
-// backlog.
+// The desktop's Settings window: the volumes, the picture's scale and filter, the desktop's
+// switches and the pace of reading, edited over the picture with Dear ImGui and applied at once by
+// the backend. F1 and the bar's "Settings" open it, Esc or F1 closes it; the game waits while it is
+// open, as for the backlog.
 
 #include <vector>
 
@@ -15,7 +15,9 @@ namespace mirune {
 // Where the last frame drew the window's controls, in window pixels (tests click on them).
 struct SettingsLayout {
     Rect window;
-    Rect master, music, effects;  // the volumes' sliders
+    Rect master, music, effects;         // the volumes' sliders
+    Rect auto_base, auto_per_character;  // auto mode's waits
+    Rect skip_unread;                    // its check box
 };
 
 class SettingsWindow {
