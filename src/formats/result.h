@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace mirune {
 
@@ -20,5 +21,8 @@ struct [[nodiscard]] Result {
         return Result{std::move(partial), std::move(message)};
     }
 };
+
+// The outcome of an operation that gives nothing back: done, or the reason it failed.
+using Status = Result<std::monostate>;
 
 }  // namespace mirune

@@ -105,57 +105,42 @@ std::vector<std::uint8_t> ReadRecord::encode() const {
     return file;
 }
 
-bool ReadRecord::decode(std::span<const std::uint8_t> file, std::string& problem) {
+Status ReadRecord::decode(std::span<const std::uint8_t> file) {
     std::string_view rest(reinterpret_cast<const char*>(file.data()), file.size());
     const auto magic = take_line(rest);
-    if (!magic || *magic != magic_line) {
-        problem = "not a record of read messages";
-        return false;
-    }
+    if (!magic || *magic != magic_line) return Status::failure("not a record of read messages");
     const auto hash_line = take_line(rest);
     const auto hash = hash_line ? keyed_number(*hash_line, hash_key, 16) : std::nullopt;
     const auto length_line = hash ? take_line(rest) : std::nullopt;
     const auto length = length_line ? keyed_number(*length_line, length_key, 10) : std::nullopt;
-    if (!hash || !length) {
-        problem = "its header is damaged";
-        return false;
-    }
-    if (*hash != script_hash_ || *length != script_length_) {
-        problem = "it belongs to another script";
-        return false;
-    }
-    if (rest.size() != bits_.size()) {
-        problem = rest.size() < bits_.size() ? "it is cut short" : "it runs on past its end";
-        return false;
-    }
+    if (!hash || !length) return Status::failure("its header is damaged");
+    if (*hash != script_hash_ || *length != script_length_)
+        return Status::failure("it belongs to another script");
+    if (rest.size() != bits_.size())
+        return Status::failure(rest.size() < bits_.size() ? "it is cut short"
+                                                          : "it runs on past its end");
     std::memcpy(bits_.data(), rest.data(), bits_.size());
-    return true;
+    return Status{};
 }
 
-bool ReadRecord::load(const fs::path& folder, std::string& problem) {
+Status ReadRecord::load(const fs::path& folder) {
     const fs::path path = folder / read_record_file_name;
     std::error_code ec;
-    if (!fs::exists(path, ec)) return true;
+    if (!fs::exists(path, ec)) return Status{};
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in),
                                          std::istreambuf_iterator<char>()};
-    if (!in.eof() && in.fail()) {
-        problem = "cannot be read";
-        return false;
-    }
-    return decode(file, problem);
+    if (!in.eof() && in.fail()) return Status::failure("cannot be read");
+    return decode(file);
 }
 
-bool ReadRecord::write(const fs::path& folder, std::string& problem) const {
+Status ReadRecord::write(const fs::path& folder) const {
     const fs::path path = folder / read_record_file_name;
     // The process's own temporary name, so that two runs over one folder never share it.
     const fs::path temporary =
         folder / ('.' + std::string(read_record_file_name) + '-' + std::to_string(::getpid()));
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return Status::failure(std::strerror(errno));
     bool ok = write_all(fd, encode()) && ::fsync(fd) == 0;
     int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
@@ -168,15 +153,14 @@ bool ReadRecord::write(const fs::path& folder, std::string& problem) const {
     }
     if (!ok) {
         ::unlink(temporary.c_str());
-        problem = std::strerror(error != 0 ? error : EIO);
-        return false;
+        return Status::failure(std::strerror(error != 0 ? error : EIO));
     }
     // The rename itself reaches the disk.
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return true;
+    return Status{};
 }
 
 }  // namespace mirune

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/result.h"
+
 namespace mirune {
 
 inline constexpr const char* read_record_file_name = "read-messages";
@@ -36,16 +38,16 @@ class ReadRecord {
     // Marks the message at `position` read; true when it was not before.
     bool mark_read(std::int32_t position);
 
-    // The file's bytes, and back. `decode` fills `problem` with why a file is no record of this
-    // script and leaves the record as it was.
+    // The file's bytes, and back. `decode` fails with why a file is no record of this script,
+    // and leaves the record as it was.
     std::vector<std::uint8_t> encode() const;
-    bool decode(std::span<const std::uint8_t> file, std::string& problem);
+    Status decode(std::span<const std::uint8_t> file);
 
-    // The record of `folder`, loaded into this one; false with `problem` set when a file is
-    // there but cannot be read or is no record of this script. No file: true, nothing read.
-    bool load(const std::filesystem::path& folder, std::string& problem);
-    // Writes the record into `folder` whole; false with `problem` set when it cannot.
-    bool write(const std::filesystem::path& folder, std::string& problem) const;
+    // The record of `folder`, loaded into this one; it fails when a file is there but cannot be
+    // read or is no record of this script. No file: done, nothing read.
+    Status load(const std::filesystem::path& folder);
+    // Writes the record into `folder` whole.
+    Status write(const std::filesystem::path& folder) const;
 
   private:
     std::uint64_t script_hash_;

@@ -93,10 +93,9 @@ void ReadingComforts::open_record() {
     const auto script = read_game_file(e_, "scene00.bdt", script_image_size);
     if (!script) return;  // no game to keep a record of
     record_.emplace(fnv1a_64(*script), script->size());
-    std::string problem;
-    if (!record_->load(options_.read_record_dir, problem)) {
+    if (const Status loaded = record_->load(options_.read_record_dir); !loaded.ok()) {
         report_ << "mirune: " << (options_.read_record_dir / read_record_file_name).string() << ": "
-                << problem << "; a new record of the messages read is started\n";
+                << loaded.error << "; a new record of the messages read is started\n";
     }
 }
 
@@ -105,12 +104,12 @@ bool ReadingComforts::was_read(std::int32_t position) const {
 }
 
 void ReadingComforts::write_record() {
-    std::string problem;
-    unwritten_ = !record_->write(options_.read_record_dir, problem);
+    const Status written = record_->write(options_.read_record_dir);
+    unwritten_ = !written.ok();
     if (unwritten_ && !write_reported_) {
         write_reported_ = true;
         report_ << "mirune: " << (options_.read_record_dir / read_record_file_name).string()
-                << ": cannot be written: " << problem << "\n";
+                << ": cannot be written: " << written.error << "\n";
     }
 }
 

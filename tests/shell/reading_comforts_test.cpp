@@ -406,8 +406,8 @@ TEST(ReadRecord, ADamagedRecordIsReportedInOneLineAndStartedAfresh) {
         h.platform.skip_key_down = false;
         EXPECT_EQ(h.platform.transcript_lines, messages({"one", "two"}));
         ReadRecord reread(fnv1a_64(script), script.size());
-        std::string problem;
-        EXPECT_TRUE(reread.load(folder, problem)) << problem;
+        const Status loaded = reread.load(folder);
+        EXPECT_TRUE(loaded.ok()) << loaded.error;
         EXPECT_TRUE(reread.was_read(0));  // "one" is the script's first command
         std::size_t read = 0;
         for (std::int32_t p = 0; p < static_cast<std::int32_t>(script.size()); ++p)
