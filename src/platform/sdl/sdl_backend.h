@@ -172,6 +172,14 @@ class SdlPlatform final : public Platform, private SdlHost, private GamepadHost,
     bool in_bar(int window_y) const;  // the pointer at window row `window_y` is over the bar
     bool ui_wants_mouse(int window_y) const;
     void feed_ui(const SDL_Event& event);
+    // The slot in the hold flags of a button pressed or let go over one of the desktop's own
+    // windows (the backlog, the Settings window): 0 left, 1 right, 2 any other.
+    static int ui_button_slot(const SDL_Event& event);
+    // `base` with the settings that the options hold for this run put in.
+    static DesktopSettings with_options(DesktopSettings base, const SdlOptions& options);
+    // A button let go over such a window: the game, which saw it pressed before the window
+    // opened, gets its release too.
+    void release_to_game(const SDL_Event& event, int slot);
     Point to_picture(int window_x, int window_y) const;
     Point to_window(Point picture) const;  // the window pixel amid the picture's pixel
 

@@ -30,9 +30,7 @@ bool SdlPlatform::mouse_to_backlog(const SDL_Event& event) {
     }
     if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP)
         return true;  // moves are nobody's
-    const int slot = event.button.button == SDL_BUTTON_LEFT    ? 0
-                     : event.button.button == SDL_BUTTON_RIGHT ? 1
-                                                               : 2;
+    const int slot = ui_button_slot(event);
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             // No press reaches the game; the right button closes.
@@ -41,15 +39,7 @@ bool SdlPlatform::mouse_to_backlog(const SDL_Event& event) {
             break;
         default:
             holds_.ui[slot] = false;
-            // A button the game saw pressed before the backlog opened is released for it too.
-            if (slot < 2 && holds_.game[slot]) {
-                holds_.game[slot] = false;
-                const Point p = to_picture(event.button.x, event.button.y);
-                post_message(
-                    Message{.type = slot == 0 ? MessageType::left_up : MessageType::right_up,
-                            .x = p.x,
-                            .y = p.y});
-            }
+            release_to_game(event, slot);
             break;
     }
     return true;

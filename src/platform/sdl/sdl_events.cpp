@@ -335,4 +335,17 @@ Point SdlPlatform::pointer() {
     return to_picture(x, y);
 }
 
+int SdlPlatform::ui_button_slot(const SDL_Event& event) {
+    const int slot = button_slot(event.button.button);
+    return slot < 0 ? 2 : slot;
+}
+
+void SdlPlatform::release_to_game(const SDL_Event& event, int slot) {
+    if (slot >= 2 || !holds_.game[slot]) return;
+    holds_.game[slot] = false;
+    const Point p = to_picture(event.button.x, event.button.y);
+    post_message(Message{
+        .type = slot == 0 ? MessageType::left_up : MessageType::right_up, .x = p.x, .y = p.y});
+}
+
 }  // namespace mirune

@@ -45,15 +45,7 @@ SdlPlatform::SdlPlatform(const SdlOptions& options)
       screenshots_(options.screenshots_dir),
       focus_silence_(audio_, options.keep_sound_unfocused) {
     audio_.set_volumes(options.volumes);
-    settings_at_start_ = options.settings_in_file;
-    settings_at_start_.scale = options.scale;
-    settings_at_start_.filter = options.filter;
-    settings_at_start_.display_mode = options.display_mode;
-    settings_at_start_.keep_sound_unfocused = options.keep_sound_unfocused;
-    settings_at_start_.volumes = options.volumes;
-    settings_at_start_.auto_base_ms = int(options.reader_pace.auto_base_ms);
-    settings_at_start_.auto_per_character_ms = int(options.reader_pace.auto_per_character_ms);
-    settings_at_start_.skip_unread = options.reader_pace.skip_unread;
+    settings_at_start_ = with_options(options.settings_in_file, options);
     settings_at_start_.maximized = options.maximized;
     settings_at_start_.window.reset();  // taken when the window is first shown
 }

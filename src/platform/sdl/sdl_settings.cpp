@@ -27,22 +27,22 @@ bool on_some_display(const WindowPlace& place) {
     return false;
 }
 
-int slot_of(Uint8 button) {
-    return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 1 : 2;
-}
-
 }  // namespace
 
+DesktopSettings SdlPlatform::with_options(DesktopSettings base, const SdlOptions& options) {
+    base.scale = options.scale;
+    base.filter = options.filter;
+    base.display_mode = options.display_mode;
+    base.keep_sound_unfocused = options.keep_sound_unfocused;
+    base.volumes = options.volumes;
+    base.auto_base_ms = int(options.reader_pace.auto_base_ms);
+    base.auto_per_character_ms = int(options.reader_pace.auto_per_character_ms);
+    base.skip_unread = options.reader_pace.skip_unread;
+    return base;
+}
+
 DesktopSettings SdlPlatform::desktop_settings() const {
-    DesktopSettings s = settings_at_start_;
-    s.scale = options_.scale;
-    s.filter = options_.filter;
-    s.display_mode = options_.display_mode;
-    s.keep_sound_unfocused = options_.keep_sound_unfocused;
-    s.volumes = options_.volumes;
-    s.auto_base_ms = int(options_.reader_pace.auto_base_ms);
-    s.auto_per_character_ms = int(options_.reader_pace.auto_per_character_ms);
-    s.skip_unread = options_.reader_pace.skip_unread;
+    DesktopSettings s = with_options(settings_at_start_, options_);
     const bool maximized = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
     s.maximized = maximized && !full_display_;
     if (full_display_) {
@@ -77,19 +77,11 @@ bool SdlPlatform::event_to_settings(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (!settings_.is_open()) return false;
-            const int slot = slot_of(event.button.button);
+            const int slot = ui_button_slot(event);
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             holds_.ui[slot] = down;
             feed_ui(event);
-            // A button the game saw pressed before the window opened is released for it too.
-            if (!down && slot < 2 && holds_.game[slot]) {
-                holds_.game[slot] = false;
-                const Point p = to_picture(event.button.x, event.button.y);
-                post_message(
-                    Message{.type = slot == 0 ? MessageType::left_up : MessageType::right_up,
-                            .x = p.x,
-                            .y = p.y});
-            }
+            if (!down) release_to_game(event, slot);
             return true;
         }
         case SDL_WINDOWEVENT:
