@@ -9,6 +9,7 @@
 #include "engine/game_modes.h"
 #include "formats/sjis.h"
 #include "savedata/save_fixture.h"
+#include "support/sjis_text.h"
 
 namespace mirune::test {
 
@@ -20,12 +21,6 @@ constexpr const char* screen_story =
     "\"second\n"
     "*101-11\n"
     "\"title\n";
-
-inline std::string sjis(std::string_view utf8) {
-    auto converted = utf8_to_sjis(utf8);
-    if (!converted.ok()) throw std::runtime_error(converted.error);
-    return converted.value;
-}
 
 // 0xRRGGBB of a 24-bit surface pixel.
 inline std::uint32_t pixel_at(const Surface& s, int x, int y) {

@@ -14,15 +14,9 @@
 #include "formats/sjis.h"
 #include "scenario/interpreter.h"
 #include "support/engine_harness.h"
+#include "support/sjis_text.h"
 
 namespace mirune::test {
-
-// The Shift-JIS bytes of a UTF-8 text.
-inline std::string sjis(std::string_view utf8) {
-    auto converted = utf8_to_sjis(utf8);
-    if (!converted.ok()) throw std::runtime_error(converted.error);
-    return converted.value;
-}
 
 // An engine on the headless backend (24-bit desktop) started over `script`, which must begin
 // with the label line "*101-10". Pictures may be added to `h.dir` at any time.

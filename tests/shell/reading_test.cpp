@@ -13,17 +13,14 @@
 #include "resources/menu_resource.h"
 #include "shell/input_driver.h"
 #include "support/engine_harness.h"
+#include "support/sjis_text.h"
 
 namespace mirune {
 namespace {
 
 using test::EngineHarness;
 
-std::string sjis(std::string_view utf8) {
-    auto converted = utf8_to_sjis(utf8);
-    EXPECT_TRUE(converted.ok()) << converted.error;
-    return converted.value;
-}
+using test::sjis;
 
 constexpr std::string_view story =
     "*101-10\n"
