@@ -319,9 +319,10 @@ int run_desktop(const Options& o) {
     };
     so.window = kept.window;
     so.maximized = kept.maximized;
+    so.default_screenshots_dir = mirune::default_screenshots_folder();
     so.screenshots_dir = !o.screenshots.empty()      ? o.screenshots
                          : !kept.screenshots.empty() ? kept.screenshots
-                                                     : mirune::default_screenshots_folder();
+                                                     : so.default_screenshots_dir;
     mirune::Result<std::unique_ptr<mirune::Platform>> made = mirune::make_sdl_platform(so);
     if (!made.ok()) {
         std::cerr << "mirune: " << made.error << "\n";

@@ -1,8 +1,10 @@
 // The desktop's settings: the Settings window opened by F1 and by the bar's "Settings", its
 // volumes applied to the mixer at once and Esc closing it; the window's place written to the
 // settings file at the end and taken from it at the next start; the pace of reading changed in
-// the window, answered at once and written at the end.
+// the window, answered at once and written at the end; auto mode's check box handed to the game
+// as the key A, the check box of skipping unread text, and the screenshots folder typed in.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -210,6 +212,97 @@ TEST(SdlSettings, TheReadingPaceChangedInTheWindowIsAnsweredAtOnceAndWrittenAtTh
     EXPECT_EQ(written.auto_per_character_ms, 0);
     EXPECT_FALSE(written.skip_unread);
     EXPECT_EQ(written.auto_base_ms, 800);  // the run's --auto-base 2000 is not written back
+}
+
+TEST(SdlSettings, TheReadingCheckBoxesAndTheScreenshotsFolderTakeEffectAtOnce) {
+    TempDir dir;
+    const auto file = dir / "config" / "settings.ini";
+    const auto typed_folder = dir / "shots";
+    ASSERT_EQ(write_desktop_settings(file, DesktopSettings{}), "");
+    std::vector<Message> messages;
+    {
+        auto platform = start_window({.scale = 1,
+                                      .screenshots_dir = dir / "pictures",
+                                      .default_screenshots_dir = dir / "pictures",
+                                      .settings_file = file});
+        ASSERT_TRUE(platform);
+        // One control a step, each once the frames show the one before took effect.
+        enum class Step {
+            waiting,
+            skip_unread,
+            auto_mode,
+            field,
+            typed,
+            closed
+        } step = Step::waiting;
+        Rect last_box;
+        std::string folder_seen;
+        const std::uint32_t give_up_at = platform->now_ms() + 6000;
+        platform->on_settings_frame = [&](const SdlWindowFacts& facts) {
+            const SettingsLayout& at = facts.settings;
+            if (step != Step::closed && platform->now_ms() > give_up_at) {
+                ADD_FAILURE() << "the settings did not take the clicks";
+                ASSERT_TRUE(xdotool("key Escape"));
+                step = Step::closed;
+                return;
+            }
+            const bool settled =
+                at.auto_mode.w > 0 && at.auto_mode.x == last_box.x && at.auto_mode.y == last_box.y;
+            last_box = at.auto_mode;
+            const auto click_box = [&](const Rect& box) {
+                click_at(facts.x + box.x + box.h / 2, facts.y + box.y + box.h / 2);
+            };
+            const std::optional<ReaderPace> pace = platform->reader_pace();
+            if (step == Step::waiting && settled) {
+                click_box(at.skip_unread);
+                step = Step::skip_unread;
+            } else if (step == Step::skip_unread && pace && pace->skip_unread) {
+                click_box(at.auto_mode);
+                step = Step::auto_mode;
+            } else if (step == Step::auto_mode && facts.settings_auto_mode) {
+                click_at(facts.x + at.screenshots.x + 4, facts.y + at.screenshots.y + 4);
+                step = Step::field;
+            } else if (step == Step::field && SDL_IsTextInputActive()) {
+                ASSERT_TRUE(xdotool("type --delay 20 '" + typed_folder.string() + "'"));
+                step = Step::typed;
+            } else if (step == Step::typed &&
+                       platform->desktop_settings().screenshots == typed_folder) {
+                // Esc closes the window with the folder as typed.
+                ASSERT_TRUE(xdotool("key Escape"));
+                step = Step::closed;
+            }
+        };
+        ASSERT_TRUE(xdotool("windowfocus --sync " + std::to_string(platform->facts().x11_window)));
+        ASSERT_TRUE(xdotool("key F1"));
+        messages = run_for(*platform, 4000);
+        EXPECT_EQ(step, Step::closed);
+        EXPECT_FALSE(platform->facts().settings_open);
+        ASSERT_TRUE(platform->reader_pace());
+        EXPECT_TRUE(platform->reader_pace()->skip_unread);
+
+        // The folder is the screenshots' from now on.
+        ASSERT_TRUE(xdotool("key F11"));
+        run_for(*platform, 800);
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_directory(typed_folder, ec) &&
+                    !std::filesystem::is_empty(typed_folder, ec))
+            << "no screenshot in the typed folder";
+    }  // the window goes: the settings are written
+
+    // The check box reached the game as one press and release of A, and nothing else did.
+    const std::vector<Message> keys_down = of_type(messages, MessageType::key_down);
+    const std::vector<Message> keys_up = of_type(messages, MessageType::key_up);
+    ASSERT_EQ(keys_down.size(), 1u);
+    EXPECT_EQ(keys_down[0].key, Key::a);
+    ASSERT_EQ(keys_up.size(), 1u);
+    EXPECT_EQ(keys_up[0].key, Key::a);
+    EXPECT_TRUE(of_type(messages, MessageType::left_down).empty());
+
+    std::ostringstream errors;
+    const DesktopSettings written = read_desktop_settings(file, errors);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_TRUE(written.skip_unread);
+    EXPECT_EQ(written.screenshots, typed_folder);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class Screenshots {
     explicit Screenshots(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     bool has_folder() const { return !folder_.empty(); }
+    void set_folder(std::filesystem::path folder) { folder_ = std::move(folder); }
     // The key (an SDL key code) is a screenshot's, on its press and its release alike.
     static bool is_screenshot_key(int key);
 

@@ -56,8 +56,9 @@ struct SdlWindowFacts {
     bool backlog_open = false;
     std::vector<std::string> backlog_shown;  // the backlog's entries on screen, oldest first
     bool settings_open = false;
-    SettingsLayout settings;  // where the Settings window's last frame drew it
-    int music_volume = 0;     // the mixer's, 0 to 128
+    SettingsLayout settings;          // where the Settings window's last frame drew it
+    bool settings_auto_mode = false;  // its auto-mode check box is ticked
+    int music_volume = 0;             // the mixer's, 0 to 128
     int sound_volume = 0;
 };
 

@@ -340,6 +340,7 @@ SdlWindowFacts SdlPlatform::facts() const {
     facts.backlog_shown = backlog_.shown();
     facts.settings_open = settings_.is_open();
     facts.settings = settings_.layout();
+    facts.settings_auto_mode = settings_.auto_mode_ticked();
     facts.music_volume = audio_.music_volume();
     facts.sound_volume = audio_.sound_volume();
     return facts;

@@ -22,6 +22,8 @@ struct SdlOptions {
     bool display_mode = false;  // full display switches to a real 640 by 480 mode if one exists
     PictureFilter filter = PictureFilter::automatic;  // how a larger room scales the picture
     std::filesystem::path screenshots_dir{};  // where Print Screen and F11 write; empty: nowhere
+    // The desktop's pictures folder, where they go when no folder is set (empty: none).
+    std::filesystem::path default_screenshots_dir{};
     bool keep_sound_unfocused = false;  // music and sounds go on while another window has the focus
     Volumes volumes{};
     ReaderPace reader_pace{};             // the pace of the shell's reading comforts

@@ -38,6 +38,10 @@ DesktopSettings SdlPlatform::with_options(DesktopSettings base, const SdlOptions
     base.auto_base_ms = int(options.reader_pace.auto_base_ms);
     base.auto_per_character_ms = int(options.reader_pace.auto_per_character_ms);
     base.skip_unread = options.reader_pace.skip_unread;
+    // The desktop's pictures folder is the setting's blank.
+    base.screenshots = options.screenshots_dir == options.default_screenshots_dir
+                           ? std::filesystem::path()
+                           : options.screenshots_dir;
     return base;
 }
 
@@ -71,6 +75,7 @@ bool SdlPlatform::event_to_settings(const SDL_Event& event) {
         }
         case SDL_MOUSEMOTION:
         case SDL_MOUSEWHEEL:
+        case SDL_TEXTINPUT:  // the screenshots folder's field
             if (!settings_.is_open()) return false;
             feed_ui(event);
             return true;
@@ -99,7 +104,7 @@ void SdlPlatform::run_settings_if_asked() {
     const bool by_menu = menu_bar_.take_settings_request();
     const bool asked = by_key || by_menu;
     if (!asked || box_.on_screen() || settings_.is_open() || !window_shown_) return;
-    settings_.open(desktop_settings(), largest_scale());
+    settings_.open(desktop_settings(), largest_scale(), auto_mark_.on());
     // The game waits here, as the desktop's modal loops make it wait.
     run_modal_until([this] { return !settings_.is_open(); });
     redraw_ = true;
@@ -116,6 +121,12 @@ void SdlPlatform::apply_settings(const DesktopSettings& s) {
         focus_silence_.keep_sound_unfocused(s.keep_sound_unfocused);
     }
     options_.display_mode = s.display_mode;
+    const std::filesystem::path screenshots =
+        s.screenshots.empty() ? options_.default_screenshots_dir : s.screenshots;
+    if (screenshots != options_.screenshots_dir) {
+        options_.screenshots_dir = screenshots;
+        screenshots_.set_folder(screenshots);
+    }
     // The shell asks for the pace as it goes; nothing else to tell.
     options_.reader_pace =
         ReaderPace{.auto_base_ms = std::uint32_t(s.auto_base_ms),

@@ -49,6 +49,17 @@ void SdlPlatform::draw_ui() {
     ImGui::Render();
     ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     if (settings_.take_change()) apply_settings(settings_.edited());
+    // Text input, and an input method with it, only while a field of the Settings window is
+    // typed in: the game's keys never start it.
+    const bool wants_text = settings_.is_open() && ImGui::GetIO().WantTextInput;
+    if (wants_text != bool(SDL_IsTextInputActive()))
+        wants_text ? SDL_StartTextInput() : SDL_StopTextInput();
+    // Auto mode is the shell's: the check box stands for the key A, handed on as its press and
+    // release once the Settings window lets the game go on.
+    if (settings_.take_auto_mode_toggle()) {
+        post_message(Message{.type = MessageType::key_down, .key = Key::a});
+        post_message(Message{.type = MessageType::key_up, .key = Key::a});
+    }
 }
 
 }  // namespace mirune

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 namespace mirune {
@@ -35,10 +36,15 @@ bool SettingsWindow::take_request() {
     return asked;
 }
 
-void SettingsWindow::open(const DesktopSettings& current, int largest_scale) {
+void SettingsWindow::open(const DesktopSettings& current, int largest_scale, bool auto_mode) {
     edited_ = current;
     largest_scale_ = std::max(1, largest_scale);
     changed_ = false;
+    auto_mode_ = auto_mode;
+    auto_mode_toggled_ = false;
+    const std::string folder = current.screenshots.string();
+    screenshots_text_.fill('\0');
+    folder.copy(screenshots_text_.data(), screenshots_text_.size() - 1);
     open_ = true;
     host_.redraw();
     host_.keep_ui_busy(ui_settle_ms);
@@ -55,6 +61,12 @@ bool SettingsWindow::take_key(int key, bool down, bool repeat, bool desktop_busy
         host_.redraw();
     }
     return true;
+}
+
+bool SettingsWindow::take_auto_mode_toggle() {
+    const bool toggled = auto_mode_toggled_;
+    auto_mode_toggled_ = false;
+    return toggled;
 }
 
 bool SettingsWindow::take_change() {
@@ -113,9 +125,22 @@ void SettingsWindow::draw(float x, float y, float w, float h) {
     ImGui::Separator();
 
     changed |= ImGui::Checkbox("Keep the sound without the focus", &edited_.keep_sound_unfocused);
+    // Taken as typed (the folder is made only when a screenshot is written); blank is the
+    // desktop's pictures folder.
+    if (ImGui::InputText("Screenshots folder", screenshots_text_.data(),
+                         screenshots_text_.size())) {
+        edited_.screenshots = std::filesystem::path(screenshots_text_.data());
+        changed = true;
+    }
+    layout_.screenshots = last_item_rect();
     ImGui::Separator();
 
     ImGui::TextUnformatted("Reading");
+    if (ImGui::Checkbox("Auto mode (A)", &auto_mode_)) {
+        auto_mode_toggled_ = true;
+        host_.redraw();
+    }
+    layout_.auto_mode = last_item_rect();
     changed |= ImGui::SliderInt("Auto mode's wait", &edited_.auto_base_ms, 0, max_auto_base_ms,
                                 "%d ms", ImGuiSliderFlags_AlwaysClamp);
     layout_.auto_base = last_item_rect();
