@@ -1,8 +1,5 @@
 #include "shell/read_record.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -12,6 +9,8 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+
+#include "platform/replace_file.h"
 
 namespace mirune {
 
@@ -53,17 +52,6 @@ std::string hex(std::uint64_t n) {
     char text[hash_hex_digits + 1];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(n));
     return text;
-}
-
-bool write_all(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -135,32 +123,10 @@ Status ReadRecord::load(const fs::path& folder) {
 }
 
 Status ReadRecord::write(const fs::path& folder) const {
-    const fs::path path = folder / read_record_file_name;
-    // The process's own temporary name, so that two runs over one folder never share it.
-    const fs::path temporary =
-        folder / ('.' + std::string(read_record_file_name) + '-' + std::to_string(::getpid()));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Status::failure(std::strerror(errno));
-    bool ok = write_all(fd, encode()) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return Status::failure(std::strerror(error != 0 ? error : EIO));
-    }
-    // The rename itself reaches the disk.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return Status{};
+    const std::vector<std::uint8_t> bytes = encode();
+    return replace_file(
+        folder / read_record_file_name,
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace mirune

@@ -1,8 +1,6 @@
 #include "platform/sdl/desktop_settings.h"
 
-#include <fcntl.h>
 #include <ini.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -13,6 +11,8 @@
 #include <functional>
 #include <string_view>
 #include <vector>
+
+#include "platform/replace_file.h"
 
 namespace mirune {
 
@@ -206,10 +206,6 @@ int take_value(void* user, const char* section, const char* name, const char* va
     return 1;  // every complaint is made here, inih's count of faults is not needed
 }
 
-std::string system_error(const std::string& what, const fs::path& path) {
-    return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
 }  // namespace
 
 const char* filter_name(PictureFilter filter) {
@@ -267,41 +263,7 @@ std::string write_desktop_settings(const fs::path& file, const DesktopSettings& 
         text += std::string(key.name) + " = " + *value + "\n";
     }
 
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return "cannot make the folder " + folder.string() + ": " + ec.message();
-    std::string temporary = (folder / ('.' + file.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return system_error("cannot make a temporary file in", folder);
-    std::string_view left = text;
-    while (!left.empty()) {
-        const ssize_t written = ::write(fd, left.data(), left.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const std::string why = system_error("cannot write", temporary);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return why;
-        }
-        left.remove_prefix(std::size_t(written));
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string why = system_error("cannot flush", temporary);
-        ::unlink(temporary.c_str());
-        return why;
-    }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-        const std::string why = system_error("cannot rename the new settings to", file);
-        ::unlink(temporary.c_str());
-        return why;
-    }
-    // The rename itself reaches the disk with the folder.
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+    return replace_file(file, text).error;
 }
 
 DesktopSettings changed_settings(const DesktopSettings& in_file, const DesktopSettings& at_start,
