@@ -15,6 +15,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/desktop_settings.h"
 #include "platform/sdl/sdl_platform.h"
+#include "shell/demo_folder.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
@@ -27,6 +28,9 @@ constexpr const char* usage_text =
     "Plays the game in GAME_DIR (by default the working directory). An option's value\n"
     "follows it as the next argument or after \"=\": --scale 2 or --scale=2.\n"
     "\n"
+    "  --demo             play the demo game that came with mirune, unless a GAME_DIR is\n"
+    "                     given; its save file and record of the messages read are kept in\n"
+    "                     $XDG_DATA_HOME/mirune/demo (else ~/.local/share/mirune/demo)\n"
     "  --scale N          show the 640x480 picture N times enlarged (default: what fits)\n"
     "  --screen-width N   act as on a desktop N pixels wide (640: borderless, menu at the top)\n"
     "  --depth N          act as on a desktop of N bits per pixel (8, 16, 24 or 32)\n"
@@ -89,6 +93,7 @@ struct Options {
     bool auto_base_given = false;  // else the settings file's wait counts
     bool auto_per_character_given = false;
     bool no_read_record = false;
+    bool demo = false;  // the demo game plays: GAME_DIR was not given
 };
 
 // The longest wait of auto mode that can be asked for, a minute.
@@ -148,6 +153,9 @@ Options parse_options(int argc, char** argv) {
         } else if (arg == "--headless") {
             no_value();
             o.headless = true;
+        } else if (arg == "--demo") {
+            no_value();
+            o.demo = true;
         } else if (arg == "--no-music") {
             no_value();
             o.no_music = true;
@@ -217,6 +225,14 @@ Options parse_options(int argc, char** argv) {
         }
     }
     std::error_code ec;
+    o.demo = o.demo && !have_dir;
+    if (o.demo) {
+        o.game_dir = mirune::find_demo_game(mirune::running_program());
+        if (o.game_dir.empty())
+            usage_error(
+                "--demo finds no demo game in share/mirune/demo beside the program's "
+                "folder");
+    }
     if (!std::filesystem::is_directory(o.game_dir, ec))
         usage_error("no such game directory: " + o.game_dir.string());
     if (!o.input.empty() && !o.headless) usage_error("--input needs --headless");
@@ -238,8 +254,12 @@ Options parse_options(int argc, char** argv) {
 }
 
 // Where the save file is kept; the terminal hears of it once when that is not the game's folder.
+// The demo's folder belongs to the program, whoever may write to it: its save goes to the
+// demo's data folder.
 std::filesystem::path save_folder(const Options& o) {
-    const mirune::SaveFolderChoice choice = mirune::choose_save_folder(o.game_dir, o.save_dir);
+    const std::filesystem::path asked =
+        o.demo && o.save_dir.empty() ? mirune::demo_data_folder() : o.save_dir;
+    const mirune::SaveFolderChoice choice = mirune::choose_save_folder(o.game_dir, asked);
     if (!choice.note.empty()) std::cerr << choice.note << "\n";
     return choice.folder;
 }
@@ -248,6 +268,8 @@ std::filesystem::path save_folder(const Options& o) {
 // game's data folder unless told otherwise, a headless run only where it is told.
 mirune::ReadingOptions reading_options(const Options& o) {
     mirune::ReadingOptions reading = o.reading;
+    if (reading.read_record_dir.empty() && !o.headless && !o.no_read_record && o.demo)
+        reading.read_record_dir = mirune::demo_data_folder();
     if (reading.read_record_dir.empty() && !o.headless && !o.no_read_record) {
         std::string note;
         reading.read_record_dir = mirune::game_data_folder(o.game_dir, note);

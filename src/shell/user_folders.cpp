@@ -108,6 +108,11 @@ fs::path game_data_folder(const fs::path& game_dir, std::string& note) {
     return folder;
 }
 
+fs::path demo_data_folder() {
+    const fs::path base = data_home();
+    return base.empty() ? fs::path{} : base / "mirune" / "demo";
+}
+
 fs::path default_screenshots_folder() {
     if (const auto pictures = folder_variable("XDG_PICTURES_DIR"); !pictures.empty())
         return pictures / "mirune";

@@ -26,6 +26,11 @@ SaveFolderChoice choose_save_folder(const std::filesystem::path& game_dir,
 // "game-folder") when missing. Empty, with `note` saying why, when there is none.
 std::filesystem::path game_data_folder(const std::filesystem::path& game_dir, std::string& note);
 
+// The demo game's data folder, $XDG_DATA_HOME/mirune/demo (or ~/.local/share/mirune/demo): its
+// save file and record of the messages read, whichever copy of the demo plays, installed or
+// built. Empty when neither variable names a folder.
+std::filesystem::path demo_data_folder();
+
 // Where screenshots go: $XDG_PICTURES_DIR/mirune, else ~/Pictures/mirune. Empty when neither
 // variable names a folder.
 std::filesystem::path default_screenshots_folder();

@@ -66,6 +66,26 @@ TEST(UserFolders, ScreenshotsGoToThePicturesFolderElseUnderHome) {
     }
 }
 
+TEST(UserFolders, TheDemosDataGoToTheDataHomeElseUnderHome) {
+    struct Case {
+        std::optional<std::string> data, home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"/srv/reader/data", "/home/reader", "/srv/reader/data/mirune/demo"},
+        {std::nullopt, "/home/reader", "/home/reader/.local/share/mirune/demo"},
+        {"relative/data", "/home/reader",
+         "/home/reader/.local/share/mirune/demo"},  // not absolute: not used
+        {std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ScopedVariable data("XDG_DATA_HOME", c.data);
+        ScopedVariable home("HOME", c.home);
+        EXPECT_EQ(demo_data_folder().string(), c.folder);
+    }
+}
+
 namespace fs = std::filesystem;
 using test::TempDir;
 
