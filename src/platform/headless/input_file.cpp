@@ -277,18 +277,21 @@ class Runner final : public HeadlessGame {
         return std::exchange(stopped_, false);
     }
 
-    // A click where a click only reads on. A wait that the last click left as it was gets its
+    // A click where a click only reads on; true when it ended the wait (one that only shows
+    // the hidden window again does not). A wait that the last click left as it was gets its
     // next click after a while.
-    void read_on(const GameView& v) {
+    bool read_on(const GameView& v) {
         const auto now = p_.now_ms();
         if (last_click_ms_ == now && last_click_message_ == v.messages_shown) {
             run_until(now + unanswered_click_ms);
-            if (!game_.view().click_wait) return;
+            if (!game_.view().click_wait) return false;
         }
         last_click_ms_ = p_.now_ms();
         last_click_message_ = v.messages_shown;
         p_.push_click(v.read_on.x, v.read_on.y);
         drain();
+        const GameView after = game_.view();
+        return !after.click_wait || after.messages_shown != v.messages_shown;
     }
 
     bool fail(const InputLine& line, const std::string& expected, const std::string& instead) {
@@ -299,6 +302,9 @@ class Runner final : public HeadlessGame {
     }
 
     static std::uint32_t deadline_after(std::uint32_t now) { return now + route_time_limit_ms; }
+    bool past(std::uint32_t deadline) const {
+        return static_cast<std::int32_t>(p_.now_ms() - deadline) >= 0;
+    }
 
     // `read` and `read N`: reads on up to a choice list, a box, another screen or the game's
     // end, or until N messages have been read and the game waits again.
@@ -312,18 +318,18 @@ class Runner final : public HeadlessGame {
                    v.screen == GameScreen::confirm_box || p_.boxes.size() > boxes;
         };
         const std::uint32_t deadline = deadline_after(p_.now_ms());
-        for (int clicks = 0;; ++clicks) {
+        for (int messages_read = 0;;) {
             const bool rests = run_until_shown(
                 [&](const GameView& v) { return elsewhere(v) || v.click_wait; }, deadline);
             if (game_.quit()) return true;
-            if (!rests)
+            const GameView v = game_.view();
+            if (rests && (elsewhere(v) || (count && messages_read == count))) return true;
+            if (!rests || past(deadline))
                 return fail(line,
                             count ? std::to_string(count) + " message(s) to read"
                                   : "a choice list, a box or another screen",
                             "10 minutes of game time went by without it");
-            const GameView v = game_.view();
-            if (elsewhere(v) || (count && clicks == count)) return true;
-            read_on(v);
+            if (read_on(v)) ++messages_read;
         }
     }
 
@@ -341,7 +347,8 @@ class Runner final : public HeadlessGame {
             const GameView v = game_.view();
             if (holds(v)) return true;
             if (game_.quit()) return fail(line, wanted, "the game ended first");
-            if (!rests) return fail(line, wanted, "10 minutes of game time went by without it");
+            if (!rests || past(deadline))
+                return fail(line, wanted, "10 minutes of game time went by without it");
             if (!v.choices.empty())
                 return fail(line, wanted,
                             "the story waits at a choice list: " + describe(v.choices));

@@ -38,8 +38,8 @@
 //                      click after text (or a staff roll for the click that ends it), up to a
 //                      choice list, a box (the confirmation box or a message box), another
 //                      screen or the end of the game
-//   read N             the same for N messages at most: after the Nth click it stops at the
-//                      next wait (the next message shown whole, a choice list, ...)
+//   read N             the same for N messages at most: once the Nth is read on it stops at
+//                      the next wait (the next message shown whole, a choice list, ...)
 //   choose TEXT        reads on as `until choices` does, then takes the choice whose text is
 //                      TEXT, else the only one that begins with TEXT
 //   until message TEXT reads on, across screens, until a message that begins with TEXT is shown
