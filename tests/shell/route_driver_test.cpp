@@ -11,6 +11,8 @@
 
 #include "engine/game_modes.h"
 #include "shell/input_driver.h"
+#include "shell/main_loop.h"
+#include "shell/start_up.h"
 #include "support/engine_harness.h"
 #include "support/sjis_text.h"
 
@@ -235,6 +237,52 @@ TEST(RouteReading, AChoiceNotOnOfferEndsTheRunWithItsLineAndTheChoices) {
         EXPECT_EQ(run.transcript.find("choice "), std::string::npos) << c.input;
         EXPECT_FALSE(std::filesystem::exists(h.dir / "shots" / "never.png")) << c.input;
     }
+}
+
+TEST(RouteReading, AChoiceIsTakenFromAListWhoseWindowTheRightButtonHid) {
+    EngineHarness h;
+    const RouteRun run = play(h, story, "until choices\nrclick 320 200\nchoose 右\nread 1\n");
+    EXPECT_EQ(run.status, 0) << run.report;
+    EXPECT_NE(run.transcript.find("choice 1 右へ行く\nmessage [] 右へ行きました。\n"),
+              std::string::npos)
+        << run.transcript;
+}
+
+// The engine behind a view that places every choice where the list takes no click.
+class MisplacedChoices final : public HeadlessGame {
+  public:
+    explicit MisplacedChoices(Engine& e) : e_(e) {}
+    bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
+    void run_pass() override {
+        run_main_loop_pass(e_);
+        messages_.note(e_);
+    }
+    bool quit() const override { return e_.quit; }
+    GameView view() const override {
+        GameView v = view_of(e_, messages_);
+        for (GameView::Choice& c : v.choices) c.at = Point{600, 20};
+        return v;
+    }
+
+  private:
+    Engine& e_;
+    MessageMemory messages_;
+};
+
+TEST(RouteReading, AClickThatDoesNotTakeTheChoiceIsReportedNotPassedOver) {
+    EngineHarness h;
+    h.write_game(sjis(story));
+    const auto path = h.dir / "route.txt";
+    std::ofstream(path) << "choose 右\nread 1\n";
+    const auto parsed = parse_input_file(path);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    MisplacedChoices game(h.e());
+    std::ostringstream out, report;
+    EXPECT_EQ(run_input_file(game, h.platform, parsed.value, h.dir / "shots", out, report), 1);
+    EXPECT_EQ(report.str(), path.string() +
+                                ":1: expected a choice '右' taken, but a click at (600, 20) did "
+                                "not take it\n");
+    EXPECT_EQ(h.e().wait_kind, wait::choice);
 }
 
 TEST(RouteReading, ExpectationsThatDoNotHoldSayWhatTheGameShowedInstead) {

@@ -25,6 +25,8 @@ constexpr int spinning_passes = 2000;
 constexpr std::uint32_t spinning_pass_ms = 1;
 // The longest that `read`, `until` and `choose` let the game run without getting there.
 constexpr std::uint32_t route_time_limit_ms = 10 * 60 * 1000;
+// The clicks a choice list may need: one that shows the hidden window again, one that takes it.
+constexpr int clicks_to_take_a_choice = 2;
 // A click wait that a click at its read-on place left as it was (the window shown again, say)
 // gets its next click after this much game time, so that reading on never spins.
 constexpr std::uint32_t unanswered_click_ms = 100;
@@ -377,12 +379,17 @@ class Runner final : public HeadlessGame {
         if (!taken)
             return fail(line, "one choice that begins with '" + text + "'",
                         "several do among the choices on offer: " + describe(v.choices));
+        // The transcript tells the choice taken. The first click may only show the window
+        // that the right button hid; a second one takes the choice.
         const std::size_t shown = p_.transcript_lines.size();
-        p_.push_click(taken->at.x, taken->at.y);
-        drain();
         const std::string line_of_taken = "choice " + std::to_string(taken->number) + " ";
-        for (std::size_t i = shown; i < p_.transcript_lines.size(); ++i)
-            if (p_.transcript_lines[i].starts_with(line_of_taken)) return true;
+        for (int click = 0; click < clicks_to_take_a_choice; ++click) {
+            p_.push_click(taken->at.x, taken->at.y);
+            drain();
+            for (std::size_t i = shown; i < p_.transcript_lines.size(); ++i)
+                if (p_.transcript_lines[i].starts_with(line_of_taken)) return true;
+            if (game_.quit() || game_.view().choices.empty()) break;
+        }
         return fail(line, wanted + " taken",
                     "a click at (" + std::to_string(taken->at.x) + ", " +
                         std::to_string(taken->at.y) + ") did not take it");
