@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/game_modes.h"
+#include "resources/menu_resource.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
@@ -42,6 +43,9 @@ constexpr std::string_view story =
     "\"やめました。\n"
     "*200\n"
     "!ゆい\"おわり。\n";
+
+// The menu bar's Return Title, which opens the confirmation box over the story.
+const std::string return_title = "menu " + std::to_string(menu_command::return_title) + "\n";
 
 struct RouteRun {
     int status = 0;
@@ -140,7 +144,7 @@ TEST(RouteLines, GoodLinesGiveTheirArgumentsAndBadOnesTheirReason) {
 
 TEST(RouteReading, ReadStopsAtTheNextChoiceListOrAfterNMessages) {
     struct Case {
-        const char* input;
+        std::string input;
         const char* last_shown;  // the transcript's last line when the line has run
         std::int32_t mode;       // and where the game is
     };
@@ -157,6 +161,9 @@ TEST(RouteReading, ReadStopsAtTheNextChoiceListOrAfterNMessages) {
              Case{"read 1\nrclick 320 200\nread 1\n",
                   "message [] 三通目のメッセージは長いので、一行目を越え | て二行目に続きます。",
                   mode::click_wait},
+             // Nor at the confirmation box.
+             Case{"read 1\n" + return_title + "read\n", "message [ゆい] 二通目です。",
+                  mode::confirm_box},
              // At a choice list there is nothing to read.
              Case{"read\nread\n", "choices 1 右へ行く | 2 左へ行く | 3 左へ行くのをやめる",
                   mode::story},
@@ -320,7 +327,7 @@ TEST(RouteReading, ExpectationsThatDoNotHoldSayWhatTheGameShowedInstead) {
 
 TEST(RouteReading, UntilReadsOnToWhatItWaitsForAndNotPastAChoiceList) {
     struct Case {
-        const char* input;
+        std::string input;
         const char* report;      // empty: the line holds
         const char* last_shown;  // the transcript's last line afterwards
     };
@@ -335,6 +342,10 @@ TEST(RouteReading, UntilReadsOnToWhatItWaitsForAndNotPastAChoiceList) {
                   "route.txt:1: expected message 'おわり。', but the story waits at a choice "
                   "list: 1 右へ行く | 2 左へ行く | 3 左へ行くのをやめる\n",
                   "choices 1 右へ行く | 2 左へ行く | 3 左へ行くのをやめる"},
+             Case{"read 1\n" + return_title + "until message おわり\n",
+                  "route.txt:3: expected message 'おわり', but the confirmation box waits for "
+                  "its answer\n",
+                  "message [ゆい] 二通目です。"},
              Case{"choose 左へ行くの\nuntil message [ゆい] おわり\n", "",
                   "message [ゆい] おわり。"},
          }) {
