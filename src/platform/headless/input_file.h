@@ -41,7 +41,7 @@
 //   read N             the same for N messages at most: once the Nth is read on it stops at
 //                      the next wait (the next message shown whole, a choice list, ...)
 //   choose TEXT        reads on as `until choices` does, then takes the choice whose text is
-//                      TEXT, else the only one that begins with TEXT
+//                      TEXT, else the only one that begins with TEXT (with several, none)
 //   until message TEXT reads on, across screens, until a message that begins with TEXT is shown
 //                      whole; "[NAME] TEXT" also asks for the speaker NAME ("[] TEXT": none)
 //   until choices      reads on until a choice list waits
@@ -62,9 +62,10 @@
 //
 //   INPUT:LINE: expected WHAT, but WHAT INSTEAD
 //
-// as when `choose` finds no such choice (the line names the choices on offer), an `until` or
-// `choose` meets a choice list or the confirmation box that it cannot read past, the game ends
-// first, or the 10 minutes go by.
+// as when `choose` finds no such choice or several (the line names the choices on offer) or
+// its click does not take the choice, when an `until` or `choose` meets a choice list or the
+// confirmation box that it cannot read past, when the game ends first, or when the 10 minutes
+// go by.
 
 #include <cstdint>
 #include <filesystem>
