@@ -3,8 +3,8 @@
 // screen, the waits, the choices with their places, the last message shown and the story flags,
 // copied out of the engine's state and never changing it.
 
-#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/engine.h"
 #include "platform/headless/input_file.h"

@@ -38,7 +38,8 @@ bool parse_int(const std::string& text, int& value) {
     return ec == std::errc() && ptr == end;
 }
 
-// A TEXT that no text of the game can hold: not UTF-8, or a character without a Shift-JIS form.
+// Why no text of a game can be `text` (it is no UTF-8, or has a character that Shift-JIS lacks),
+// or nothing when one can.
 std::string unmatchable(const std::string& text) {
     const auto sjis = utf8_to_sjis(text);
     return sjis.ok() ? std::string() : "the text '" + text + "' is in no game: " + sjis.error;
