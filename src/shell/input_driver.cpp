@@ -1,6 +1,7 @@
 #include "shell/input_driver.h"
 
 #include "shell/main_loop.h"
+#include "shell/route_driver.h"
 #include "shell/start_up.h"
 
 namespace mirune {
@@ -13,13 +14,18 @@ class EngineGame final : public HeadlessGame {
     bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
     // As the desktop's passes: a skip key held in the input file (the pad's) skips, the key A
     // turns auto mode on and off.
-    void run_pass() override { run_main_loop_pass(e_, held_skip_, comforts_); }
+    void run_pass() override {
+        run_main_loop_pass(e_, held_skip_, comforts_);
+        messages_.note(e_);
+    }
     bool quit() const override { return e_.quit; }
+    GameView view() const override { return view_of(e_, messages_); }
 
   private:
     Engine& e_;
     HeldSkip held_skip_;
     ReadingComforts comforts_;
+    MessageMemory messages_;
 };
 
 }  // namespace
@@ -36,9 +42,9 @@ void run_headless_messages(Engine& e, HeadlessPlatform& platform) {
 
 int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
                    const std::filesystem::path& shots_dir, std::ostream& out,
-                   const ReadingOptions& options) {
+                   const ReadingOptions& options, std::ostream& report) {
     EngineGame game(e, options);
-    return run_input_file(game, platform, lines, shots_dir, out);
+    return run_input_file(game, platform, lines, shots_dir, out, report);
 }
 
 }  // namespace mirune

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <iosfwd>
+#include <iostream>
 #include <vector>
 
 #include "engine/engine.h"
@@ -16,8 +16,9 @@ namespace mirune {
 
 void run_headless_until(Engine& e, HeadlessPlatform& platform, std::uint32_t limit);
 void run_headless_messages(Engine& e, HeadlessPlatform& platform);
+// Plays the lines; a line that does not hold is told to `report`, and the run ends with 1.
 int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
                    const std::filesystem::path& shots_dir, std::ostream& out,
-                   const ReadingOptions& options = {});
+                   const ReadingOptions& options = {}, std::ostream& report = std::cerr);
 
 }  // namespace mirune

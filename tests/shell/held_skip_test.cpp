@@ -8,6 +8,7 @@
 #include "resources/menu_resource.h"
 #include "shell/held_skip.h"
 #include "shell/main_loop.h"
+#include "shell/route_driver.h"
 #include "shell/start_up.h"
 #include "support/engine_harness.h"
 
@@ -85,6 +86,7 @@ class DesktopLoop final : public HeadlessGame {
     bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
     void run_pass() override { run_main_loop_pass(e_, held); }
     bool quit() const override { return e_.quit; }
+    GameView view() const override { return view_of(e_); }
     HeldSkip held;
 
   private:

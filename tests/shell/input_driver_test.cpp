@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "shell/main_loop.h"
+#include "shell/route_driver.h"
 #include "shell/start_up.h"
 #include "support/engine_harness.h"
 
@@ -104,14 +105,17 @@ class BoundedGame final : public HeadlessGame {
     void run_pass() override {
         ++passes;
         run_main_loop_pass(e_);
+        messages_.note(e_);
     }
     bool quit() const override { return e_.quit || passes >= pass_limit_; }
+    GameView view() const override { return view_of(e_, messages_); }
 
     long passes = 0;
 
   private:
     Engine& e_;
     long pass_limit_;
+    MessageMemory messages_;
 };
 
 TEST(InputFile, AScriptThatLoopsWithoutWaitingStillPlaysTheInputToItsEnd) {
@@ -136,7 +140,8 @@ TEST(InputFile, AScriptThatLoopsWithoutWaitingStillPlaysTheInputToItsEnd) {
         constexpr long pass_limit = 20000;
         BoundedGame game(h.e(), pass_limit);
         const std::uint32_t start = h.platform.now_ms();
-        EXPECT_EQ(run_input_file(game, h.platform, lines, h.dir / "shots", out), 0) << c.what;
+        EXPECT_EQ(run_input_file(game, h.platform, lines, h.dir / "shots", out, std::cerr), 0)
+            << c.what;
         EXPECT_LT(game.passes, pass_limit) << c.what;
         EXPECT_FALSE(h.e().quit) << c.what;
         // Both waits elapsed exactly and the line after them ran.

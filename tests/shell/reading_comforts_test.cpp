@@ -22,6 +22,7 @@
 #include "shell/main_loop.h"
 #include "shell/read_record.h"
 #include "shell/reading_comforts.h"
+#include "shell/route_driver.h"
 #include "shell/start_up.h"
 #include "support/engine_harness.h"
 #include "support/sjis_text.h"
@@ -54,6 +55,7 @@ class ComfortLoop final : public HeadlessGame {
     bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
     void run_pass() override { run_main_loop_pass(e_, held, comforts); }
     bool quit() const override { return e_.quit; }
+    GameView view() const override { return view_of(e_); }
     HeldSkip held;
     ReadingComforts comforts;
 

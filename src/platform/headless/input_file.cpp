@@ -1,10 +1,16 @@
 #include "platform/headless/input_file.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "platform/headless/route_lines.h"
 
 namespace mirune {
 
@@ -17,6 +23,13 @@ namespace {
 constexpr int spinning_passes = 2000;
 // What each further pass of a spinning game costs on the virtual clock.
 constexpr std::uint32_t spinning_pass_ms = 1;
+// The longest that `read`, `until` and `choose` let the game run without getting there.
+constexpr std::uint32_t route_time_limit_ms = 10 * 60 * 1000;
+// The clicks a choice list may need: one that shows the hidden window again, one that takes it.
+constexpr int clicks_to_take_a_choice = 2;
+// A click wait that a click at its read-on place left as it was (the window shown again, say)
+// gets its next click after this much game time, so that reading on never spins.
+constexpr std::uint32_t unanswered_click_ms = 100;
 
 // Arguments each instruction takes.
 const std::map<std::string, int>& instruction_arity() {
@@ -154,33 +167,35 @@ std::string check_arguments(const InputLine& line) {
     return {};
 }
 
-class Runner {
+// Plays the lines on the game, which it watches after every pass: for the screenshots of
+// every message, and for the route verbs, which let the game run until it shows what they wait
+// for.
+class Runner final : public HeadlessGame {
   public:
     Runner(HeadlessGame& game, HeadlessPlatform& p, const std::filesystem::path& shots,
-           std::ostream& out)
-        : game_(game), p_(p), shots_(shots), out_(out) {}
+           std::ostream& out, std::ostream& report)
+        : game_(game), p_(p), shots_(shots), out_(out), report_(report) {}
 
-    void execute(const InputLine& line) {
+    // Plays one line; false when it did not hold (the report has heard why).
+    bool execute(const InputLine& line) {
+        if (is_route_verb(line.verb)) return execute_route(line);
         const std::string& v = line.verb;
         int a = 0, b = 0;
         if (line.args.size() >= 1) parse_int(line.args[0], a);
         if (line.args.size() >= 2) parse_int(line.args[1], b);
         if (v == "wait") {
             run_until(p_.now_ms() + static_cast<std::uint32_t>(a));
-            return;
+            return true;
         }
         if (v == "answer") {
             Answer answer = Answer::ok;
             parse_answer(line.args[0], answer);
             p_.queue_answer(answer);
-            return;
+            return true;
         }
         if (v == "shot") {
-            std::error_code ec;
-            std::filesystem::create_directories(shots_, ec);
-            if (!p_.write_screenshot(shots_ / line.args[0]))
-                out_ << "shot " << line.args[0] << " failed\n";
-            return;
+            shoot(line.args[0]);
+            return true;
         }
         if (v == "move")
             p_.push_move(a, b);
@@ -212,21 +227,243 @@ class Runner {
             if (v != "paddown") p_.push_pad(button, false);
         }
         drain();
+        return true;
     }
 
+    // --- HeadlessGame: the game itself, watched after each of its passes -------------------
+    bool start_up() override { return game_.start_up(); }
+    void run_pass() override {
+        game_.run_pass();
+        if (!shots_every_message_ && !stop_when_) return;
+        const GameView v = game_.view();
+        if (shots_every_message_) shoot_message(v);
+        if (stop_when_ && stop_when_(v)) stopped_ = true;
+    }
+    bool quit() const override { return game_.quit() || stopped_; }
+    GameView view() const override { return game_.view(); }
+
   private:
+    using Condition = std::function<bool(const GameView&)>;
+
     void press(MessageType type, int x, int y) {
         p_.push_move(x, y);
         p_.push(Message{.type = type, .x = x, .y = y});
     }
 
-    void run_until(std::uint32_t limit) { run_headless_until(game_, p_, limit); }
-    void drain() { run_headless_messages(game_, p_); }
+    void run_until(std::uint32_t limit) { run_headless_until(*this, p_, limit); }
+    void drain() { run_headless_messages(*this, p_); }
+
+    void shoot(const std::string& name) {
+        std::error_code ec;
+        std::filesystem::create_directories(shots_, ec);
+        if (!p_.write_screenshot(shots_ / name)) out_ << "shot " << name << " failed\n";
+    }
+
+    // The message shown whole that has no screenshot yet gets the next one.
+    void shoot_message(const GameView& v) {
+        if (!v.message_whole || v.messages_shown <= last_message_shot_) return;
+        last_message_shot_ = v.messages_shown;
+        char name[32];
+        std::snprintf(name, sizeof name, "message-%04d.png", ++message_shots_);
+        shoot(name);
+    }
+
+    // Runs the game until `condition` holds of what it shows, the game ends or the clock
+    // reaches `deadline`; true when the condition held.
+    bool run_until_shown(const Condition& condition, std::uint32_t deadline) {
+        if (condition(game_.view())) return true;
+        stop_when_ = condition;
+        stopped_ = false;
+        run_headless_until(*this, p_, deadline);
+        stop_when_ = nullptr;
+        return std::exchange(stopped_, false);
+    }
+
+    // A click where a click only reads on; true when it ended the wait (one that only shows
+    // the hidden window again does not). A wait that the last click left as it was gets its
+    // next click after a while.
+    bool read_on(const GameView& v) {
+        const auto now = p_.now_ms();
+        if (last_click_ms_ == now && last_click_message_ == v.messages_shown) {
+            run_until(now + unanswered_click_ms);
+            if (!game_.view().click_wait) return false;
+        }
+        last_click_ms_ = p_.now_ms();
+        last_click_message_ = v.messages_shown;
+        p_.push_click(v.read_on.x, v.read_on.y);
+        drain();
+        const GameView after = game_.view();
+        return !after.click_wait || after.messages_shown != v.messages_shown;
+    }
+
+    bool fail(const InputLine& line, const std::string& expected, const std::string& instead) {
+        report_ << line.file << ":" << line.number << ": expected " << expected << ", but "
+                << instead << "\n";
+        report_.flush();
+        return false;
+    }
+
+    static std::uint32_t deadline_after(std::uint32_t now) { return now + route_time_limit_ms; }
+    bool past(std::uint32_t deadline) const {
+        return static_cast<std::int32_t>(p_.now_ms() - deadline) >= 0;
+    }
+
+    // `read` and `read N`: reads on up to a choice list, a box, another screen or the game's
+    // end, or until N messages have been read and the game waits again.
+    bool read(const InputLine& line) {
+        int count = 0;
+        if (!line.args.empty()) parse_int(line.args[0], count);
+        const GameScreen screen = game_.view().screen;
+        const std::size_t boxes = p_.boxes.size();
+        const auto elsewhere = [&](const GameView& v) {
+            return !v.choices.empty() || v.screen != screen ||
+                   v.screen == GameScreen::confirm_box || p_.boxes.size() > boxes;
+        };
+        const std::uint32_t deadline = deadline_after(p_.now_ms());
+        for (int messages_read = 0;;) {
+            const bool rests = run_until_shown(
+                [&](const GameView& v) { return elsewhere(v) || v.click_wait; }, deadline);
+            if (game_.quit()) return true;
+            const GameView v = game_.view();
+            if (rests && (elsewhere(v) || (count && messages_read == count))) return true;
+            if (!rests || past(deadline))
+                return fail(line,
+                            count ? std::to_string(count) + " message(s) to read"
+                                  : "a choice list, a box or another screen",
+                            "10 minutes of game time went by without it");
+            if (read_on(v)) ++messages_read;
+        }
+    }
+
+    // Reads on, across screens, until `holds`; a choice list or the confirmation box stops it,
+    // as they wait for more than a click.
+    bool read_until(const InputLine& line, const Condition& holds, const std::string& wanted) {
+        const std::uint32_t deadline = deadline_after(p_.now_ms());
+        for (;;) {
+            const bool rests = run_until_shown(
+                [&](const GameView& v) {
+                    return holds(v) || v.click_wait || !v.choices.empty() ||
+                           v.screen == GameScreen::confirm_box;
+                },
+                deadline);
+            const GameView v = game_.view();
+            if (holds(v)) return true;
+            if (game_.quit()) return fail(line, wanted, "the game ended first");
+            if (!rests || past(deadline))
+                return fail(line, wanted, "10 minutes of game time went by without it");
+            if (!v.choices.empty())
+                return fail(line, wanted,
+                            "the story waits at a choice list: " + describe(v.choices));
+            if (v.screen == GameScreen::confirm_box)
+                return fail(line, wanted, "the confirmation box waits for its answer");
+            read_on(v);
+        }
+    }
+
+    bool choose(const InputLine& line) {
+        const std::string& text = line.args[0];
+        const std::string wanted = "a choice '" + text + "'";
+        if (!read_until(
+                line, [](const GameView& v) { return !v.choices.empty(); }, wanted))
+            return false;
+        const GameView v = game_.view();
+        std::vector<const GameView::Choice*> beginning;
+        const GameView::Choice* taken = nullptr;
+        for (const GameView::Choice& c : v.choices) {
+            if (c.text == text) taken = &c;
+            if (c.text.starts_with(text)) beginning.push_back(&c);
+        }
+        if (!taken && beginning.size() == 1) taken = beginning[0];
+        if (!taken && beginning.empty())
+            return fail(line, wanted, "the choices on offer are " + describe(v.choices));
+        if (!taken)
+            return fail(line, "one choice that begins with '" + text + "'",
+                        "several do among the choices on offer: " + describe(v.choices));
+        // The transcript tells the choice taken. The first click may only show the window
+        // that the right button hid; a second one takes the choice.
+        const std::size_t shown = p_.transcript_lines.size();
+        const std::string line_of_taken = "choice " + std::to_string(taken->number) + " ";
+        for (int click = 0; click < clicks_to_take_a_choice; ++click) {
+            p_.push_click(taken->at.x, taken->at.y);
+            drain();
+            for (std::size_t i = shown; i < p_.transcript_lines.size(); ++i)
+                if (p_.transcript_lines[i].starts_with(line_of_taken)) return true;
+            if (game_.quit() || game_.view().choices.empty()) break;
+        }
+        return fail(line, wanted + " taken",
+                    "a click at (" + std::to_string(taken->at.x) + ", " +
+                        std::to_string(taken->at.y) + ") did not take it");
+    }
+
+    bool expect(const InputLine& line) {
+        const std::string& kind = line.args[0];
+        const GameView v = game_.view();
+        if (kind == "message") {
+            const std::string wanted = "message '" + line.args[1] + "'";
+            if (!v.last_message) return fail(line, wanted, "no message has been shown");
+            if (message_matches(*v.last_message, line.args[1])) return true;
+            return fail(line, wanted, "the last message is '" + describe(*v.last_message) + "'");
+        }
+        if (kind == "screen") {
+            if (v.screen == awaitable_screen(line.args[1])) return true;
+            return fail(line, "screen '" + line.args[1] + "'",
+                        "the screen is '" + std::string(screen_name(v.screen)) + "'");
+        }
+        int flag = 0, value = 0;
+        parse_int(line.args[1], flag);
+        parse_int(line.args[2], value);
+        const int held = static_cast<std::size_t>(flag) < v.story_flags.size()
+                             ? v.story_flags[static_cast<std::size_t>(flag)]
+                             : 0;
+        if (held == value) return true;
+        return fail(line, "flag " + line.args[1] + " to be " + line.args[2],
+                    "it is " + std::to_string(held));
+    }
+
+    bool execute_route(const InputLine& line) {
+        const std::string& v = line.verb;
+        if (v == "read") return read(line);
+        if (v == "choose") return choose(line);
+        if (v == "expect") return expect(line);
+        if (v == "shots") {
+            shots_every_message_ = true;
+            const GameView now = game_.view();
+            last_message_shot_ = now.messages_shown - (now.message_whole ? 1 : 0);
+            shoot_message(now);
+            return true;
+        }
+        const std::string& kind = line.args[0];
+        if (kind == "choices")
+            return read_until(
+                line, [](const GameView& g) { return !g.choices.empty(); }, "a choice list");
+        if (kind == "screen") {
+            const GameScreen screen = *awaitable_screen(line.args[1]);
+            return read_until(
+                line, [screen](const GameView& g) { return g.screen == screen && g.takes_clicks; },
+                "screen '" + line.args[1] + "'");
+        }
+        const std::string& text = line.args[1];
+        return read_until(
+            line,
+            [&text](const GameView& g) {
+                return g.message_whole && g.last_message && message_matches(*g.last_message, text);
+            },
+            "message '" + text + "'");
+    }
 
     HeadlessGame& game_;
     HeadlessPlatform& p_;
     std::filesystem::path shots_;
     std::ostream& out_;
+    std::ostream& report_;
+    // While the route verbs let the game run: what stops it, and whether it has.
+    Condition stop_when_;
+    bool stopped_ = false;
+    bool shots_every_message_ = false;
+    int last_message_shot_ = 0;  // the count of messages shown at the last message's shot
+    int message_shots_ = 0;
+    std::optional<std::uint32_t> last_click_ms_;
+    int last_click_message_ = 0;
 };
 
 }  // namespace
@@ -266,12 +503,15 @@ Result<std::vector<InputLine>> parse_input_file(const std::filesystem::path& pat
         ++number;
         if (!text.empty() && text.back() == '\r') text.pop_back();
         std::istringstream words(text);
-        InputLine line{number, {}, {}};
+        InputLine line{number, {}, {}, path.string()};
         if (!(words >> line.verb) || line.verb[0] == '#') continue;
+        const auto verb_end = text.find(line.verb) + line.verb.size();
         for (std::string w; words >> w;) line.args.push_back(w);
         auto it = instruction_arity().find(line.verb);
         std::string problem;
-        if (it == instruction_arity().end()) {
+        if (is_route_verb(line.verb)) {
+            problem = parse_route_arguments(line, std::string_view(text).substr(verb_end));
+        } else if (it == instruction_arity().end()) {
             problem = "unknown instruction '" + line.verb + "'";
         } else if (static_cast<int>(line.args.size()) != it->second) {
             problem = "'" + line.verb + "' takes " + std::to_string(it->second) + " argument(s)";
@@ -287,7 +527,7 @@ Result<std::vector<InputLine>> parse_input_file(const std::filesystem::path& pat
 
 int run_input_file(HeadlessGame& game, HeadlessPlatform& platform,
                    const std::vector<InputLine>& lines, const std::filesystem::path& shots_dir,
-                   std::ostream& out) {
+                   std::ostream& out, std::ostream& report) {
     platform.on_message_box = [&out](const HeadlessPlatform::BoxRecord& box) {
         out << "box " << box.caption << " | " << escape_breaks(box.text) << " -> "
             << answer_name(box.answer) << '\n';
@@ -297,13 +537,14 @@ int run_input_file(HeadlessGame& game, HeadlessPlatform& platform,
         out << line << '\n';
         out.flush();
     };
-    Runner runner(game, platform, shots_dir, out);
+    Runner runner(game, platform, shots_dir, out, report);
     // Answers given before anything else are there for the boxes of start-up.
     std::size_t i = 0;
     for (; i < lines.size() && lines[i].verb == "answer"; ++i) runner.execute(lines[i]);
     // After a failed start-up the lines still run: their passes take the window down.
     const bool started = game.start_up();
-    for (; i < lines.size() && !game.quit(); ++i) runner.execute(lines[i]);
+    for (; i < lines.size() && !game.quit(); ++i)
+        if (!runner.execute(lines[i])) return 1;
     return started ? 0 : 1;
 }
 
