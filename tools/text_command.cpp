@@ -163,6 +163,9 @@ std::optional<std::string> translated_text(const ScriptText& t, std::string_view
     for (std::string_view rest = entry.translation;;) {
         const std::size_t end = rest.find('\n');
         const auto encoded = utf8_to_sjis(rest.substr(0, end));
+        // An original with bytes that are no Shift-JIS shows them as U+FFFD: left as it was, it
+        // keeps them.
+        if (!encoded.ok() && !changed) return std::string(original);
         if (!encoded.ok()) {
             error("the translation cannot be written in Shift-JIS (code page 932): " +
                   encoded.error);

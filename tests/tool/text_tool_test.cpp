@@ -189,23 +189,32 @@ TEST(ToolText, ExportThenImportOfTheOriginalsGivesTheSameGameFilesByteForByte) {
     }
 }
 
-TEST(ToolText, ACharacterWithTwoShiftJisCodesKeepsItsCodeWhenItsTextIsUnchanged) {
+TEST(ToolText, AnUnchangedTextKeepsItsBytesWhereShiftJisHasTwoCodesOrTheBytesAreNone) {
     TempDir dir;
-    // "ⅰ" as the NEC-selected code EE EF, which code page 932 writes back as FA 40.
-    const std::string script = "\"\xEE\xEF" + sjis("と書く") + "\r\n\"" + sjis("次") + "\r\n";
+    // "ⅰ" as the NEC-selected code EE EF, which code page 932 writes back as FA 40; a byte 80,
+    // which is no Shift-JIS.
+    const std::string script =
+        "\"\xEE\xEF" + sjis("と書く") + "\r\n\"" + sjis("次") + "\r\n\"a\x80" + "b\r\n";
     Bytes scenario = bytes_of(script);
     scramble(scenario);
     std::filesystem::create_directory(dir / "game");
     dir.write("game/scene00.bdt", scenario);
     dir.write("game/indexw.dat", write_label_index(std::vector<Label>{{"101-10", 0}}).value);
     ASSERT_EQ(run_tool(dir, "text export game all.po").status, 0);
-    const std::string po = read_text(dir, "all.po");
+    std::string po = read_text(dir, "all.po");
     ASSERT_NE(po.find("msgid \"ⅰと書く\""), std::string::npos) << po;
-    dir.write("all.po",
-              bytes_of(translated(translated(po, "101-10#1", "\"ⅰと書く\""), "101-10#2", "\"ⅰ\"")));
+    ASSERT_NE(po.find("#. 1 bytes of the original are not Shift-JIS (shown as U+FFFD)\n#: "
+                      "scene00.bdt:4\nmsgctxt \"101-10#3\"\nmsgid \"a\uFFFDb\""),
+              std::string::npos)
+        << po;
+    po = translated(po, "101-10#1", "\"ⅰと書く\"");
+    po = translated(po, "101-10#2", "\"ⅰ\"");
+    po = translated(po, "101-10#3", "\"a\uFFFDb\"");
+    dir.write("all.po", bytes_of(po));
     const ToolRun run = run_tool(dir, "text import game all.po out");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(unmasked_scenario(dir, "out"), "\"\xEE\xEF" + sjis("と書く") + "\r\n\"\xFA\x40\r\n");
+    EXPECT_EQ(unmasked_scenario(dir, "out"),
+              "\"\xEE\xEF" + sjis("と書く") + "\r\n\"\xFA\x40\r\n\"a\x80" + "b\r\n");
 }
 
 TEST(ToolText, ImportPutsEachTranslationInPlaceWithItsLinesAndMovesTheLabels) {
