@@ -358,6 +358,28 @@ TEST(ToolText, ACatalogueThatIsNoPoFileIsNamedAtItsLine) {
     EXPECT_FALSE(std::filesystem::exists(dir / "game"));
 }
 
+TEST(ToolText, ObsoleteEntriesAndCommentsArePassedOverAndAnotherCharsetIsRefused) {
+    TempDir dir;
+    dir.write("story.txt", bytes_of(story));
+    ASSERT_EQ(run_tool(dir, "text export story.txt cat.po").status, 0);
+    std::string po = translated(read_text(dir, "cat.po"), "101-10#3", "\"I'm\\t\"\n\"Sato\"");
+    po = replaced(po, "msgctxt \"101-10#3\"", "# a translator's note\nmsgctxt \"101-10#3\"");
+    po += "\n#. an old text\n#~ msgctxt \"101-10#9\"\n#~ msgid \"old\"\n#~ msgstr \"alt\"\n";
+    dir.write("cat.po", bytes_of(po));
+    ToolRun run = run_tool(dir, "text import story.txt cat.po game");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(unmasked_scenario(dir, "game").find("\"I'm\tSato\r\n"), std::string::npos);
+
+    dir.write("cat.po", bytes_of(replaced(po, "charset=UTF-8", "charset=EUC-JP")));
+    run = run_tool(dir, "text import story.txt cat.po other");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "mirune-tool: cat.po: the catalogue is in EUC-JP, not UTF-8: convert it first "
+              "(msgconv --to-code=UTF-8)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "other"));
+}
+
 TEST(ToolText, WrapBreaksHalfWidthTextAtSpacesAndFullWidthTextBetweenCharacters) {
     struct Case {
         std::string field;
