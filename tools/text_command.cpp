@@ -338,6 +338,10 @@ int text_import(const Arguments& all_args) {
             continue;
         }
         const ScriptText& t = texts[found->second];
+        if (po_line_of_text.contains(t.start)) {
+            warn("a second entry for the text \"" + *entry.context + "\": it is left out");
+            continue;
+        }
         const std::string_view original = s.substr(t.start, t.end - t.start);
         if (const std::string now = catalogue_form(t, original); now != entry.original) {
             warn("the script's text \"" + *entry.context + "\" is now \"" + now +
@@ -362,14 +366,21 @@ int text_import(const Arguments& all_args) {
     ScriptSource built = script;
     built.sjis.clear();
     std::map<std::size_t, std::size_t> po_line_at;  // a text's start in the built script
+    // How far the bytes after each replacement have moved.
+    std::vector<long long> shift_after;
+    long long shift = 0;
+    for (const Replacement& r : replacements) {
+        shift += static_cast<long long>(r.sjis.size()) - static_cast<long long>(r.end - r.start);
+        shift_after.push_back(shift);
+    }
     auto moved = [&](std::size_t old_pos) {
-        long long shift = 0;
-        for (const Replacement& r : replacements) {
-            if (r.start >= old_pos) break;
-            shift +=
-                static_cast<long long>(r.sjis.size()) - static_cast<long long>(r.end - r.start);
-        }
-        return static_cast<std::size_t>(static_cast<long long>(old_pos) + shift);
+        // The replacements that start before the position move it.
+        const auto before =
+            std::lower_bound(replacements.begin(), replacements.end(), old_pos,
+                             [](const Replacement& r, std::size_t pos) { return r.start < pos; });
+        const std::size_t n = static_cast<std::size_t>(before - replacements.begin());
+        return static_cast<std::size_t>(static_cast<long long>(old_pos) +
+                                        (n == 0 ? 0 : shift_after[n - 1]));
     };
     std::size_t copied = 0;
     for (const Replacement& r : replacements) {

@@ -327,6 +327,7 @@ TEST(ToolText, FuzzyStaleAndUnknownEntriesAreNamedAndLeftOut) {
     po = translated(po, "112-10#1", "\"Which way?\"");
     po = replaced(po, "msgid \"どっちに行こう？\"", "msgid \"どっち？\"");
     po += "\nmsgctxt \"999-99#1\"\nmsgid \"gone\"\nmsgstr \"weg\"\n";
+    po += "\nmsgctxt \"101-10#2\"\nmsgid \"佐藤\"\nmsgstr \"Sato\"\n";
     dir.write("cat.po", bytes_of(po));
     const ToolRun run = run_tool(dir, "text import story.txt cat.po game");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -338,8 +339,10 @@ TEST(ToolText, FuzzyStaleAndUnknownEntriesAreNamedAndLeftOut) {
             "entry's msgid: the entry is left out\n",
         "mirune-tool: cat.po:" + std::to_string(msgstr_line(po, "999-99#1")) +
             ": warning: the script has no text \"999-99#1\": the entry is left out\n",
+        "mirune-tool: cat.po:" + std::to_string(msgstr_line(po, "999-99#1") + 4) +
+            ": warning: a second entry for the text \"101-10#2\": it is left out\n",
     };
-    EXPECT_EQ(run.err, lines[0] + lines[1] + lines[2]);
+    EXPECT_EQ(run.err, lines[0] + lines[1] + lines[2] + lines[3]);
     EXPECT_EQ(dir.read("game/scene00.bdt"), dir.read("original/scene00.bdt"));
 }
 
