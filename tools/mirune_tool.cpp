@@ -63,7 +63,7 @@ const Command commands[] = {
      picture_command},
     {"topng", "topng IN OUT.png", "Converts a picture file of any of the three forms into a PNG.",
      topng_command},
-    {"save", "save [--json] mirune.sav",
+    {"save", "save [--json] mirune.sav | save remap OLD_GAME_DIR NEW_GAME_DIR mirune.sav OUT",
      "Prints the slots and settings of a save file; with --json as one JSON object (flags as\n"
      "objects from flag number to value, for the flags that are not 0).\n"
      "\n"
@@ -73,8 +73,40 @@ const Command commands[] = {
      "erasing everything); the settings among the values the game stores (display, skip and\n"
      "fade 0 or 1, text speed 0, 1 or 2, music state 0, 1, 2 or 99). Anything else is not a\n"
      "save file (exit status 1). A file shorter or longer than 4,664 bytes is read as the game\n"
-     "reads it, with a warning: as far as it goes, or its first 4,664 bytes.",
+     "reads it, with a warning: as far as it goes, or its first 4,664 bytes.\n"
+     "\n"
+     "\"save remap\" writes OUT, a copy of the save file whose used slots resume at the same\n"
+     "places of the script in NEW_GAME_DIR as they did in OLD_GAME_DIR's: each script position\n"
+     "(the command's, and the question set's) is found again by the label before it and the\n"
+     "command's number after that label, the commands of the two versions lined up so that\n"
+     "commands inserted or removed before it, or texts translated, move it along. A slot whose\n"
+     "place is gone is left as it is and named, with the nearest label it could go to; the\n"
+     "settings and every other byte are copied unchanged. OUT must not be the save file itself;\n"
+     "it is written whole and then renamed into place.",
      save_command},
+    {"text",
+     "text export GAME_DIR|SCRIPT.txt CATALOGUE.po | "
+     "text import [--wrap] GAME_DIR|SCRIPT.txt CATALOGUE.po OUT",
+     "\"text export\" writes every text a reader sees, messages (normal and large), speaker names\n"
+     "and choice texts, as a gettext PO catalogue in UTF-8 for translators' tools. Each entry's\n"
+     "context is the label before the text and the text's number after it (\"111-10#3\"); a\n"
+     "message's msgid holds the lines the message window shows, its comments the speaker and the\n"
+     "limits, its reference the line of the source (of a game folder: the line that \"unscript\"\n"
+     "lists).\n"
+     "\n"
+     "\"text import\" builds the script again with each translation in place of its text and\n"
+     "writes OUT/scene00.bdt and OUT/indexw.dat as \"script\" does. An empty msgstr keeps the\n"
+     "original; a fuzzy entry, or one whose context or msgid the script no longer has, is named\n"
+     "and left out. A message's lines are kept where the translator broke them (each but the\n"
+     "last filled with spaces to the window's width); --wrap breaks them again for the window, at\n"
+     "spaces in half-width text and between full-width characters. The result is checked as\n"
+     "\"script\" checks a source, and what concerns a text names the catalogue's line\n"
+     "(CATALOGUE.po:LINE): a text without a Shift-JIS form, a '\"', '@' or ',' that would end a\n"
+     "name or a choice, a choice or name over its bytes (errors, which write nothing); a line "
+     "over\n"
+     "the window's width, more lines than it shows, the letters that stand for the empty preset\n"
+     "names (warnings).",
+     text_command},
     {"lz", "lz pack IN OUT | lz unpack IN OUT",
      "Compresses a file into SZDD, the form of the \".zbm\" pictures, or expands one; the files\n"
      "are those of the Windows COMPRESS and EXPAND programs, and of mscompress and msexpand.",

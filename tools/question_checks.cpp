@@ -117,15 +117,17 @@ void ScriptChecker::read_choice_list() {
               question_set_named() + " defines " + std::to_string(wanted) + " choices");
     for (std::size_t c = 0; c < texts.size(); ++c) {
         if (texts[c].size() > choice_text_max)
-            error("choice " + std::to_string(c + 1) + " " + shown(texts[c]) + " has " +
-                  std::to_string(texts[c].size()) + " bytes, more than the 54 a choice holds");
+            error_in(texts[c], "choice " + std::to_string(c + 1) + " " + shown(texts[c]) + " has " +
+                                   std::to_string(texts[c].size()) +
+                                   " bytes, more than the 54 a choice holds");
         // The letters A to I stand for preset names, which are empty.
         const std::vector<bool> starts = character_starts(texts[c]);
         for (std::size_t i = 0; i < texts[c].size(); ++i)
             if (starts[i] && texts[c][i] >= grammar::first_preset_letter &&
                 texts[c][i] <= grammar::last_choice_preset_letter) {
-                warn("choice " + std::to_string(c + 1) + " " + shown(texts[c]) +
-                     ": the letters A to I stand for preset names and do not show");
+                warn_in(texts[c],
+                        "choice " + std::to_string(c + 1) + " " + shown(texts[c]) +
+                            ": the letters A to I stand for preset names and do not show");
                 break;
             }
     }

@@ -1,15 +1,22 @@
-// save: prints the ten slots and the settings of a save file.
+// save: prints the ten slots and the settings of a save file; save remap: moves its slots'
+// script positions to another version of the script.
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "formats/label_index.h"
+#include "formats/little_endian.h"
 #include "formats/save_records.h"
+#include "formats/scramble.h"
 #include "formats/sjis.h"
 #include "save_json.h"
+#include "script_places.h"
 #include "tool_commands.h"
 #include "tool_files.h"
 
@@ -165,9 +172,101 @@ std::string not_a_save_file(std::span<const std::uint8_t> bytes, const SaveFile&
     return "";
 }
 
+constexpr const char* remap_usage = "save remap OLD_GAME_DIR NEW_GAME_DIR mirune.sav OUT";
+
+// Where a slot record keeps its two script positions.
+constexpr std::size_t saved_command_pos_offset = 0;
+constexpr std::size_t saved_question_pos_offset = 128;
+
+std::optional<GameScript> read_game_script(const std::filesystem::path& dir) {
+    auto scenario = read_file(dir / "scene00.bdt");
+    const auto index = read_file(dir / "indexw.dat");
+    if (!scenario || !index) return std::nullopt;
+    scramble(*scenario);
+    return GameScript{std::string(as_chars(*scenario)), read_label_index(*index)};
+}
+
+std::string place_named(const PlaceMove& m) {
+    const std::string label = m.label.empty() ? "the script's start" : "label " + m.label;
+    return m.number == 0 ? "after " + label : label + ", command " + std::to_string(m.number);
+}
+
+void put_position(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t pos) {
+    if (at + 4 <= bytes.size()) write_u32(bytes.data() + at, static_cast<std::uint32_t>(pos));
+}
+
+// Writes through a fresh file beside `path` and renames it over, so that a failure leaves what
+// was there.
+bool write_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::filesystem::path temporary = path;
+    temporary += ".remap-new";
+    if (!write_file(temporary, bytes)) return false;
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (!error) return true;
+    report("cannot write " + path.string() + ": " + error.message());
+    std::filesystem::remove(temporary, error);
+    return false;
+}
+
+int remap_command(const Arguments& args) {
+    if (!has_arguments(args, 4, remap_usage)) return exit_usage;
+    const std::filesystem::path save_path = args[2], out_path = args[3];
+    std::error_code error;
+    if (std::filesystem::exists(out_path, error) &&
+        std::filesystem::equivalent(save_path, out_path, error)) {
+        report("save remap: " + args[3] + " is the save file itself: write the remapped file to " +
+               "a fresh path, and keep the old one until the game has loaded the new");
+        return exit_failure;
+    }
+    const auto old_script = read_game_script(args[0]);
+    const auto new_script = read_game_script(args[1]);
+    auto bytes = read_file(save_path);
+    if (!old_script || !new_script || !bytes) return exit_failure;
+    const SaveFile file = decode_save_file(*bytes);
+    if (const std::string why = not_a_save_file(*bytes, file); !why.empty()) {
+        report(args[2] + " is not a save file: " + why);
+        return exit_failure;
+    }
+    for (int k = 0; k < save_slot_count; ++k) {
+        const SlotRecord& slot = file.slots[static_cast<std::size_t>(k)];
+        if (!slot.used()) continue;
+        char name[16];
+        std::snprintf(name, sizeof name, "slot %02d", k + 1);
+        const auto command_pos = static_cast<std::size_t>(std::max(slot.command_pos, 0));
+        const PlaceMove command = move_place(*old_script, *new_script, command_pos);
+        // The question position matters while a question loop is under way; an old one is
+        // carried along where it can be.
+        const auto question_pos = static_cast<std::size_t>(std::max(slot.question_pos, 0));
+        const PlaceMove question = move_place(*old_script, *new_script, question_pos);
+        const bool question_needed = slot.question_set != 0;
+        const PlaceMove* lost = !command.to                       ? &command
+                                : question_needed && !question.to ? &question
+                                                                  : nullptr;
+        if (lost) {
+            report("warning: " + std::string(name) + " is left as it is: its " +
+                   (lost == &command ? "place" : "question set") + " at byte " +
+                   std::to_string(lost == &command ? command_pos : question_pos) + " (" +
+                   place_named(*lost) + "): " + lost->why +
+                   "; the nearest label it could go to is " +
+                   (lost->nearest_label.empty() ? std::string("the script's start")
+                                                : "\"" + lost->nearest_label + "\""));
+            continue;
+        }
+        const std::size_t record = slot_record_offset(k);
+        put_position(*bytes, record + saved_command_pos_offset, *command.to);
+        if (question.to) put_position(*bytes, record + saved_question_pos_offset, *question.to);
+        std::printf("%s: %zu -> %zu (%s)\n", name, command_pos, *command.to,
+                    place_named(command).c_str());
+    }
+    return write_atomically(out_path, *bytes) ? exit_ok : exit_failure;
+}
+
 }  // namespace
 
 int save_command(const Arguments& all_args) {
+    if (!all_args.empty() && all_args[0] == "remap")
+        return remap_command(Arguments(all_args.begin() + 1, all_args.end()));
     Arguments args = all_args;
     const auto json_option = std::find(args.begin(), args.end(), "--json");
     const bool json = json_option != args.end();

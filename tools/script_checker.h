@@ -46,8 +46,22 @@ class ScriptChecker {
     std::optional<ChoiceList> pending_choices_;
     std::map<long long, std::size_t> seen_flag_lines_;  // each seen flag set, with its first line
 
-    void error(std::string message) { out_.findings.push_back({true, line_, std::move(message)}); }
-    void warn(std::string message) { out_.findings.push_back({false, line_, std::move(message)}); }
+    void error(std::string message) {
+        out_.findings.push_back({true, line_, std::move(message), {}});
+    }
+    void warn(std::string message) {
+        out_.findings.push_back({false, line_, std::move(message), {}});
+    }
+    // A finding about a reader's text, which lies in the script.
+    void error_in(std::string_view text, std::string message) {
+        out_.findings.push_back({true, line_, std::move(message), where(text)});
+    }
+    void warn_in(std::string_view text, std::string message) {
+        out_.findings.push_back({false, line_, std::move(message), where(text)});
+    }
+    std::size_t where(std::string_view text) const {
+        return static_cast<std::size_t>(text.data() - s_.data());
+    }
 
     // A CR inside a line ends an argument there; a zero byte stops the story for good.
     void check_lines();

@@ -151,8 +151,8 @@ void ScriptChecker::check_label(std::string_view command, std::string_view name)
 
 void ScriptChecker::check_speaker_name(std::string_view name) {
     if (name.size() > speaker_name_max)
-        error("the speaker name " + shown(name) + " has " + std::to_string(name.size()) +
-              " bytes, more than the 8 that the window shows and a save keeps");
+        error_in(name, "the speaker name " + shown(name) + " has " + std::to_string(name.size()) +
+                           " bytes, more than the 8 that the window shows and a save keeps");
 }
 
 void ScriptChecker::use_picture(std::string_view command, std::string_view name) {
@@ -170,22 +170,24 @@ void ScriptChecker::check_layout(std::string_view text, std::size_t lines, std::
         p += width;
         if (p >= text.size()) break;
         if (!starts[p] && !split_reported) {
-            warn("message line " + std::to_string(i + 1) + " is over its width of " +
-                 std::to_string(width) + " bytes: " + shown(text.substr(p - 1, 2)) +
-                 " is cut in two");
+            warn_in(text, "message line " + std::to_string(i + 1) + " is over its width of " +
+                              std::to_string(width) + " bytes: " + shown(text.substr(p - 1, 2)) +
+                              " is cut in two");
             split_reported = true;
         }
         if (is_closing_mark(text, p)) p += 2;
     }
     if (p < text.size())
-        warn("the message is over " + std::to_string(lines) + " lines of " + std::to_string(width) +
-             " bytes: " + shown_start(text.substr(p)) + " is dropped");
+        warn_in(text, "the message is over " + std::to_string(lines) + " lines of " +
+                          std::to_string(width) + " bytes: " + shown_start(text.substr(p)) +
+                          " is dropped");
 }
 
 void ScriptChecker::read_message_text(std::size_t lines, std::size_t width) {
     const Token text = read_token(s_, pos_, cr);
     if (!text.delimited && pos_ < s_.size())
-        warn("the text is over 200 bytes: the engine reads the rest of the line as script");
+        warn_in(text.text,
+                "the text is over 200 bytes: the engine reads the rest of the line as script");
     check_layout(text.text, lines, width);
 }
 
@@ -194,7 +196,8 @@ bool ScriptChecker::read_speaker_name(char delimiter) {
     const Token name = read_token(s_, pos_, delimiter);
     const std::size_t line_end = name.text.find(cr);
     if (!name.delimited || line_end != std::string_view::npos) {
-        error(std::string("no \"") + delimiter + "\" after the speaker name on this line");
+        error_in(name.text,
+                 std::string("no \"") + delimiter + "\" after the speaker name on this line");
         pos_ = start;
         take_line();
         return false;
@@ -203,8 +206,8 @@ bool ScriptChecker::read_speaker_name(char delimiter) {
     const std::size_t n = name.text.size();
     if (n > 0 && character_starts(name.text)[n - 1] &&
         is_sjis_lead_byte(static_cast<std::uint8_t>(name.text[n - 1]))) {
-        error("the speaker name ends inside " + shown(s_.substr(pos_ - 2, 2)) +
-              ", whose second byte is \"" + delimiter + "\"");
+        error_in(name.text, "the speaker name ends inside " + shown(s_.substr(pos_ - 2, 2)) +
+                                ", whose second byte is \"" + delimiter + "\"");
         take_line();
         return false;
     }
@@ -212,8 +215,8 @@ bool ScriptChecker::read_speaker_name(char delimiter) {
     if (delimiter == grammar::message && !name.text.empty() &&
         name.text[0] >= grammar::first_preset_letter &&
         name.text[0] <= grammar::last_speaker_preset_letter)
-        warn("the speaker name " + shown(name.text) + " begins with \"" + name.text[0] +
-             "\", which stands for a preset name: it shows none");
+        warn_in(name.text, "the speaker name " + shown(name.text) + " begins with \"" +
+                               name.text[0] + "\", which stands for a preset name: it shows none");
     return true;
 }
 

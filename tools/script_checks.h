@@ -7,6 +7,7 @@
 // arguments; every finding names the source line of the command it concerns.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct ScriptFinding {
     bool error = true;     // false for a warning: the script plays, but not quite as written
     std::size_t line = 0;  // source line from 1; 0 for the script as a whole
     std::string message;
+    // Where the text the finding is about begins in the script, for a finding about a reader's
+    // text (a message, a speaker name, a choice).
+    std::optional<std::size_t> text_at;
 };
 
 // A picture the script names ("CF", "CM", or an ending picture of "SR"), and the line naming it.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iostream>
 #include <span>
 #include <string_view>
 
@@ -14,7 +15,9 @@
 #include "engine/music_requests.h"
 #include "engine/music_states.h"
 #include "engine/settings.h"
+#include "formats/label_index.h"
 #include "formats/script_grammar.h"
+#include "formats/script_walk.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "music/cd_audio.h"
@@ -369,11 +372,34 @@ bool reread_save_file(Engine& e, int k) {
     return true;
 }
 
+namespace {
+
+// A slot saved with another version of the script resumes wherever its position falls, as the
+// game always did; the reader is told once, on standard error. Commands are known by walking
+// from the nearest label before the position, so the check reads one stretch of the script.
+void warn_of_foreign_position(const Engine& e, int k, std::int32_t saved_pos) {
+    const std::string_view script(reinterpret_cast<const char*>(e.script_image.data()),
+                                  e.script_image.size());
+    const auto pos = static_cast<std::size_t>(std::max(saved_pos, 0));
+    std::size_t from = 0;
+    for (const Label& label :
+         read_label_index(std::span(e.label_index.front().data(), sizeof e.label_index)))
+        if (label.position <= pos) from = std::max<std::size_t>(from, label.position);
+    if (saved_pos >= 0 && is_command_start(script, from, pos)) return;
+    std::cerr << "mirune: slot " << k + 1 << "'s script position " << saved_pos
+              << " is not at the start of a command of this script (saved with another version "
+                 "of it?): the story goes on from there\n";
+}
+
+}  // namespace
+
 void restore_slot(Engine& e, int k) {
     if (!valid_slot(k)) return;
     reset_engine_state(e);
     e.music_request = music_request::restart;
-    restore_story_state(e, decode_slot_record(slot_bytes(e.save_image, k)));
+    const SlotRecord slot = decode_slot_record(slot_bytes(e.save_image, k));
+    warn_of_foreign_position(e, k, slot.command_pos);
+    restore_story_state(e, slot);
     if (e.music_state == music_state::off) e.music_request = music_request::stop;
     sync_menu(e);
     redraw_layers(e);
