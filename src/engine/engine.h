@@ -115,6 +115,8 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     std::array<std::uint8_t, picture_buffer_size> picture_buffer{};
     std::array<std::uint8_t, staging_buffer_size> staging_buffer{};
     std::array<std::uint8_t, kept_frame_size> kept_frame{};
+    // Counts the changes of kept_frame (start-up's is the only one), for its keyed blits.
+    std::uint64_t kept_frame_version = 1;
     std::array<std::uint8_t, kept_buttons_size> kept_buttons{};
     std::array<std::uint8_t, kept_preview_size> kept_preview{};
 

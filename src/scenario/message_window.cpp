@@ -74,10 +74,12 @@ void transcribe_choices(Engine& e) {
 
 // --- The button bar -----------------------------------------------------------------------
 
-// The frame picture with its colour key over the screen surface (its pixels after the headers).
-void draw_frame(Engine& e) {
+// The frame picture with its colour key over the screen surface (its pixels after the headers),
+// or the part of it that lands inside `part`.
+void draw_frame(Engine& e, const Rect& part = layout::window) {
     const Rect& r = layout::window;
-    keyed_blit(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54), 1, r.x, r.y, r.w, r.h);
+    keyed_blit_part(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54),
+                    e.kept_frame_version, 1, r.x, r.y, r.w, r.h, part);
 }
 
 enum class BarButton { none, load, save, skip };
