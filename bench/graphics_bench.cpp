@@ -7,11 +7,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/game_modes.h"
 #include "formats/sjis.h"
 #include "graphics/blits.h"
 #include "graphics/fade_kernels.h"
@@ -23,6 +25,7 @@
 #include "graphics/text.h"
 #include "memcpy_baseline.h"
 #include "platform/headless/headless_platform.h"
+#include "scenario/message_window.h"
 
 using namespace mirune;
 using bench::MemcpyRatio;
@@ -249,6 +252,46 @@ void BM_FrameSdlRleBlit(benchmark::State& state) {
     SDL_FreeSurface(source);
 }
 BENCHMARK(BM_FrameSdlRleBlit)->ArgsProduct({{16, 24}, {0, 1}});
+
+// Passes of the button bar at a click wait over the demo game's frame, one every 101 ms of the
+// headless clock, each with something to do: 0 the pointer going from the load button to the
+// save button and back, so that each pass draws the frame over the bar's strip, lights a
+// button and shows the strip (weighed against a memcpy of the strip); 1 the same after
+// something beside the bar has drawn, so that the pass draws the whole frame (weighed against
+// a memcpy of the window's rectangle, which every pass used to cover).
+void BM_ButtonBarPass(benchmark::State& state) {
+    const int depth = int(state.range(0));
+    const bool whole_frame = state.range(1) == 1;
+    Rig rig(depth);
+    Engine& e = rig.e();
+    e.game_dir = MIRUNE_DEMO_GAME;
+    load_picture(e, "p_meswin");
+    std::copy_n(e.picture_buffer.begin(), e.kept_frame.size(), e.kept_frame.begin());
+    load_picture(e, "pmeswinl");
+    std::copy_n(e.picture_buffer.begin(), e.kept_buttons.size(), e.kept_buttons.begin());
+    if (e.picture_header.width != 160) {
+        state.SkipWithError("the demo game's button sheet is not in the build");
+        return;
+    }
+    ++e.kept_frame_version;
+    e.game_mode = mode::click_wait;
+    e.wait_kind = wait::click;
+    const Rect& covered = whole_frame ? message_layout::window : message_layout::button_strip;
+    const MemcpyRatio ratio(rig.rect_bytes(covered.w, covered.h));
+    std::uint32_t now = 10000;
+    bool on_load = false;
+    for (auto _ : state) {
+        now += 101;
+        rig.platform.set_clock(now);
+        on_load = !on_load;
+        rig.platform.pointer_position = Point{on_load ? 80 : 110, 336};
+        if (whole_frame) note_drawing_beside_bar(e);
+        benchmark::DoNotOptimize(run_button_bar(e));
+        benchmark::ClobberMemory();
+    }
+    ratio.report(state);
+}
+BENCHMARK(BM_ButtonBarPass)->ArgsProduct({{16, 24}, {0, 1}});
 
 // A full message line of 42 bytes: 21 full-width characters.
 void BM_DrawTextLine(benchmark::State& state) {
