@@ -115,6 +115,8 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     std::array<std::uint8_t, picture_buffer_size> picture_buffer{};
     std::array<std::uint8_t, staging_buffer_size> staging_buffer{};
     std::array<std::uint8_t, kept_frame_size> kept_frame{};
+    // Counts the changes of kept_frame (start-up's is the only one), for its keyed blits.
+    std::uint64_t kept_frame_version = 1;
     std::array<std::uint8_t, kept_buttons_size> kept_buttons{};
     std::array<std::uint8_t, kept_preview_size> kept_preview{};
 
@@ -148,6 +150,12 @@ struct Engine : GraphicsState, ScenarioState, ModesState, SavedataState, MusicPl
     // of the main loop waits for a message no longer than until then (see engine/timing.h).
     std::uint32_t next_wake = 0;
     bool next_wake_set = false;
+    // The button bar's refresh (scenario/message_window.h): something beside the bar may have
+    // drawn since its last pass; the button it lit then (its x, 0 none); and it rests, asking
+    // for no wake-up, while a pass would draw only what is there already.
+    bool bar_frame_overdrawn = true;
+    std::int32_t bar_lit = 0;
+    bool bar_resting = false;
     bool quit = false;  // the quit message was taken
     int exit_code = 0;  // the value it carried
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/pseudo_random.h"
 
@@ -39,6 +40,28 @@ struct TextFaceDeleter {
     void operator()(TextFace* face) const;
 };
 
+// The pixels of a keyed block that are drawn (graphics/blits.h), found once for a block that is
+// drawn again and again, the message window's frame. A stored row with few runs of pixels that
+// differ from the key keeps those runs; one with many keeps a mask of its bytes instead (0xFF
+// where a pixel is drawn), blended in whole vectors. The bytes they were found in are kept
+// beside them, and so is the version of a block whose owner counts its changes.
+struct KeyedRuns {
+    struct Run {
+        std::uint32_t offset;  // bytes from the start of the row
+        std::uint32_t bytes;
+    };
+    const std::uint8_t* data = nullptr;  // where the block was
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    int bytes_per_pixel = 0;
+    std::uint64_t version = 0;        // the owner's count of its changes; 0 for a block without one
+    std::vector<std::uint8_t> block;  // the pixels held, as the runs were found in them
+    std::vector<Run> runs;
+    std::vector<std::uint32_t> row_start;  // stored row i has runs row_start[i] to [i + 1]
+    std::vector<std::uint8_t> mask;
+    std::vector<std::int64_t> row_mask;  // where row i's mask starts, or -1: it has runs
+};
+
 struct GraphicsState {
     // Text (graphics/text.h).
     LogFont text_font;
@@ -50,6 +73,9 @@ struct GraphicsState {
     std::array<std::int8_t, tile_count> wave_grid{};    // per tile: phase counter of the wave
 
     PseudoRandom pseudo_random;
+
+    // The keyed blit's runs of the block it drew last.
+    KeyedRuns keyed_runs;
 };
 
 }  // namespace mirune

@@ -14,9 +14,17 @@
 namespace mirune {
 
 // Puts a w by h block of packed pixels (rows bottom-up, no padding, in the surfaces' depth)
-// onto the target at (x, y), skipping every pixel equal to the block's first pixel.
+// onto the target at (x, y), skipping every pixel equal to the block's first pixel. The pixels
+// that are drawn are found once for a block drawn again and again and kept in the engine, with
+// the block's bytes, which each blit compares with the block's rows it draws.
 void keyed_blit(Engine& e, std::span<const std::uint8_t> pixels, int target, int x, int y, int w,
                 int h);
+// The same, drawing only the pixels that land inside `part` (screen coordinates). A block whose
+// owner counts its changes gives that count as `version` (from 1 up, changed whenever its bytes
+// change): the pixels found in it are then used again for the same block and version without
+// its bytes being compared. A version of 0 compares them as keyed_blit does.
+void keyed_blit_part(Engine& e, std::span<const std::uint8_t> pixels, std::uint64_t version,
+                     int target, int x, int y, int w, int h, const Rect& part);
 
 // Puts the w by h rectangle at (sx, sy) of a 640-pixel-wide sheet (rows stored from the top of
 // the screen down, no padding) onto the target at (x, y), skipping every pixel equal to the

@@ -78,11 +78,19 @@ void bit_blt(Engine& e, Surface& dst, int x, int y, int w, int h, const Surface*
     h = std::min(h, screen_h - y);
     if (w <= 0 || h <= 0) return;
 
-    const std::size_t bytes = std::size_t(w) * dst.bytes_per_pixel();
-    // Overlapping copies within one surface walk the rows away from the overlap.
+    // Whole rows lie one after the other in memory (the lowest screen row first), so a
+    // rectangle as wide as the surfaces is done as one run of pixels instead of row by row;
+    // not a combining operation within one surface, whose rows must go away from the overlap.
+    const bool whole_rows = w == screen_w && (op == RasterOp::copy || src != &dst);
+    const int runs = whole_rows ? 1 : h;
+    const int run_w = whole_rows ? w * h : w;
+    const int first_row = whole_rows ? h - 1 : 0;  // the run starts at the rectangle's bottom
+    const std::size_t bytes = std::size_t(run_w) * dst.bytes_per_pixel();
+    // Overlapping copies within one surface walk the rows away from the overlap (a single run
+    // is moved whole, which memmove does right whatever the overlap).
     const bool upward = reads_source && src == &dst && y > sy;
-    for (int i = 0; i < h; ++i) {
-        const int row = upward ? h - 1 - i : i;
+    for (int i = 0; i < runs; ++i) {
+        const int row = whole_rows ? first_row : upward ? h - 1 - i : i;
         std::uint8_t* d = dst.at(x, y + row);
         const std::uint8_t* s = reads_source ? src->at(sx, sy + row) : nullptr;
         switch (op) {
@@ -99,10 +107,10 @@ void bit_blt(Engine& e, Surface& dst, int x, int y, int w, int h, const Surface*
                 for (std::size_t i = 0; i < bytes; ++i) d[i] = static_cast<std::uint8_t>(~d[i]);
                 break;
             case RasterOp::black:
-                fill_row(dst, d, w, false);
+                fill_row(dst, d, run_w, false);
                 break;
             case RasterOp::white:
-                fill_row(dst, d, w, true);
+                fill_row(dst, d, run_w, true);
                 break;
         }
     }

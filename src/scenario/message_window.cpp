@@ -74,13 +74,51 @@ void transcribe_choices(Engine& e) {
 
 // --- The button bar -----------------------------------------------------------------------
 
-// The frame picture with its colour key over the screen surface (its pixels after the headers).
-void draw_frame(Engine& e) {
+// The frame picture with its colour key over the screen surface (its pixels after the headers),
+// or the part of it that lands inside `part`.
+void draw_frame(Engine& e, const Rect& part = layout::window) {
     const Rect& r = layout::window;
-    keyed_blit(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54), 1, r.x, r.y, r.w, r.h);
+    keyed_blit_part(e, std::span<const std::uint8_t>(e.kept_frame).subspan(54),
+                    e.kept_frame_version, 1, r.x, r.y, r.w, r.h, part);
 }
 
 enum class BarButton { none, load, save, skip };
+
+// A pass of the bar is due when more than this has passed since the last one.
+constexpr std::uint32_t bar_interval_ms = 100;
+
+int button_x(BarButton b) {
+    switch (b) {
+        case BarButton::load:
+            return layout::load_button_x;
+        case BarButton::save:
+            return layout::save_button_x;
+        case BarButton::skip:
+            return layout::skip_button_x;
+        case BarButton::none:
+            break;
+    }
+    return 0;
+}
+
+// The button the pointer (y plus 4) is on, load, save and skip looked at in that order.
+BarButton button_at(const Engine& e, int pointer_x, int pointer_y) {
+    for (const BarButton b : {BarButton::load, BarButton::save, BarButton::skip}) {
+        // A recollection scene cannot be loaded over or saved.
+        if (e.recollection_on == 1 && b != BarButton::skip) continue;
+        if (layout::button_box(button_x(b)).contains(pointer_x, pointer_y)) return b;
+    }
+    return BarButton::none;
+}
+
+// While the bar rested, its passes came every interval and a millisecond, each changing
+// nothing: its clock moves on to the last of them before now.
+void catch_up_resting_bar(Engine& e) {
+    if (!e.bar_resting) return;
+    constexpr std::uint32_t period = bar_interval_ms + 1;
+    const std::uint32_t since = e.platform.now_ms() - e.bar_clock;
+    if (since > 0) e.bar_clock += (since - 1) / period * period;
+}
 
 // The highlighted image of the button at bx, from the kept "pmeswinl": its rows 1 to 25 from
 // the bottom, columns bx - 75 onward.
@@ -212,27 +250,30 @@ void message_window_right_down(Engine& e) {
 }
 
 Progress run_button_bar(Engine& e) {
-    if (e.click_latch != 1 && !due(e, e.bar_clock, 100)) return Progress::idle;
-    e.bar_clock = e.platform.now_ms();
-    draw_frame(e);
-    read_pointer(e);
-
-    BarButton hit = BarButton::none;
-    const struct {
-        int bx;
-        BarButton button;
-    } buttons[] = {{layout::load_button_x, BarButton::load},
-                   {layout::save_button_x, BarButton::save},
-                   {layout::skip_button_x, BarButton::skip}};
-    for (const auto& b : buttons) {
-        // A recollection scene cannot be loaded over or saved.
-        if (e.recollection_on == 1 && b.button != BarButton::skip) continue;
-        if (layout::button_box(b.bx).contains(e.pointer_x, e.pointer_y)) {
-            hit = b.button;
-            put_highlight(e, b.bx);
-            break;
-        }
+    catch_up_resting_bar(e);
+    const Point pointer = e.platform.pointer();
+    const int pointer_x = pointer.x, pointer_y = pointer.y + pointer_y_offset;
+    const BarButton hit = button_at(e, pointer_x, pointer_y);
+    const bool changes = e.click_latch == 1 || e.bar_frame_overdrawn || pointer_x != e.pointer_x ||
+                         pointer_y != e.pointer_y || button_x(hit) != e.bar_lit;
+    const std::uint32_t now = e.platform.now_ms();
+    if (!changes) {
+        // A pass would draw what is there already: it only keeps its time.
+        if (now > e.bar_clock + bar_interval_ms) e.bar_clock = now;
+        e.bar_resting = true;
+        return Progress::idle;
     }
+    e.bar_resting = false;
+    if (e.click_latch != 1 && !due(e, e.bar_clock, bar_interval_ms)) return Progress::idle;
+    e.bar_clock = now;
+    // Beside the bar's own highlight, which lies inside the strip, the frame is as the last pass
+    // left it unless something else has drawn since.
+    draw_frame(e, e.bar_frame_overdrawn ? layout::window : layout::button_strip);
+    e.bar_frame_overdrawn = false;
+    e.pointer_x = pointer_x;
+    e.pointer_y = pointer_y;
+    if (hit != BarButton::none) put_highlight(e, button_x(hit));
+    e.bar_lit = button_x(hit);
     copy_to_window(e, layout::button_strip);
 
     if (e.click_latch != 1) return Progress::made;
@@ -254,6 +295,12 @@ Progress run_button_bar(Engine& e) {
             break;
     }
     return Progress::made;
+}
+
+void note_drawing_beside_bar(Engine& e) {
+    catch_up_resting_bar(e);
+    e.bar_resting = false;
+    e.bar_frame_overdrawn = true;
 }
 
 bool start_skipping_at_message(Engine& e) {

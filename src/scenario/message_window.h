@@ -40,8 +40,14 @@ bool message_window_left_down(Engine& e);
 // back) while the story reveals text, waits for a click after it or waits for a choice.
 void message_window_right_down(Engine& e);
 
-// The button bar's refresh and actions while the story waits for a click or a choice.
+// The button bar's refresh and actions while the story waits for a click or a choice. A pass
+// draws the frame again over the bar's strip, lights the button under the pointer and shows the
+// strip; the whole frame once anything beside the bar may have drawn over it. While a pass would
+// change nothing the bar asks for no wake-up, its passes keeping their times all the same.
 Progress run_button_bar(Engine& e);
+// Something beside the button bar may have drawn on the screen surface or the window (a step of
+// the main loop made progress): the bar's next pass draws the whole frame again.
+void note_drawing_beside_bar(Engine& e);
 
 // Skipping asked for from outside the bar (a held key), where the skip button could be clicked:
 // the story shows a message or waits after it, with the window shown and no choice list. As

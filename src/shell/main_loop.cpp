@@ -29,6 +29,9 @@ bool run_pass(Engine& e, HeldSkip* held_skip, ReadingComforts* comforts) {
         if (comforts) skip_held = comforts->skip_key_counts(skip_held);
         progress |= run_held_skip(e, *held_skip, skip_held);
     }
+    // Whatever a step beside the button bar did may have drawn over the message window's frame
+    // (the polls draw nothing).
+    if (progress == Progress::made) note_drawing_beside_bar(e);
 
     // 1. The polls, while the game is not shutting down.
     if (e.game_mode != mode::shutting_down) {
@@ -50,12 +53,12 @@ bool run_pass(Engine& e, HeldSkip* held_skip, ReadingComforts* comforts) {
     }
 
     // 3. The mode machine, always.
-    progress |= run_mode_step(e);
+    Progress beside_bar = run_mode_step(e);
 
     // 4. The interpreter, when nothing is awaited.
     if (e.wait_kind == wait::none && e.game_mode < mode::opening &&
         (e.pending_effect == effect::none || e.batch_on == 1)) {
-        progress |= run_script_step(e);
+        beside_bar |= run_script_step(e);
     }
 
     // 5. The pending transition, run to its end.
@@ -65,7 +68,7 @@ bool run_pass(Engine& e, HeldSkip* held_skip, ReadingComforts* comforts) {
         } else {
             run_pattern_transition(e, e.pending_effect);
         }
-        progress = Progress::made;
+        beside_bar = Progress::made;
     }
 
     // 6. At most one message.
@@ -77,8 +80,10 @@ bool run_pass(Engine& e, HeldSkip* held_skip, ReadingComforts* comforts) {
             return false;
         }
         if (!comforts || !comforts->take_message(message)) window_proc(e, message);
-        progress = Progress::made;
+        beside_bar = Progress::made;
     }
+    if (beside_bar == Progress::made) note_drawing_beside_bar(e);
+    progress |= beside_bar;
 
     // Nothing moved: sleep until a message comes or the earliest step falls due.
     if (progress == Progress::idle) p.wait_for_message(e.next_wake, e.next_wake_set);

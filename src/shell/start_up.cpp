@@ -85,6 +85,7 @@ StartUp start_up(Engine& e) {
 
     create_surfaces(e);
     keep_picture(e, "p_meswin", e.kept_frame);
+    ++e.kept_frame_version;
     keep_picture(e, "pmeswinl", e.kept_buttons);
     keep_picture(e, "pvideop2", e.kept_preview);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <span>
 #include <vector>
 
 #include "graphics_rig.h"
@@ -98,6 +101,77 @@ TEST_P(Blits, KeyedBlitClipsAtTheScreenEdgesAndReadsOnlyTheBlock) {
     EXPECT_EQ(pixel_at(e.screen_surface, 1, 98), 7u);  // stored row 1, first half
     EXPECT_EQ(pixel_at(e.screen_surface, 2, 98), 0u);  // past the block's end
     EXPECT_EQ(pixel_at(e.screen_surface, 1, 97), 0u);
+}
+
+// The keyed blit as plainly as it can be said, pixel by pixel: each whole pixel the block holds
+// that differs from the first one in any byte, and lands on the screen inside `part`, is written.
+void reference_keyed_blit(Surface& s, std::span<const std::uint8_t> pixels, int x, int y, int w,
+                          int h, const Rect& part) {
+    const int bpp = s.bytes_per_pixel();
+    if (w <= 0 || h <= 0 || pixels.size() < std::size_t(bpp)) return;
+    for (int i = 0; i < h; ++i)
+        for (int k = 0; k < w; ++k) {
+            const std::size_t at = (std::size_t(i) * w + k) * bpp;
+            if (at + bpp > pixels.size()) return;
+            const int sx = x + k, sy = y + h - 1 - i;
+            if (sx < 0 || sx >= 640 || sy < 0 || sy >= 480) continue;
+            if (sx < part.x || sx >= part.x + part.w || sy < part.y || sy >= part.y + part.h)
+                continue;
+            if (std::memcmp(pixels.data() + at, pixels.data(), bpp) != 0)
+                std::memcpy(s.at(sx, sy), pixels.data() + at, bpp);
+        }
+}
+
+TEST_P(Blits, KeyedBlitDrawsTheSameBytesAsThePlainLoop) {
+    GraphicsRig rig(GetParam());
+    Engine& e = rig.e();
+    const int bpp = e.screen_surface.bytes_per_pixel();
+    std::mt19937 random(20240611);
+    const auto below = [&](int n) { return int(random() % unsigned(n)); };
+    // Colours that meet the key in all bytes but one, so that every byte of the compare counts.
+    const std::uint32_t key = 0x563412;
+    const std::uint32_t colours[] = {key,         key,           key, key ^ 0x01,
+                                     key ^ 0x100, key ^ 0x10000, 0,   0xFFFFFF};
+    const Rect whole{0, 0, 640, 480};
+    test::fill_pattern(e.screen_surface, 4);
+    std::vector<std::uint8_t> pixels;
+    int w = 1, h = 1;
+    std::uint64_t changes = 1;
+    for (int round = 0; round < 1500; ++round) {
+        // Most rounds draw a new block; some draw the last one again, as it was or with one
+        // byte changed (a kept block's runs must not outlive its bytes). Half of them count the
+        // block's changes, as its owner would, and give the count; the others give none.
+        const int kind = pixels.empty() ? 3 : below(4);
+        if (kind != 1) ++changes;
+        if (kind == 0) {
+            pixels[std::size_t(below(int(pixels.size())))] ^= std::uint8_t(1 << below(8));
+        } else if (kind != 1) {
+            w = 1 + round % 67;
+            h = 1 + below(5);
+            pixels.clear();
+            for (int p = 0; p < w * h; ++p) {
+                const std::uint32_t c = p == 0 ? key : colours[below(8)];
+                for (int b = 0; b < bpp; ++b) pixels.push_back(std::uint8_t(c >> (8 * b)));
+            }
+            if (below(5) == 0)
+                pixels.resize(pixels.size() - std::size_t(below(int(pixels.size()))));
+            if (pixels.empty()) pixels.resize(std::size_t(bpp), 0x12);
+        }
+        const int held_w = int(pixels.size() / bpp) < w ? int(pixels.size() / bpp) : w;
+        const int held_h = int((pixels.size() / bpp + w - 1) / w);
+        // Near the edges of the screen as often as inside it; a part of it now and then.
+        const int x = below(3) == 0 ? below(700) - 60 : 300 + below(20);
+        const int y = below(3) == 0 ? below(500) - 10 : 200 + below(8);
+        const Rect part = below(3) == 0 ? Rect{x + below(held_w + 1), y + below(held_h + 1),
+                                               below(w + 2), below(h + 2)}
+                                        : whole;
+        Surface expected = e.screen_surface;
+        reference_keyed_blit(expected, pixels, x, y, w, h, part);
+        keyed_blit_part(e, pixels, below(2) == 0 ? changes : 0, 1, x, y, w, h, part);
+        ASSERT_TRUE(test::same_pixels(e.screen_surface, expected))
+            << "round " << round << ": " << w << " by " << h << " at " << x << "," << y << ", part "
+            << part.x << "," << part.y << " " << part.w << " by " << part.h;
+    }
 }
 
 // A 640-pixel-wide sheet of `rows` rows, pixel (column c, stored row r) = 1 + c + 1000 r, except

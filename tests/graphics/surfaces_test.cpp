@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "support/engine_harness.h"
 
 namespace mirune {
@@ -116,6 +119,57 @@ TEST(Surfaces, CopiesClipAtTheEdges) {
     EXPECT_EQ(*e.screen_surface.at(119, 149), *e.work_surface.at(639, 39));
     EXPECT_EQ(*e.screen_surface.at(120, 120), 0);
     EXPECT_EQ(*e.screen_surface.at(100, 105), 0);
+}
+
+TEST(Surfaces, CopiesAsWideAsTheScreenMoveExactlyTheirRows) {
+    struct Case {
+        const char* what;
+        bool same_surface;
+        int y, h, sy;
+    };
+    // Whole rows in one go: between two surfaces, and within one overlapping either way, where
+    // the rows come out as they were before the copy.
+    const Case cases[] = {
+        {"the whole screen", false, 0, 480, 0},
+        {"a band onto a band", false, 100, 37, 300},
+        {"one row", false, 479, 1, 0},
+        {"down by 5 in one surface", true, 105, 200, 100},
+        {"up by 5 in one surface", true, 100, 200, 105},
+        {"clipped at the bottom", false, 470, 30, 0},
+    };
+    for (const int depth : {16, 24}) {
+        for (const Case& c : cases) {
+            auto h = EngineHarness::with_surfaces(depth);
+            Engine& e = h->e();
+            fill_pattern(e.work_surface, 7);
+            fill_pattern(e.screen_surface, 8);
+            Surface& to = e.screen_surface;
+            const Surface& from = c.same_surface ? e.screen_surface : e.work_surface;
+            const Surface source_before = from, target_before = to;
+            bit_blt(e, to, 0, c.y, 640, c.h, &from, 0, c.sy, RasterOp::copy);
+            const int rows = std::min(c.h, 480 - c.y);
+            for (int y = 0; y < 480; ++y) {
+                const bool copied = y >= c.y && y < c.y + rows;
+                const Surface& expected = copied ? source_before : target_before;
+                const int expected_y = copied ? y - c.y + c.sy : y;
+                EXPECT_EQ(std::memcmp(to.at(0, y), expected.at(0, expected_y), to.row_bytes()), 0)
+                    << c.what << ", " << depth << " bits, row " << y;
+            }
+        }
+        // Filling whole rows: exactly the rows asked for.
+        auto h = EngineHarness::with_surfaces(depth);
+        Engine& e = h->e();
+        fill_pattern(e.screen_surface, 9);
+        const Surface before = e.screen_surface;
+        bit_blt(e, e.screen_surface, 0, 200, 640, 10, nullptr, 0, 0, RasterOp::invert);
+        for (int y = 199; y <= 210; ++y)
+            for (const int x : {0, 639}) {
+                const bool inverted = y >= 200 && y < 210;
+                EXPECT_EQ(e.screen_surface.at(x, y)[0],
+                          inverted ? std::uint8_t(~before.at(x, y)[0]) : before.at(x, y)[0])
+                    << depth << " bits, row " << y;
+            }
+    }
 }
 
 // A picture whose pixel value encodes its (column, row from the bottom) in 16 bits.

@@ -309,6 +309,63 @@ TEST(ButtonBar, HighlightsTheButtonUnderThePointer) {
     }
 }
 
+TEST(ButtonBar, EachPassLeavesTheWholeFrameOverWhatWasDrawnOnIt) {
+    // A frame opaque everywhere but its key pixel: the text, and the click-wait icon's square
+    // built again from the dimmed picture, show inside it only until the bar's next pass.
+    auto h = started([](int x, int y) {
+        return x == 0 && y == 135 ? std::uint16_t{0}
+                                  : std::uint16_t(0x4000 | ((x * 7 + y) & 0x3FF));
+    });
+    Engine& e = h->e();
+    set_sjis(e.message_text[0], "文字は枠の下に");
+    draw_message(e);
+    e.game_mode = mode::click_wait;
+    e.mode_step = 0;
+    e.wait_kind = wait::click;
+    h->platform.pointer_position = Point{300, 200};
+    int frames_checked = 0;
+    std::uint32_t last_bar = e.bar_clock;
+    while (e.mode_step < 5 && h->platform.now_ms() < 5000) {  // four icon frames
+        h->run_for(1);
+        // Right after each pass of the bar that followed an icon frame.
+        const bool bar_since_icon =
+            e.bar_clock != last_bar && e.mode_step > 1 && e.bar_clock > e.anim_clock;
+        last_bar = e.bar_clock;
+        if (!bar_since_icon) continue;
+        const auto frame = bar_frame_only(e);
+        EXPECT_TRUE(same_rect(e.screen_surface, *frame, window_rect))
+            << "at " << h->platform.now_ms();
+        ++frames_checked;
+    }
+    EXPECT_GT(frames_checked, 0);
+}
+
+TEST(ButtonBar, ItsPassesKeepTheirTimesWhileNothingChanges) {
+    auto h = started();
+    Engine& e = h->e();
+    e.game_mode = mode::click_wait;
+    e.wait_kind = wait::click;
+    h->platform.pointer_position = Point{300, 200};
+    h->pass();
+    const std::uint32_t first = e.bar_clock;  // the first pass comes at once
+    const Rect load_button{75, 333, 32, 25};
+    const auto before = std::make_unique<Surface>(e.window_surface);
+    // A second and a half later, between two passes, the pointer moves onto the load button;
+    // the highlight comes with the next pass, every 100 ms and a millisecond from the first.
+    const std::uint32_t moved = first + 15 * 101 + 40;
+    h->run_for(moved - h->platform.now_ms());
+    ASSERT_EQ(h->platform.now_ms(), moved);
+    EXPECT_TRUE(same_rect(e.window_surface, *before, load_button));
+    h->platform.move_pointer(Point{80, 336});
+    while (same_rect(e.window_surface, *before, load_button) &&
+           h->platform.now_ms() < moved + 500) {
+        h->run_for(1);
+        h->pass();  // the passes due at this instant
+    }
+    EXPECT_EQ(h->platform.now_ms(), first + 16 * 101);
+    EXPECT_FALSE(same_rect(e.window_surface, *before, load_button));
+}
+
 TEST(ButtonBar, TheHighlightComesFromItsPlaceInTheButtonSheet) {
     // A "pmeswinl" whose pixels tell where they come from: red x / 8, green y (top-down).
     EngineHarness h;
