@@ -1,5 +1,7 @@
 #include "shell/input_driver.h"
 
+#include <utility>
+
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
 
@@ -9,8 +11,13 @@ namespace {
 
 class EngineGame final : public HeadlessGame {
   public:
-    EngineGame(Engine& e, const ReadingOptions& options) : e_(e), comforts_(e, options) {}
-    bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
+    EngineGame(Engine& e, const ReadingOptions& options, std::function<void()> after_start_up = {})
+        : e_(e), comforts_(e, options), after_start_up_(std::move(after_start_up)) {}
+    bool start_up() override {
+        const bool ready = mirune::start_up(e_) == StartUp::ready;
+        if (after_start_up_) after_start_up_();
+        return ready;
+    }
     // As the desktop's passes: a skip key held in the input file (the pad's) skips, the key A
     // turns auto mode on and off.
     void run_pass() override { run_main_loop_pass(e_, held_skip_, comforts_); }
@@ -20,6 +27,7 @@ class EngineGame final : public HeadlessGame {
     Engine& e_;
     HeldSkip held_skip_;
     ReadingComforts comforts_;
+    std::function<void()> after_start_up_;
 };
 
 }  // namespace
@@ -36,8 +44,8 @@ void run_headless_messages(Engine& e, HeadlessPlatform& platform) {
 
 int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
                    const std::filesystem::path& shots_dir, std::ostream& out,
-                   const ReadingOptions& options) {
-    EngineGame game(e, options);
+                   const ReadingOptions& options, std::function<void()> after_start_up) {
+    EngineGame game(e, options, std::move(after_start_up));
     return run_input_file(game, platform, lines, shots_dir, out);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The engine played by the input-file driver of the headless backend
 // (platform/headless/input_file.h), for the program's --headless mode and the tests. The run of
-// a whole input file has the desktop's reading comforts too, as `options` choose them.
+// a whole input file has the desktop's reading comforts too, as `options` choose them;
+// `after_start_up` is called once start-up is over, before the main loop's first pass.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <vector>
 
@@ -18,6 +20,6 @@ void run_headless_until(Engine& e, HeadlessPlatform& platform, std::uint32_t lim
 void run_headless_messages(Engine& e, HeadlessPlatform& platform);
 int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
                    const std::filesystem::path& shots_dir, std::ostream& out,
-                   const ReadingOptions& options = {});
+                   const ReadingOptions& options = {}, std::function<void()> after_start_up = {});
 
 }  // namespace mirune
