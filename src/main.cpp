@@ -79,8 +79,8 @@ constexpr const char* usage_text =
     "~/.config/mirune/settings.ini); an option given here counts for this run only.\n"
     "A recorded session leaves out the desktop's own comforts (the backlog, the Settings window,\n"
     "screenshots): the game waits through them and the replay's clock passes the same. Auto\n"
-    "mode's key is in it, its pace is the replay's options' (the file's first line names those\n"
-    "of the recording); skipping stops at unread messages as the replay's record of them says\n"
+    "mode's key is in it; it runs at the replay's pace (the file's head names the options of\n"
+    "the recording). Skipping stops at unread messages as the replay's record of them says\n"
     "(--read-record, or record with --no-read-record).\n";
 
 struct Options {
