@@ -31,17 +31,20 @@ fail() {
 
 # No record of the messages read: skipping runs on to the choice list, as in the replay, which
 # keeps none.
-"$mirune" --scale 1 --no-read-record --screenshots "$work/pictures" --record "$work/session.txt" --transcript "$shown" \
+# At scale 2: the session's places are the picture's, not the window's.
+"$mirune" --scale 2 --no-read-record --screenshots "$work/pictures" --record "$work/session.txt" --transcript "$shown" \
   "$work/game-x" 2> "$work/desktop-errors.txt" &
 pid=$!
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window appeared"
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
-bar=$((HEIGHT - 480))
+[ "$WIDTH" -eq 1280 ] || fail "the window is $WIDTH pixels wide, not 1280 at scale 2"
+bar=$((HEIGHT - 960))
 left=$X top=$((Y + bar))
 
-# (No --sync: it waits seconds for a move to where the pointer already is.)
-at() { xdotool mousemove $((left + $1)) $((top + $2)); sleep 0.1; }
+# The middle of the picture's pixel (x, y) on the screen. (No --sync: it waits seconds for a
+# move to where the pointer already is.)
+at() { xdotool mousemove $((left + 2 * $1 + 1)) $((top + 2 * $2 + 1)); sleep 0.1; }
 # A click as a hand gives it, the button held a moment (the opening ends only on such a one).
 click() { at "$1" "$2"; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1; }
 # Waits up to 20 s for the desktop to have shown $2 lines that match $1.
@@ -117,10 +120,10 @@ click 100 94
 sleep 1.5
 click 454 308
 sleep 3
-# The quit question, answered OK: its box is centred on the picture, OK its left button.
+# The quit question, answered OK: Enter takes the box's first button.
 xdotool key Escape
 sleep 1
-click 272 271
+xdotool key Return
 
 for _ in $(seq 50); do
   kill -0 "$pid" 2>/dev/null || break
