@@ -5,7 +5,7 @@
 # the confirmation's ○ and the quit question, with Enter, the skip key, a menu command and the
 # desktop's own comforts on the way, writes its session with --record and what it
 # showed with --transcript; the session played headless on a copy of the game as it was before
-# prints that transcript line for line.
+# prints that transcript line for line. A headless run's session replays the same too.
 #   record.sh MIRUNE SOURCE_DIR WORK_DIR BUILD_DIR
 set -euo pipefail
 mirune=$1 source=$2 work=$3 build=$4
@@ -155,3 +155,17 @@ diff "$shown" "$work/replayed.txt" > "$work/difference.txt" ||
 the session:
 $(cat "$work/session.txt")"
 echo "record.sh: the recorded session of $(grep -c . "$work/session.txt") lines replays the desktop's $(grep -c . "$shown") lines"
+
+# A headless run recorded too: the demo's whole run (every screen, saves and loads on the way),
+# recorded and played again on a fresh copy, prints the same and leaves the same save file.
+copy_game "$build/demo/game" "$work/whole-1"
+copy_game "$build/demo/game" "$work/whole-2"
+"$mirune" --headless --input "$source/tests/runs/demo_full/input.txt" --record "$work/whole.txt" \
+  "$work/whole-1" > "$work/whole-1.txt" 2>/dev/null || fail "the whole run ended with $?"
+"$mirune" --headless --input "$work/whole.txt" "$work/whole-2" > "$work/whole-2.txt" ||
+  fail "the whole run's session ended with $?"
+cmp -s "$work/whole-1.txt" "$work/whole-2.txt" ||
+  fail "the whole run's session shows otherwise: $(diff "$work/whole-1.txt" "$work/whole-2.txt" | head)"
+cmp -s "$work/whole-1/mirune.sav" "$work/whole-2/mirune.sav" ||
+  fail "the whole run's session saved otherwise"
+echo "record.sh: the demo's whole run recorded headless replays the same"
