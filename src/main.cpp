@@ -304,6 +304,11 @@ struct Recording {
     }
 };
 
+// The first lines of a recorded session, which the options of its replay end.
+constexpr const char* session_heading =
+    "# A session of mirune, played again on a copy of the game folder as it was when it\n"
+    "# began: mirune --headless --input FILE";
+
 // Opens the files of --record and --transcript before the game starts, or says which cannot be
 // written; none without those options. `replay_options` are those the replay needs to pace
 // auto mode as the recorded run does.
@@ -320,10 +325,7 @@ std::unique_ptr<Recording> open_recording(const Options& o, const std::string& r
     if (!o.record.empty()) {
         open(recording->session_file, o.record);
         recording->session_path = o.record;
-        recording->session_file << "# A session of mirune, played again on a copy of the game "
-                                   "folder as it was when it began:\n# mirune --headless --input "
-                                   "FILE"
-                                << replay_options << " GAME_DIR\n";
+        recording->session_file << session_heading << replay_options << " GAME_DIR\n";
         recording->session.emplace(recording->session_file);
     }
     if (!o.transcript.empty()) {
