@@ -298,7 +298,7 @@ struct Recording {
     // The session's last lines, and where the reader finds it.
     void finish() {
         if (!session) return;
-        session->finish();
+        platform->finish();
         std::cerr << "mirune: the session is recorded in " << session_path.string()
                   << " (mirune --headless --input FILE plays it again)\n";
     }

@@ -155,9 +155,12 @@ void SessionWriter::answer(Answer answer) {
     }
 }
 
-void SessionWriter::finish() {
+void SessionWriter::finish(std::uint32_t t) {
     write_pending_move();
     write_held();
+    if (after(t, clock_)) out_ << "wait " << t - clock_ << '\n';
+    clock_ = t;
+    out_.flush();
 }
 
 void SessionWriter::pointer_moved(Point p, std::uint32_t t) {
@@ -239,6 +242,10 @@ void TranscriptWriter::box(std::string_view caption, std::string_view text, Answ
 void RecordingPlatform::begin() {
     begun_ = true;
     if (session_) session_->start(session_ms());
+}
+
+void RecordingPlatform::finish() {
+    if (session_) session_->finish(session_ms());
 }
 
 std::uint32_t RecordingPlatform::session_ms() {

@@ -42,8 +42,9 @@ class SessionWriter {
     void skip_key(bool held, std::uint32_t t);
     // A message box was answered: the replay queues the answer ahead of what showed the box.
     void answer(Answer answer);
-    // Writes what is still held back.
-    void finish();
+    // The session ends at `t`: writes what is still held back, and the wait up to the end, so
+    // that the replay shows what came after the last line too.
+    void finish(std::uint32_t t);
 
   private:
     struct Line {
@@ -100,6 +101,8 @@ class RecordingPlatform final : public Platform {
 
     // Start-up is over and the main loop begins: the session's clock starts.
     void begin();
+    // The main loop is over: the session ends.
+    void finish();
     // The session's clock: the game's, less the time spent in message boxes, which the replay
     // answers at once.
     std::uint32_t session_ms();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "platform/headless/input_file.h"
@@ -24,13 +25,14 @@ Message pad(MessageType type, PadButton button) {
     return Message{.type = type, .pad = button};
 }
 
-// What the writer makes of `steps`, started at `start`.
-std::string written(const std::function<void(SessionWriter&)>& steps, std::uint32_t start = 0) {
+// What the writer makes of `steps`, started at `start` and ended at `end` (at once when none).
+std::string written(const std::function<void(SessionWriter&)>& steps, std::uint32_t start = 0,
+                    std::optional<std::uint32_t> end = std::nullopt) {
     std::ostringstream out;
     SessionWriter writer(out);
     writer.start(start);
     steps(writer);
-    writer.finish();
+    writer.finish(end.value_or(start));
     return out.str();
 }
 
@@ -129,6 +131,8 @@ TEST(SessionWriter, WaitsAreCountedFromTheStartAndAcrossTheCountersWrap) {
     EXPECT_EQ(written(click_at(0x100), 0xffffff00u), "wait 512\nclick 1 2\n");
     // A message taken at the start needs no wait.
     EXPECT_EQ(written(click_at(1000), 1000), "click 1 2\n");
+    // The time after the last line is played too, up to the session's end.
+    EXPECT_EQ(written(click_at(1500), 1000, 2200), "wait 500\nclick 1 2\nwait 700\n");
 }
 
 TEST(SessionWriter, PointerMovesAreThinnedToOneInAWhileAndTheLastBeforeAClick) {
@@ -243,11 +247,12 @@ TEST(RecordingPlatform, TheGamesOwnMessagesAndTheTimeInBoxesStayOutOfTheSession)
     recording.transcript("choices 1 left | 2 right");
     recording.transcript("choices 1 left | 2 right");
     recording.transcript("choice 1 left");
-    session.finish();
+    backend.advance(250);
+    recording.finish();
 
     EXPECT_EQ(session_text.str(),
               "wait 200\nanswer yes\ndown 100 94\nwait 100\nup 100 94\nkeydown Ctrl\nwait 300\n"
-              "keyup Ctrl\n");
+              "keyup Ctrl\nwait 250\n");
     EXPECT_EQ(transcript_text.str(),
               "box 確認 | 上書きしますか -> yes\nchoices 1 left | 2 right\nchoice 1 left\n");
     // The backend heard of all of it.
@@ -298,7 +303,7 @@ Played play_recorded(const std::string& input) {
     auto engine = std::make_unique<Engine>(recording, dir.path());
     run_input_file(*engine, backend, lines.value, dir / "shots", printed, {},
                    [&recording] { recording.begin(); });
-    session.finish();
+    recording.finish();
     return Played{printed.str(), session_text.str(), transcript_text.str()};
 }
 
