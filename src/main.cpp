@@ -78,10 +78,9 @@ constexpr const char* usage_text =
     "changes are kept in $XDG_CONFIG_HOME/mirune/settings.ini (else\n"
     "~/.config/mirune/settings.ini); an option given here counts for this run only.\n"
     "A recorded session leaves out the desktop's own comforts (the backlog, the Settings window,\n"
-    "screenshots): the game waits through them and the replay's clock passes the same. Auto\n"
-    "mode's key is in it; it runs at the replay's pace (the file's head names the options of\n"
-    "the recording). Skipping stops at unread messages as the replay's record of them says\n"
-    "(--read-record, or record with --no-read-record).\n";
+    "screenshots): the game waits through them and the replay's clock passes the same. The\n"
+    "file's head names the replay's options: auto mode's pace at the start and the record of\n"
+    "the messages read as it was, which the recording keeps in FILE.read-record.\n";
 
 struct Options {
     std::filesystem::path game_dir = ".";
@@ -309,10 +308,35 @@ constexpr const char* session_heading =
     "# A session of mirune, played again on a copy of the game folder as it was when it\n"
     "# began: mirune --headless --input FILE";
 
+// The options of a replay that reads as this run does: auto mode's pace, and the record of the
+// messages read as it was at the start, which a recorded run keeps beside its session in
+// FILE.read-record (the replay adds what it reads to it).
+std::string replay_options(const Options& o, const mirune::ReadingOptions& reading,
+                           const mirune::ReaderPace& pace) {
+    std::string options;
+    if (reading.auto_mode) options += " --auto-mode";
+    options += " --auto-base " + std::to_string(pace.auto_base_ms);
+    options += " --auto-per-character " + std::to_string(pace.auto_per_character_ms);
+    if (pace.skip_unread) options += " --skip-unread";
+    if (!reading.read_record_dir.empty()) {
+        std::filesystem::path copy = o.record;
+        copy += ".read-record";
+        const mirune::Status kept = mirune::keep_read_record(reading.read_record_dir, copy);
+        if (kept.ok()) {
+            options += " --read-record " + copy.filename().string();
+        } else {
+            std::cerr << "mirune: the record of the messages read is not kept for the replay: "
+                      << kept.error << "\n";
+        }
+    }
+    return options;
+}
+
 // Opens the files of --record and --transcript before the game starts, or says which cannot be
-// written; none without those options. `replay_options` are those the replay needs to pace
-// auto mode as the recorded run does.
-std::unique_ptr<Recording> open_recording(const Options& o, const std::string& replay_options) {
+// written; none without those options. The session's heading names the options of its replay,
+// `reading` and `pace` being this run's.
+std::unique_ptr<Recording> open_recording(const Options& o, const mirune::ReadingOptions& reading,
+                                          const mirune::ReaderPace& pace) {
     if (o.record.empty() && o.transcript.empty()) return nullptr;
     auto recording = std::make_unique<Recording>();
     auto open = [](std::ofstream& file, const std::filesystem::path& path) {
@@ -325,7 +349,8 @@ std::unique_ptr<Recording> open_recording(const Options& o, const std::string& r
     if (!o.record.empty()) {
         open(recording->session_file, o.record);
         recording->session_path = o.record;
-        recording->session_file << session_heading << replay_options << " GAME_DIR\n";
+        recording->session_file << session_heading << replay_options(o, reading, pace)
+                                << " GAME_DIR\n";
         recording->session.emplace(recording->session_file);
     }
     if (!o.transcript.empty()) {
@@ -333,16 +358,6 @@ std::unique_ptr<Recording> open_recording(const Options& o, const std::string& r
         recording->transcript.emplace(recording->transcript_file);
     }
     return recording;
-}
-
-// The options of a replay that paces auto mode as this run does.
-std::string replay_options(const mirune::ReadingOptions& reading, const mirune::ReaderPace& pace) {
-    std::string options;
-    if (reading.auto_mode) options += " --auto-mode";
-    options += " --auto-base " + std::to_string(pace.auto_base_ms);
-    options += " --auto-per-character " + std::to_string(pace.auto_per_character_ms);
-    if (pace.skip_unread) options += " --skip-unread";
-    return options;
 }
 
 // Starts the game and runs it to its end. A start-up that failed has told the reader why and
@@ -369,9 +384,9 @@ int run_headless(const Options& o) {
     }
     const mirune::ReadingOptions reading = reading_options(o);
     const std::unique_ptr<Recording> recording =
-        open_recording(o, replay_options(reading, mirune::ReaderPace{reading.auto_base_ms,
-                                                                     reading.auto_per_character_ms,
-                                                                     reading.skip_unread}));
+        open_recording(o, reading,
+                       mirune::ReaderPace{reading.auto_base_ms, reading.auto_per_character_ms,
+                                          reading.skip_unread});
     auto engine = std::make_unique<mirune::Engine>(recording ? recording->over(platform) : platform,
                                                    o.game_dir);
     engine->save_dir = save_folder(o);
@@ -418,8 +433,7 @@ int run_desktop(const Options& o) {
                          : !kept.screenshots.empty() ? kept.screenshots
                                                      : mirune::default_screenshots_folder();
     const mirune::ReadingOptions reading = reading_options(o);
-    const std::unique_ptr<Recording> recording =
-        open_recording(o, replay_options(reading, so.reader_pace));
+    const std::unique_ptr<Recording> recording = open_recording(o, reading, so.reader_pace);
     mirune::Result<std::unique_ptr<mirune::Platform>> made = mirune::make_sdl_platform(so);
     if (!made.ok()) {
         std::cerr << "mirune: " << made.error << "\n";

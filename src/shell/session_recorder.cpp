@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/headless/input_file.h"
+#include "shell/read_record.h"
 
 namespace mirune {
 
@@ -219,6 +220,22 @@ void SessionWriter::write_held() {
     out_ << held_->text << '\n';
     out_.flush();
     held_.reset();
+}
+
+// --- The record of the messages read ----------------------------------------------------------
+
+Status keep_read_record(const std::filesystem::path& record_dir,
+                        const std::filesystem::path& copy_dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(copy_dir, ec);
+    const fs::path copy = copy_dir / read_record_file_name;
+    // A copy that an earlier session left goes, whether or not there is a record now.
+    if (!ec) fs::remove(copy, ec);
+    const fs::path record = record_dir / read_record_file_name;
+    if (!ec && fs::exists(record, ec)) fs::copy_file(record, copy, ec);
+    if (ec) return Status::failure(copy.string() + ": " + ec.message());
+    return Status::success({});
 }
 
 // --- TranscriptWriter

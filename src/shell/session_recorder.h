@@ -13,11 +13,13 @@
 // the replay's clock passes.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "formats/result.h"
 #include "platform/platform.h"
 
 namespace mirune {
@@ -76,6 +78,12 @@ class SessionWriter {
     std::uint32_t pending_move_at_ = 0;
     std::uint32_t moving_since_ = 0;  // when the pending move's motion began, or went out last
 };
+
+// Keeps the record of the messages read in `record_dir` as it is before the session (none when
+// there is none yet) in the folder `copy_dir`, for the replay's --read-record: the replay's
+// skipping then stops where the session's did. Says why when it cannot.
+Status keep_read_record(const std::filesystem::path& record_dir,
+                        const std::filesystem::path& copy_dir);
 
 // The line that a transcript file holds for a box; the transcript's other lines are those the
 // engine gives. A choice list drawn again with nothing shown in between is written once, as the

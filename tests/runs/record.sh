@@ -157,15 +157,36 @@ $(cat "$work/session.txt")"
 echo "record.sh: the recorded session of $(grep -c . "$work/session.txt") lines replays the desktop's $(grep -c . "$shown") lines"
 
 # A headless run recorded too: the demo's whole run (every screen, saves and loads on the way),
-# recorded and played again on a fresh copy, prints the same and leaves the same save file.
-copy_game "$build/demo/game" "$work/whole-1"
-copy_game "$build/demo/game" "$work/whole-2"
-"$mirune" --headless --input "$source/tests/runs/demo_full/input.txt" --record "$work/whole.txt" \
-  "$work/whole-1" > "$work/whole-1.txt" 2>/dev/null || fail "the whole run ended with $?"
-"$mirune" --headless --input "$work/whole.txt" "$work/whole-2" > "$work/whole-2.txt" ||
-  fail "the whole run's session ended with $?"
+# with a record of the messages read that an earlier run began, recorded and played again on a
+# fresh copy with the record kept for it, prints the same and leaves the same save file.
+for copy in whole-0 whole-1 whole-2 whole-3; do copy_game "$build/demo/game" "$work/$copy"; done
+cat > "$work/first.txt" <<'INPUT'
+wait 3000
+down 320 200
+wait 100
+up 320 200
+wait 6000
+click 320 290
+wait 2000
+click 246 80
+wait 2500
+INPUT
+# It reads further than the whole run does before its skip button.
+for _ in $(seq 12); do printf 'click 320 200\nwait 2500\n'; done >> "$work/first.txt"
+printf 'answer ok\nkey Esc\n' >> "$work/first.txt"
+"$mirune" --headless --input "$work/first.txt" --read-record "$work/read" "$work/whole-0" >/dev/null
+"$mirune" --headless --input "$source/tests/runs/demo_full/input.txt" --shots "$work/shots" \
+  --read-record "$work/read" --record "$work/whole.txt" "$work/whole-1" > "$work/whole-1.txt" \
+  2>/dev/null || fail "the whole run ended with $?"
+grep -q -e '--read-record whole.txt.read-record GAME_DIR$' "$work/whole.txt" ||
+  fail "the whole run's session names no record for its replay: $(head -n 2 "$work/whole.txt")"
+(cd "$work" && "$mirune" --headless --input whole.txt --read-record whole.txt.read-record \
+  whole-2 > whole-2.txt) || fail "the whole run's session ended with $?"
 cmp -s "$work/whole-1.txt" "$work/whole-2.txt" ||
   fail "the whole run's session shows otherwise: $(diff "$work/whole-1.txt" "$work/whole-2.txt" | head)"
 cmp -s "$work/whole-1/mirune.sav" "$work/whole-2/mirune.sav" ||
   fail "the whole run's session saved otherwise"
+# Without the record the skip button stops elsewhere: the record is what the replay needed.
+"$mirune" --headless --input "$work/whole.txt" "$work/whole-3" > "$work/whole-3.txt"
+cmp -s "$work/whole-1.txt" "$work/whole-3.txt" && fail "the record of the messages read changed nothing"
 echo "record.sh: the demo's whole run recorded headless replays the same"
