@@ -4,8 +4,8 @@
 # the story skipped to its first choice list, a choice, a save in slot 1, a load of slot 1 with
 # the confirmation's ○ and the quit question, with Enter, the skip key, a menu command and the
 # desktop's own comforts on the way, writes its session with --record and what it
-# showed with --transcript; the session played headless on a copy of the game as it was before
-# prints that transcript line for line. A headless run's session replays the same too.
+# showed with --transcript; the session played headless on a copy of the game as it was before,
+# with the options its heading names, prints that transcript line for line. A headless run's session replays the same too.
 #   record.sh MIRUNE SOURCE_DIR WORK_DIR BUILD_DIR
 set -euo pipefail
 mirune=$1 source=$2 work=$3 build=$4
@@ -29,11 +29,10 @@ fail() {
   exit 1
 }
 
-# No record of the messages read: skipping runs on to the choice list, as in the replay, which
-# keeps none.
-# At scale 2: the session's places are the picture's, not the window's.
-"$mirune" --scale 2 --no-read-record --screenshots "$work/pictures" --record "$work/session.txt" --transcript "$shown" \
-  "$work/game-x" 2> "$work/desktop-errors.txt" &
+# At scale 2: the session's places are the picture's, not the window's. Skipping runs on through
+# unread messages to the choice list (the run's record of the messages read is a fresh one).
+"$mirune" --scale 2 --skip-unread --auto-base 900 --screenshots "$work/pictures" \
+  --record "$work/session.txt" --transcript "$shown" "$work/game-x" 2> "$work/desktop-errors.txt" &
 pid=$!
 wid=$(window_of "$pid")
 [ -n "$wid" ] || fail "no window appeared"
@@ -147,8 +146,14 @@ for line in 'answer ok' 'menu 40015' 'keydown Ctrl' 'keyup Ctrl' 'keydown Enter'
   grep -q -x -- "$line" "$work/session.txt" || fail "the session holds no line '$line'"
 done
 
-# The session played headless on the game as it was before.
-"$mirune" --headless --input "$work/session.txt" "$work/game-h" > "$work/replayed.txt" ||
+# The session played headless on the game as it was before, with the options its heading names.
+heading=$(sed -n 2p "$work/session.txt")
+options=${heading#"# began: mirune --headless --input FILE "}
+options=${options%" GAME_DIR"}
+[ "$options" = "--auto-base 900 --auto-per-character 60 --skip-unread --read-record session.txt.read-record" ] ||
+  fail "the session's heading names the options '$options'"
+# shellcheck disable=SC2086
+(cd "$work" && "$mirune" --headless --input session.txt $options game-h > replayed.txt) ||
   fail "the replay ended with $?"
 diff "$shown" "$work/replayed.txt" > "$work/difference.txt" ||
   fail "the replay shows otherwise than the desktop did: $(cat "$work/difference.txt")
