@@ -3,9 +3,10 @@
 # shows the same: the desktop run, driven by xdotool from the title through New Game, a subject,
 # the story skipped to its first choice list, a choice, a save in slot 1, a load of slot 1 with
 # the confirmation's ○ and the quit question, with Enter, the skip key, a menu command and the
-# desktop's own comforts on the way, writes its session with --record and what it
-# showed with --transcript; the session played headless on a copy of the game as it was before,
-# with the options its heading names, prints that transcript line for line. A headless run's session replays the same too.
+# desktop's own comforts on the way, writes its session with --record and what it showed with
+# --transcript; the session played headless on a copy of the game as it was before, with the
+# options its heading names, prints that transcript line for line. A headless run's session
+# replays the same too.
 #   record.sh MIRUNE SOURCE_DIR WORK_DIR BUILD_DIR
 set -euo pipefail
 mirune=$1 source=$2 work=$3 build=$4
