@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "shell/demo_folder.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
+#include "shell/session_recorder.h"
 #include "shell/start_up.h"
 #include "shell/user_folders.h"
 
@@ -59,6 +61,11 @@ constexpr const char* usage_text =
     "                     none); skipping stops at the first message not read before\n"
     "  --no-read-record   keep no record: skipping runs on through every message\n"
     "  --skip-unread      skipping runs on through messages not read before too\n"
+    "  --record FILE      write the session into FILE as an input file that --headless --input\n"
+    "                     plays again (on a copy of the game folder as it was at the start):\n"
+    "                     clicks, keys, pad buttons, pointer moves, menu commands, the answers\n"
+    "                     of message boxes, the skip key, with the waits between them\n"
+    "  --transcript FILE  write what the reader is shown into FILE, as a headless run prints it\n"
     "  --headless         run without a window (for tests and automation)\n"
     "  --input FILE       headless (and needed there): play the instructions of FILE, then end\n"
     "  --shots DIR        headless: folder for the screenshots of the input file\n"
@@ -73,7 +80,11 @@ constexpr const char* usage_text =
     "filter, the sound without the focus, auto mode's waits and skipping unread text (taken at\n"
     "the next message). They, the window's place and the options above that the program\n"
     "changes are kept in $XDG_CONFIG_HOME/mirune/settings.ini (else\n"
-    "~/.config/mirune/settings.ini); an option given here counts for this run only.\n";
+    "~/.config/mirune/settings.ini); an option given here counts for this run only.\n"
+    "A recorded session leaves out the desktop's own comforts (the backlog, the Settings window,\n"
+    "screenshots): the game waits through them and the replay's clock passes the same. The\n"
+    "file's head names the replay's options: auto mode's pace at the start and the record of\n"
+    "the messages read as it was, which the recording keeps in FILE.read-record.\n";
 
 struct Options {
     std::filesystem::path game_dir = ".";
@@ -93,7 +104,9 @@ struct Options {
     bool auto_base_given = false;  // else the settings file's wait counts
     bool auto_per_character_given = false;
     bool no_read_record = false;
-    bool demo = false;  // the demo game plays: GAME_DIR was not given
+    bool demo = false;                 // the demo game plays: GAME_DIR was not given
+    std::filesystem::path record;      // the session's input file
+    std::filesystem::path transcript;  // what the reader was shown
 };
 
 // The longest wait of auto mode that can be asked for, a minute.
@@ -212,6 +225,10 @@ Options parse_options(int argc, char** argv) {
             o.save_dir = value();
         } else if (arg == "--input") {
             o.input = value();
+        } else if (arg == "--record") {
+            o.record = value();
+        } else if (arg == "--transcript") {
+            o.transcript = value();
         } else if (arg == "--shots") {
             o.shots = value();
             have_shots = true;
@@ -284,12 +301,95 @@ mirune::ReadingOptions reading_options(const Options& o) {
     return reading;
 }
 
+// The files that --record and --transcript name, their writers, and the platform between the
+// engine and the backend that feeds them.
+struct Recording {
+    std::ofstream session_file;
+    std::ofstream transcript_file;
+    std::optional<mirune::SessionWriter> session;
+    std::optional<mirune::TranscriptWriter> transcript;
+    std::optional<mirune::RecordingPlatform> platform;
+    std::filesystem::path session_path;
+
+    // The engine's platform from now on.
+    mirune::Platform& over(mirune::Platform& backend) {
+        return platform.emplace(backend, session ? &*session : nullptr,
+                                transcript ? &*transcript : nullptr);
+    }
+    // The session's last lines, and where the reader finds it.
+    void finish() {
+        if (!session) return;
+        platform->finish();
+        std::cerr << "mirune: the session is recorded in " << session_path.string()
+                  << " (mirune --headless --input FILE plays it again)\n";
+    }
+};
+
+// The first lines of a recorded session, which the options of its replay end.
+constexpr const char* session_heading =
+    "# A session of mirune, played again on a copy of the game folder as it was when it\n"
+    "# began: mirune --headless --input FILE";
+
+// The options of a replay that reads as this run does: auto mode's pace, and the record of the
+// messages read as it was at the start, which a recorded run keeps beside its session in
+// FILE.read-record (the replay adds what it reads to it).
+std::string replay_options(const Options& o, const mirune::ReadingOptions& reading,
+                           const mirune::ReaderPace& pace) {
+    std::string options;
+    if (reading.auto_mode) options += " --auto-mode";
+    options += " --auto-base " + std::to_string(pace.auto_base_ms);
+    options += " --auto-per-character " + std::to_string(pace.auto_per_character_ms);
+    if (pace.skip_unread) options += " --skip-unread";
+    if (!reading.read_record_dir.empty()) {
+        std::filesystem::path copy = o.record;
+        copy += ".read-record";
+        const mirune::Status kept = mirune::keep_read_record(reading.read_record_dir, copy);
+        if (kept.ok()) {
+            options += " --read-record " + copy.filename().string();
+        } else {
+            std::cerr << "mirune: the record of the messages read is not kept for the replay: "
+                      << kept.error << "\n";
+        }
+    }
+    return options;
+}
+
+// Opens the files of --record and --transcript before the game starts, or says which cannot be
+// written; none without those options. The session's heading names the options of its replay,
+// `reading` and `pace` being this run's.
+std::unique_ptr<Recording> open_recording(const Options& o, const mirune::ReadingOptions& reading,
+                                          const mirune::ReaderPace& pace) {
+    if (o.record.empty() && o.transcript.empty()) return nullptr;
+    auto recording = std::make_unique<Recording>();
+    auto open = [](std::ofstream& file, const std::filesystem::path& path) {
+        file.open(path, std::ios::trunc);
+        if (!file) {
+            std::cerr << "mirune: " << path.string() << ": cannot be written\n";
+            std::exit(2);
+        }
+    };
+    if (!o.record.empty()) {
+        open(recording->session_file, o.record);
+        recording->session_path = o.record;
+        recording->session_file << session_heading << replay_options(o, reading, pace)
+                                << " GAME_DIR\n";
+        recording->session.emplace(recording->session_file);
+    }
+    if (!o.transcript.empty()) {
+        open(recording->transcript_file, o.transcript);
+        recording->transcript.emplace(recording->transcript_file);
+    }
+    return recording;
+}
+
 // Starts the game and runs it to its end. A start-up that failed has told the reader why and
 // posted the window's destruction; the main loop then takes the window down as at every end,
 // and the program reports the failure in its exit status.
-int play(mirune::Engine& engine, const mirune::ReadingOptions& reading) {
+int play(mirune::Engine& engine, const mirune::ReadingOptions& reading, Recording* recording) {
     const mirune::StartUp started = mirune::start_up(engine);
+    if (recording) recording->platform->begin();
     const int status = mirune::run_main_loop(engine, reading);
+    if (recording) recording->finish();
     return started == mirune::StartUp::ready ? status : EXIT_FAILURE;
 }
 
@@ -299,16 +399,26 @@ int run_headless(const Options& o) {
     if (o.screen_width) ho.screen_width = o.screen_width;
     mirune::HeadlessPlatform platform(ho);
     platform.cd.has_drive = !o.no_music;
-    auto engine = std::make_unique<mirune::Engine>(platform, o.game_dir);
     const auto lines = mirune::parse_input_file(o.input);
     if (!lines.ok()) {
         std::cerr << "mirune: " << lines.error << "\n";
         return 2;
     }
+    const mirune::ReadingOptions reading = reading_options(o);
+    const std::unique_ptr<Recording> recording =
+        open_recording(o, reading,
+                       mirune::ReaderPace{reading.auto_base_ms, reading.auto_per_character_ms,
+                                          reading.skip_unread});
+    auto engine = std::make_unique<mirune::Engine>(recording ? recording->over(platform) : platform,
+                                                   o.game_dir);
     engine->save_dir = save_folder(o);
     mirune::catch_end_signals();
-    return mirune::run_input_file(*engine, platform, lines.value, o.shots, std::cout,
-                                  reading_options(o));
+    const int status = mirune::run_input_file(*engine, platform, lines.value, o.shots, std::cout,
+                                              reading, std::cerr, [&recording] {
+                                                  if (recording) recording->platform->begin();
+                                              });
+    if (recording) recording->finish();
+    return status;
 }
 
 int run_desktop(const Options& o) {
@@ -345,16 +455,19 @@ int run_desktop(const Options& o) {
     so.screenshots_dir = !o.screenshots.empty()      ? o.screenshots
                          : !kept.screenshots.empty() ? kept.screenshots
                                                      : so.default_screenshots_dir;
+    const mirune::ReadingOptions reading = reading_options(o);
+    const std::unique_ptr<Recording> recording = open_recording(o, reading, so.reader_pace);
     mirune::Result<std::unique_ptr<mirune::Platform>> made = mirune::make_sdl_platform(so);
     if (!made.ok()) {
         std::cerr << "mirune: " << made.error << "\n";
         return 1;
     }
     std::unique_ptr<mirune::Platform> platform = std::move(made.value);
-    auto engine = std::make_unique<mirune::Engine>(*platform, o.game_dir);
+    auto engine = std::make_unique<mirune::Engine>(
+        recording ? recording->over(*platform) : *platform, o.game_dir);
     engine->save_dir = save_folder(o);
     mirune::catch_end_signals();
-    return play(*engine, reading_options(o));
+    return play(*engine, reading, recording.get());
 }
 
 }  // namespace

@@ -172,6 +172,8 @@ struct LocalTime {
     int second = 0;  // 0 to 59
 };
 
+// Every member is pure, so that a backend, and the session recorder that stands between the
+// engine and a backend, cannot leave one out unnoticed.
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -206,7 +208,7 @@ class Platform {
     // The pointer goes to client point `p` as if the mouse moved it there: pointer() reports
     // it from now on, and the mouse_move message follows as the mouse's would. The keys that
     // play without a mouse move it; a backend without a pointer of its own ignores it.
-    virtual void move_pointer(Point p) { (void)p; }
+    virtual void move_pointer(Point p) = 0;
 
     // --- Messages ---------------------------------------------------------------------------
     // Takes one message without waiting; false when none is waiting.
@@ -223,32 +225,29 @@ class Platform {
     virtual void menu_changed(const MenuModel& menu) = 0;
     // A menu of the bar is in use: dropped down, or its title highlighted after Esc. The
     // reader is busy with the bar, which must stay while this holds.
-    virtual bool menu_in_use() { return false; }
+    virtual bool menu_in_use() = 0;
 
     // The desktop's skip key (Ctrl) is held down, with nothing of the desktop's own open (a
     // menu, a box); the shell then skips as the skip button does.
-    virtual bool skip_key_held() { return false; }
+    virtual bool skip_key_held() = 0;
 
     // --- The gamepad --------------------------------------------------------------------------
     // The pad's button is held down now (its pad_down message has come, its pad_up not yet).
-    virtual bool pad_button_held(PadButton button) {
-        (void)button;
-        return false;
-    }
+    virtual bool pad_button_held(PadButton button) = 0;
     // The desktop's backlog opens, as Page Up opens it.
-    virtual void open_backlog() {}
+    virtual void open_backlog() = 0;
     // The menu bar takes the keys with its first title highlighted, as F10 makes it.
-    virtual void enter_menu_mode() {}
+    virtual void enter_menu_mode() = 0;
 
     // --- What the reader was shown --------------------------------------------------------
     // One line of UTF-8 for each message, large message and choice list drawn, and for each
     // choice taken. The headless backend keeps a transcript of them, the desktop its backlog.
-    virtual void transcript(std::string_view line) { (void)line; }
+    virtual void transcript(std::string_view line) = 0;
     // Auto mode is on or off: the desktop shows a mark over the picture (never in it).
-    virtual void show_auto_mode_mark(bool on) { (void)on; }
+    virtual void show_auto_mode_mark(bool on) = 0;
     // The reading comforts' pace as the desktop's settings have it now (they may change while
     // the game runs); nullopt: the pace the shell was started with.
-    virtual std::optional<ReaderPace> reader_pace() { return std::nullopt; }
+    virtual std::optional<ReaderPace> reader_pace() = 0;
 
     // --- CD audio -----------------------------------------------------------------------------
     // The CD-audio device, the same one for the whole run.

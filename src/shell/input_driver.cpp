@@ -1,5 +1,7 @@
 #include "shell/input_driver.h"
 
+#include <utility>
+
 #include "shell/main_loop.h"
 #include "shell/route_driver.h"
 #include "shell/start_up.h"
@@ -10,8 +12,13 @@ namespace {
 
 class EngineGame final : public HeadlessGame {
   public:
-    EngineGame(Engine& e, const ReadingOptions& options) : e_(e), comforts_(e, options) {}
-    bool start_up() override { return mirune::start_up(e_) == StartUp::ready; }
+    EngineGame(Engine& e, const ReadingOptions& options, std::function<void()> after_start_up = {})
+        : e_(e), comforts_(e, options), after_start_up_(std::move(after_start_up)) {}
+    bool start_up() override {
+        const bool ready = mirune::start_up(e_) == StartUp::ready;
+        if (after_start_up_) after_start_up_();
+        return ready;
+    }
     // As the desktop's passes: a skip key held in the input file (the pad's) skips, the key A
     // turns auto mode on and off.
     void run_pass() override {
@@ -26,6 +33,7 @@ class EngineGame final : public HeadlessGame {
     HeldSkip held_skip_;
     ReadingComforts comforts_;
     MessageMemory messages_;
+    std::function<void()> after_start_up_;
 };
 
 }  // namespace
@@ -42,8 +50,9 @@ void run_headless_messages(Engine& e, HeadlessPlatform& platform) {
 
 int run_input_file(Engine& e, HeadlessPlatform& platform, const std::vector<InputLine>& lines,
                    const std::filesystem::path& shots_dir, std::ostream& out,
-                   const ReadingOptions& options, std::ostream& report) {
-    EngineGame game(e, options);
+                   const ReadingOptions& options, std::ostream& report,
+                   std::function<void()> after_start_up) {
+    EngineGame game(e, options, std::move(after_start_up));
     return run_input_file(game, platform, lines, shots_dir, out, report);
 }
 

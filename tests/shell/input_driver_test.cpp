@@ -31,6 +31,8 @@ TEST(InputFile, BadLinesAreReportedWithTheirNumber) {
          {Case{"wait 10\nfly 3\n", ":2: unknown instruction 'fly'"},
           Case{"# comment\n\nclick 1\n", ":3: 'click' takes 2 argument(s)"},
           Case{"key F9\n", ":1: unknown key 'F9'"}, Case{"pad z\n", ":1: unknown pad button 'z'"},
+          // The skip key is held and let go, never pressed alone.
+          Case{"key Ctrl\n", ":1: unknown key 'Ctrl'"},
           Case{"paddown\n", ":1: 'paddown' takes 1 argument(s)"},
           Case{"wait -5\n", ":1: expected a number"},
           Case{"answer maybe\n", ":1: unknown answer 'maybe'"},

@@ -46,7 +46,7 @@ bool parse_int(const std::string& text, int& value) {
     return ec == std::errc() && ptr == end;
 }
 
-bool parse_key(const std::string& name, Key& key) {
+const std::map<std::string, Key>& key_names() {
     static const std::map<std::string, Key> keys = {{"Esc", Key::escape},
                                                     {"Escape", Key::escape},
                                                     {"End", Key::end},
@@ -65,8 +65,12 @@ bool parse_key(const std::string& name, Key& key) {
                                                     {"Backspace", Key::backspace},
                                                     {"Delete", Key::delete_key},
                                                     {"A", Key::a}};
-    auto it = keys.find(name);
-    if (it == keys.end()) return false;
+    return keys;
+}
+
+bool parse_key(const std::string& name, Key& key) {
+    auto it = key_names().find(name);
+    if (it == key_names().end()) return false;
     key = it->second;
     return true;
 }
@@ -86,7 +90,7 @@ bool gives_release(Key key) {
     }
 }
 
-bool parse_pad(const std::string& name, PadButton& button) {
+const std::map<std::string, PadButton>& pad_names() {
     static const std::map<std::string, PadButton> buttons = {
         {"a", PadButton::a},
         {"b", PadButton::b},
@@ -99,36 +103,30 @@ bool parse_pad(const std::string& name, PadButton& button) {
         {"dpad_down", PadButton::dpad_down},
         {"dpad_left", PadButton::dpad_left},
         {"dpad_right", PadButton::dpad_right}};
-    auto it = buttons.find(name);
-    if (it == buttons.end()) return false;
+    return buttons;
+}
+
+bool parse_pad(const std::string& name, PadButton& button) {
+    auto it = pad_names().find(name);
+    if (it == pad_names().end()) return false;
     button = it->second;
     return true;
 }
 
-bool parse_answer(const std::string& name, Answer& answer) {
+const std::map<std::string, Answer>& answer_names() {
     static const std::map<std::string, Answer> answers = {
         {"ok", Answer::ok}, {"cancel", Answer::cancel}, {"yes", Answer::yes}, {"no", Answer::no}};
-    auto it = answers.find(name);
-    if (it == answers.end()) return false;
+    return answers;
+}
+
+bool parse_answer(const std::string& name, Answer& answer) {
+    auto it = answer_names().find(name);
+    if (it == answer_names().end()) return false;
     answer = it->second;
     return true;
 }
 
-const char* answer_name(Answer answer) {
-    switch (answer) {
-        case Answer::ok:
-            return "ok";
-        case Answer::cancel:
-            return "cancel";
-        case Answer::yes:
-            return "yes";
-        case Answer::no:
-            return "no";
-    }
-    return "?";
-}
-
-std::string escape_breaks(const std::string& text) {
+std::string escape_breaks(std::string_view text) {
     std::string out;
     for (char c : text) {
         if (c == '\n')
@@ -146,6 +144,8 @@ std::string check_arguments(const InputLine& line) {
         int n = 0;
         if (!parse_int(line.args[0], n) || n < 0)
             return "expected a number, got '" + line.args[0] + "'";
+    } else if ((v == "keydown" || v == "keyup") && line.args[0] == skip_key_name) {
+        // the desktop's skip key
     } else if (v == "key" || v == "keydown" || v == "keyup") {
         Key key;
         if (!parse_key(line.args[0], key)) return "unknown key '" + line.args[0] + "'";
@@ -215,6 +215,8 @@ class Runner final : public HeadlessGame {
             p_.push_command(a);
         else if (v == "close")
             p_.push(Message{.type = MessageType::close});
+        else if ((v == "keydown" || v == "keyup") && line.args[0] == skip_key_name)
+            p_.skip_key_down = v == "keydown";
         else if (v == "key" || v == "keydown" || v == "keyup") {
             Key key = Key::other;
             parse_key(line.args[0], key);
@@ -529,8 +531,7 @@ int run_input_file(HeadlessGame& game, HeadlessPlatform& platform,
                    const std::vector<InputLine>& lines, const std::filesystem::path& shots_dir,
                    std::ostream& out, std::ostream& report) {
     platform.on_message_box = [&out](const HeadlessPlatform::BoxRecord& box) {
-        out << "box " << box.caption << " | " << escape_breaks(box.text) << " -> "
-            << answer_name(box.answer) << '\n';
+        out << message_box_line(box.caption, box.text, box.answer) << '\n';
         out.flush();
     };
     platform.on_transcript = [&out](const std::string& line) {
@@ -546,6 +547,46 @@ int run_input_file(HeadlessGame& game, HeadlessPlatform& platform,
     for (; i < lines.size() && !game.quit(); ++i)
         if (!runner.execute(lines[i])) return 1;
     return started ? 0 : 1;
+}
+
+// --- Writing the language ----------------------------------------------------------------------
+
+namespace {
+
+// The first name the table gives the value (for the escape key "Esc", before "Escape").
+template <typename Value>
+std::string_view name_in(const std::map<std::string, Value>& names, Value value) {
+    for (const auto& [name, named] : names)
+        if (named == value) return name;
+    return {};
+}
+
+}  // namespace
+
+std::string_view key_name(Key key) {
+    return name_in(key_names(), key);
+}
+
+std::string_view pad_button_name(PadButton button) {
+    return name_in(pad_names(), button);
+}
+
+std::string_view answer_name(Answer answer) {
+    return name_in(answer_names(), answer);
+}
+
+bool key_gives_release(Key key) {
+    return gives_release(key);
+}
+
+std::string message_box_line(std::string_view caption, std::string_view text, Answer answer) {
+    std::string line = "box ";
+    line += caption;
+    line += " | ";
+    line += escape_breaks(text);
+    line += " -> ";
+    line += answer_name(answer);
+    return line;
 }
 
 }  // namespace mirune

@@ -14,6 +14,8 @@
 //   key A              pressed and let go: auto mode on or off (the program's --auto-mode
 //                      starts it on; --read-record DIR keeps what was read, see mirune --help)
 //   keydown KEY / keyup KEY   the key pressed and held, or let go (Enter held: the button held)
+//   keydown Ctrl / keyup Ctrl   the desktop's skip key held (skipping as the skip button does,
+//                      up to the next choice list) or let go
 //   pad BUTTON         a gamepad button pressed and let go: a, b, x, y, start, left_shoulder,
 //                      right_shoulder, dpad_up, dpad_down, dpad_left, dpad_right
 //   paddown BUTTON / padup BUTTON   pressed and held (x held skips), or let go
@@ -72,6 +74,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/result.h"
@@ -159,5 +162,17 @@ void run_headless_messages(HeadlessGame& game, HeadlessPlatform& platform);
 int run_input_file(HeadlessGame& game, HeadlessPlatform& platform,
                    const std::vector<InputLine>& lines, const std::filesystem::path& shots_dir,
                    std::ostream& out, std::ostream& report);
+
+// --- Writing the language (the session recorder) ------------------------------------------
+// The names the lines give a key, a pad button and a box's answer.
+std::string_view key_name(Key key);
+std::string_view pad_button_name(PadButton button);
+std::string_view answer_name(Answer answer);
+// The skip key's name for keydown and keyup.
+inline constexpr std::string_view skip_key_name = "Ctrl";
+// The keys whose release the window gets too (the others give their press alone).
+bool key_gives_release(Key key);
+// The line printed for a message box answered.
+std::string message_box_line(std::string_view caption, std::string_view text, Answer answer);
 
 }  // namespace mirune
