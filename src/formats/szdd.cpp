@@ -1,7 +1,6 @@
 #include "formats/szdd.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -252,10 +251,11 @@ Result<std::size_t> expand_szdd(std::span<const std::uint8_t> bytes, std::span<s
 Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
                                             std::size_t max_size) {
     // Room for all the input can give: a group of 17 bytes (a flag byte and eight 2-byte
-    // references of up to 18 bytes each) expands to at most 144.
+    // references of up to 18 bytes each) expands to at most 144, and so does a cut one.
     std::size_t room = std::min(bytes.size(), max_size);
     if (has_szdd_signature(bytes) && bytes.size() >= szdd_header_bytes) {
-        const std::size_t most_from_input = (bytes.size() - szdd_header_bytes) / 17 * 144 + 144;
+        const std::size_t groups = (bytes.size() - szdd_header_bytes) / (1 + most_items_input);
+        const std::size_t most_from_input = (groups + 1) * most_group_output;
         room = std::min(
             {std::size_t{read_u32(bytes.data() + length_offset)}, max_size, most_from_input});
     }
