@@ -1,5 +1,7 @@
 // load_picture of a full-screen picture in each form on 24-bit surfaces, and the 16-to-24
-// conversion alone, each with its time in aligned memcpy's of the 921,600 bytes it produces.
+// conversion alone, each with its time in aligned memcpy's of the 921,600 bytes it produces;
+// the compressed picture's expansion alone, ours and libmspack's, in memcpy's of the 614,454
+// bytes it gives.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -11,6 +13,8 @@
 #include <unistd.h>
 
 #include "formats/picture_files.h"
+#include "formats/szdd.h"
+#include "formats/szdd_libmspack.h"
 #include "graphics/picture_loader.h"
 #include "graphics/surfaces.h"
 #include "memcpy_baseline.h"
@@ -25,6 +29,7 @@ struct Game {
     std::filesystem::path dir;
     HeadlessPlatform platform;
     std::unique_ptr<Engine> engine;
+    std::vector<std::uint8_t> zbm;
 
     Game() {
         dir = std::filesystem::temp_directory_path() / ("mirune-bench-" + std::to_string(getpid()));
@@ -39,7 +44,8 @@ struct Game {
             }
         save(dir / "b24.bmp", write_bmp_picture(image));
         save(dir / "b16.BBM", write_bbm_picture(image));
-        save(dir / "bz.zbm", write_zbm_picture(image));
+        zbm = write_zbm_picture(image);
+        save(dir / "bz.zbm", zbm);
         engine = std::make_unique<Engine>(platform, dir);
         engine->display_bpp = 24;
         create_surfaces(*engine);
@@ -91,9 +97,30 @@ void BM_Convert16To24(benchmark::State& state) {
     ratio.report(state);
 }
 
+constexpr std::size_t expanded_bytes = 54 + 640 * 480 * 2;
+
+void BM_ExpandCompressed(benchmark::State& state) {
+    Engine& e = *game().engine;
+    const MemcpyRatio ratio(expanded_bytes);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(expand_szdd(game().zbm, e.staging_buffer).value);
+        benchmark::ClobberMemory();
+    }
+    ratio.report(state);
+}
+
+void BM_ExpandCompressedLibmspack(benchmark::State& state) {
+    const MemcpyRatio ratio(expanded_bytes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read_szdd_with_libmspack(game().zbm, staging_buffer_size));
+    ratio.report(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadPicture24)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPicture16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPictureCompressed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Convert16To24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandCompressed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExpandCompressedLibmspack)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,6 @@
 #include "formats/szdd.h"
 
-#include <mspack.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +13,10 @@ namespace {
 constexpr std::uint8_t signature[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
 constexpr std::size_t window_size = 4096;
 constexpr std::size_t window_start = window_size - 16;
+constexpr std::uint8_t window_fill = ' ';
+constexpr std::size_t mode_offset = 8;
+constexpr std::uint8_t mode_lzss = 'A';  // the one mode the LZ library expands
+constexpr std::size_t length_offset = 10;
 constexpr std::size_t min_match = 3;
 constexpr std::size_t max_match = 18;
 // A reference reaches at most 4095 bytes back, so no decoder ever reads the cell it is writing.
@@ -28,113 +29,119 @@ std::size_t hash3(const std::uint8_t* p) {
     return (v * 2654435761u) >> (32 - hash_bits);
 }
 
-// --- Memory files for libmspack: the "file name" it is given points at one of these. ---------
-
-struct MemoryFiles {
-    std::span<const std::uint8_t> input;
-    std::vector<std::uint8_t>* output = nullptr;  // sized ahead; `output_size` bytes are used
-    std::size_t output_size = 0;
-    std::size_t output_cap = 0;
-    bool output_overflow = false;  // the data went on past output_cap
+// The LZ stream after the header, expanded into `out` as the decoder's 4096-byte window would
+// give it. Output byte n lies at window position (window_start + n) mod 4096, and every window
+// cell holds the latest byte written there, so a reference to position p always reads the
+// output `distance` bytes back (4096 for the cell about to be written), or a space of the
+// window's start before any output got there. The stream ends wherever the input does, even
+// inside a group or an item; an item cut short gives nothing.
+struct Expansion {
+    std::size_t size = 0;
+    bool overflow = false;  // the stream holds more than `out` has room for
 };
 
-struct MemoryFile {
-    MemoryFiles* files;
-    bool writing;
-    std::size_t pos;
-};
+constexpr std::size_t group_items = 8;
+constexpr std::size_t most_items_input = 2 * group_items;  // after the flag byte
+constexpr std::size_t most_group_output = max_match * group_items;
 
-MemoryFiles* files_of(const char* name) {
-    return reinterpret_cast<MemoryFiles*>(const_cast<char*>(name));
+std::size_t reference_distance(const std::uint8_t* item, std::size_t n) {
+    const std::size_t from = item[0] | (std::size_t{item[1]} & 0xF0) << 4;
+    const std::size_t distance = (window_start + n - from) % window_size;
+    return distance == 0 ? window_size : distance;
 }
 
-mspack_file* mem_open(mspack_system*, const char* name, int mode) {
-    MemoryFiles* files = files_of(name);
-    if (mode == MSPACK_SYS_OPEN_READ)
-        return reinterpret_cast<mspack_file*>(new MemoryFile{files, false, 0});
-    if (mode == MSPACK_SYS_OPEN_WRITE && files->output) {
-        files->output_size = 0;
-        return reinterpret_cast<mspack_file*>(new MemoryFile{files, true, 0});
+std::size_t reference_length(const std::uint8_t* item) {
+    return (item[1] & 0x0F) + min_match;
+}
+
+template <std::size_t N>
+void copy_chunk(std::uint8_t* dest, const std::uint8_t* src) {
+    std::memcpy(dest, src, N);
+}
+
+// Copies `length` (3 to 18) bytes from `distance` bytes back, all of them already written.
+// Chunks of a fixed size overlap at the end instead of running past it, so that nothing after
+// the copy is touched; a distance under 8 repeats its bytes and goes one at a time.
+void copy_reference(std::uint8_t* dest, std::size_t distance, std::size_t length) {
+    const std::uint8_t* src = dest - distance;
+    if (distance >= 8 && length >= 8) {
+        std::size_t k = 0;
+        for (; k + 8 <= length; k += 8) copy_chunk<8>(dest + k, src + k);
+        if (k < length) copy_chunk<8>(dest + length - 8, src + length - 8);
+    } else if (distance >= length && length >= 4) {
+        copy_chunk<4>(dest, src);
+        copy_chunk<4>(dest + length - 4, src + length - 4);
+    } else {
+        for (std::size_t k = 0; k < length; ++k) dest[k] = src[k];
     }
-    return nullptr;
 }
 
-void mem_close(mspack_file* file) {
-    delete reinterpret_cast<MemoryFile*>(file);
-}
+enum class GroupEnd { done, input_ended, output_full };
 
-int mem_read(mspack_file* file, void* buffer, int bytes) {
-    auto* f = reinterpret_cast<MemoryFile*>(file);
-    if (bytes < 0 || f->writing) return -1;
-    const std::size_t left = f->files->input.size() - f->pos;
-    const std::size_t n = std::min(static_cast<std::size_t>(bytes), left);
-    if (n > 0) std::memcpy(buffer, f->files->input.data() + f->pos, n);
-    f->pos += n;
-    return static_cast<int>(n);
-}
-
-// libmspack writes its SZDD output one byte per call: keep that path short.
-int mem_write(mspack_file* file, void* buffer, int bytes) {
-    auto* f = reinterpret_cast<MemoryFile*>(file);
-    if (bytes < 0 || !f->writing) return -1;
-    MemoryFiles& files = *f->files;
-    std::vector<std::uint8_t>& out = *files.output;
-    if (bytes == 1 && files.output_size < out.size()) {
-        out[files.output_size++] = *static_cast<const std::uint8_t*>(buffer);
-        return 1;
+// A group's items one by one, each checked against both ends: the stream's last groups, the
+// output's last bytes and the references into the window's first spaces.
+GroupEnd expand_group_checked(const std::uint8_t*& p, const std::uint8_t* end, std::uint8_t* o,
+                              std::size_t cap, std::size_t& n, unsigned flags) {
+    for (std::size_t item = 0; item < group_items; ++item, flags >>= 1) {
+        if (flags & 1) {
+            if (p == end) return GroupEnd::input_ended;
+            if (n == cap) return GroupEnd::output_full;
+            o[n++] = *p++;
+            continue;
+        }
+        if (end - p < 2) return GroupEnd::input_ended;
+        const std::size_t distance = reference_distance(p, n);
+        std::size_t length = reference_length(p);
+        p += 2;
+        const bool overflow = length > cap - n;
+        if (overflow) length = cap - n;
+        if (distance <= n) {
+            for (std::size_t k = 0; k < length; ++k) o[n + k] = o[n + k - distance];
+        } else {
+            for (std::size_t k = 0; k < length; ++k)
+                o[n + k] = n + k >= distance ? o[n + k - distance] : window_fill;
+        }
+        n += length;
+        if (overflow) return GroupEnd::output_full;
     }
-    const auto n = static_cast<std::size_t>(bytes);
-    if (files.output_size + n > out.size() && out.size() < files.output_cap)
-        out.resize(std::min(files.output_cap, std::max(out.size() * 2, files.output_size + n)));
-    const std::size_t taken = std::min(n, out.size() - files.output_size);
-    if (taken > 0) std::memcpy(out.data() + files.output_size, buffer, taken);
-    files.output_size += taken;
-    if (taken < n) {
-        files.output_overflow = true;
-        return -1;  // stops the expansion
+    return GroupEnd::done;
+}
+
+Expansion expand_stream(std::span<const std::uint8_t> in, std::span<std::uint8_t> out) {
+    const std::uint8_t* p = in.data();
+    const std::uint8_t* const end = p + in.size();
+    std::uint8_t* const o = out.data();
+    const std::size_t cap = out.size();
+    std::size_t n = 0;
+    while (p < end) {
+        unsigned flags = *p++;
+        // Item by item near either end, and while a reference may reach back before the
+        // output into the window's spaces; elsewhere a whole group fits and needs no checks.
+        if (static_cast<std::size_t>(end - p) < most_items_input || cap - n < most_group_output ||
+            n < window_size) {
+            const GroupEnd group_end = expand_group_checked(p, end, o, cap, n, flags);
+            if (group_end == GroupEnd::input_ended) break;
+            if (group_end == GroupEnd::output_full) return {n, true};
+            continue;
+        }
+        if (flags == 0xFF) {
+            copy_chunk<group_items>(o + n, p);
+            p += group_items;
+            n += group_items;
+            continue;
+        }
+        for (std::size_t item = 0; item < group_items; ++item, flags >>= 1) {
+            if (flags & 1) {
+                o[n++] = *p++;
+            } else {
+                const std::size_t length = reference_length(p);
+                copy_reference(o + n, reference_distance(p, n), length);
+                p += 2;
+                n += length;
+            }
+        }
     }
-    return bytes;
-}
-
-int mem_seek(mspack_file* file, off_t offset, int mode) {
-    auto* f = reinterpret_cast<MemoryFile*>(file);
-    const off_t size = static_cast<off_t>(f->files->input.size());
-    const off_t base = mode == MSPACK_SYS_SEEK_START ? 0
-                       : mode == MSPACK_SYS_SEEK_CUR ? static_cast<off_t>(f->pos)
-                                                     : size;
-    const off_t target = base + offset;
-    if (f->writing || target < 0 || target > size) return -1;
-    f->pos = static_cast<std::size_t>(target);
-    return 0;
-}
-
-off_t mem_tell(mspack_file* file) {
-    return static_cast<off_t>(reinterpret_cast<MemoryFile*>(file)->pos);
-}
-void mem_message(mspack_file*, const char*, ...) {}
-void* mem_alloc(mspack_system*, size_t bytes) {
-    return std::malloc(bytes);
-}
-void mem_free(void* p) {
-    std::free(p);
-}
-void mem_copy(void* src, void* dest, size_t bytes) {
-    std::memmove(dest, src, bytes);
-}
-
-std::string mspack_error_text(int code) {
-    switch (code) {
-        case MSPACK_ERR_READ:
-            return "SZDD data cannot be read";
-        case MSPACK_ERR_SIGNATURE:
-            return "not SZDD data";
-        case MSPACK_ERR_DATAFORMAT:
-            return "SZDD header has an unknown compression mode";
-        case MSPACK_ERR_NOMEMORY:
-            return "out of memory expanding SZDD data";
-        default:
-            return "SZDD expansion failed (libmspack error " + std::to_string(code) + ")";
-    }
+    return {n, false};
 }
 
 }  // namespace
@@ -147,14 +154,14 @@ bool has_szdd_signature(std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> write_szdd(std::span<const std::uint8_t> data,
                                      std::uint8_t missing_char) {
     std::vector<std::uint8_t> out(signature, signature + sizeof signature);
-    out.push_back('A');
+    out.push_back(mode_lzss);
     out.push_back(missing_char);
     out.resize(szdd_header_bytes);
-    write_u32(out.data() + 10, static_cast<std::uint32_t>(data.size()));
+    write_u32(out.data() + length_offset, static_cast<std::uint32_t>(data.size()));
 
     // The history the decoder sees: the window's 4096 spaces, then the data. Index j of this
     // history lies at window position (j - 16) mod 4096.
-    std::vector<std::uint8_t> history(window_size + data.size(), ' ');
+    std::vector<std::uint8_t> history(window_size + data.size(), window_fill);
     std::copy(data.begin(), data.end(), history.begin() + window_size);
     const std::size_t end = history.size();
 
@@ -213,55 +220,49 @@ std::vector<std::uint8_t> write_szdd(std::span<const std::uint8_t> data,
     return out;
 }
 
-Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
-                                            std::size_t max_size) {
-    using R = Result<std::vector<std::uint8_t>>;
+Result<std::size_t> expand_szdd(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> out) {
+    using R = Result<std::size_t>;
     if (!has_szdd_signature(bytes)) {
-        const std::size_t n = std::min(bytes.size(), max_size);
-        return R::success(std::vector<std::uint8_t>(
-            bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
+        const std::size_t n = std::min(bytes.size(), out.size());
+        std::copy_n(bytes.begin(), n, out.begin());
+        return R::success(n);
     }
     if (bytes.size() < szdd_header_bytes) return R::failure("SZDD header is cut short");
-    const std::size_t header_length = read_u32(bytes.data() + 10);
-    const std::size_t cap = std::min(header_length, max_size);
+    if (bytes[mode_offset] != mode_lzss)
+        return R::failure("SZDD header has an unknown compression mode");
+    const std::size_t header_length = read_u32(bytes.data() + length_offset);
+    const std::size_t cap = std::min(header_length, out.size());
 
-    // Room for all the input can give: a group of 17 bytes (a flag byte and eight 2-byte
-    // references of up to 18 bytes each) expands to at most 144.
-    const std::size_t most_from_input = (bytes.size() - szdd_header_bytes) / 17 * 144 + 144;
-    std::vector<std::uint8_t> out(std::min(cap, most_from_input));
-    MemoryFiles input_files{bytes, nullptr, 0, 0, false};
-    MemoryFiles output_files{{}, &out, 0, cap, false};
-    mspack_system system{mem_open,    mem_close, mem_read, mem_write, mem_seek, mem_tell,
-                         mem_message, mem_alloc, mem_free, mem_copy,  nullptr};
-
-    msszdd_decompressor* decompressor = mspack_create_szdd_decompressor(&system);
-    if (!decompressor) return R::failure("cannot create the SZDD decompressor");
-    msszddd_header* header =
-        decompressor->open(decompressor, reinterpret_cast<const char*>(&input_files));
-    if (!header) {
-        const int code = decompressor->last_error(decompressor);
-        mspack_destroy_szdd_decompressor(decompressor);
-        return R::failure(mspack_error_text(code));
-    }
-    const int code =
-        decompressor->extract(decompressor, header, reinterpret_cast<const char*>(&output_files));
-    decompressor->close(decompressor, header);
-    mspack_destroy_szdd_decompressor(decompressor);
-    out.resize(output_files.output_size);
-
-    if (output_files.output_overflow) {
+    const Expansion x = expand_stream(bytes.subspan(szdd_header_bytes), out.first(cap));
+    if (x.overflow) {
         // Reaching the caller's limit is fine; going past the header's own length is not.
-        if (cap < header_length) return R::success(std::move(out));
+        if (cap < header_length) return R::success(x.size);
         return R::failure("SZDD data expand to more than the header's length of " +
                               std::to_string(header_length) + " bytes",
-                          std::move(out));
+                          x.size);
     }
-    if (code != MSPACK_ERR_OK) return R::failure(mspack_error_text(code), std::move(out));
-    if (out.size() != cap)
-        return R::failure("SZDD data are cut short: " + std::to_string(out.size()) + " of " +
+    if (x.size != cap)
+        return R::failure("SZDD data are cut short: " + std::to_string(x.size) + " of " +
                               std::to_string(header_length) + " bytes",
-                          std::move(out));
-    return R::success(std::move(out));
+                          x.size);
+    return R::success(x.size);
+}
+
+Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
+                                            std::size_t max_size) {
+    // Room for all the input can give: a group of 17 bytes (a flag byte and eight 2-byte
+    // references of up to 18 bytes each) expands to at most 144, and so does a cut one.
+    std::size_t room = std::min(bytes.size(), max_size);
+    if (has_szdd_signature(bytes) && bytes.size() >= szdd_header_bytes) {
+        const std::size_t groups = (bytes.size() - szdd_header_bytes) / (1 + most_items_input);
+        const std::size_t most_from_input = (groups + 1) * most_group_output;
+        room = std::min(
+            {std::size_t{read_u32(bytes.data() + length_offset)}, max_size, most_from_input});
+    }
+    std::vector<std::uint8_t> out(room);
+    const Result<std::size_t> expanded = expand_szdd(bytes, out);
+    out.resize(expanded.value);
+    return {std::move(out), expanded.error};
 }
 
 }  // namespace mirune

@@ -25,12 +25,16 @@ bool has_szdd_signature(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> write_szdd(std::span<const std::uint8_t> data,
                                      std::uint8_t missing_char = 0);
 
-// Expands an SZDD file image (with libmspack), giving at most `max_size` bytes, as a reader that
-// reads at most that much would. Bytes without the SZDD signature are not compressed and come back
-// unchanged (their first `max_size` bytes). Reports a cut or malformed header, a mode other than
-// 'A', and data that expand to fewer or more bytes than the header's length; then `value` holds
-// what was expanded.
+// Expands an SZDD file image, giving at most `max_size` bytes, as a reader that reads at most that
+// much would. Bytes without the SZDD signature are not compressed and come back unchanged (their
+// first `max_size` bytes). Reports a cut or malformed header, a mode other than 'A', and data
+// that expand to fewer or more bytes than the header's length; then `value` holds what was
+// expanded. The bytes and the outcome are libmspack's (formats/szdd_libmspack.h) on any input.
 Result<std::vector<std::uint8_t>> read_szdd(std::span<const std::uint8_t> bytes,
                                             std::size_t max_size);
+
+// As read_szdd with `out.size()` as the limit, expanding straight into `out`: the value is the
+// number of bytes written there; the bytes after them are left as they were.
+Result<std::size_t> expand_szdd(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> out);
 
 }  // namespace mirune

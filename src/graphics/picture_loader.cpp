@@ -25,16 +25,15 @@ std::string name_for_message(std::string_view name) {
 
 // Reads the 16-bit forms into `staging_buffer`; false when neither opens.
 bool read_16_bit_form(Engine& e, const std::string& name) {
-    std::optional<std::vector<std::uint8_t>> data;
     if (auto packed = read_game_file(e, name + ".zbm", compressed_read_max)) {
-        // Damaged compressed data is not reported: whatever expanded is used.
-        data = read_szdd(*packed, staging_buffer_size).value;
+        // Damaged compressed data is not reported: whatever expanded is used. It expands
+        // straight into the buffer, which keeps what a larger picture left beyond it.
+        (void)expand_szdd(*packed, e.staging_buffer);
+    } else if (auto data = read_game_file(e, name + ".BBM", staging_buffer_size)) {
+        std::copy(data->begin(), data->end(), e.staging_buffer.begin());
     } else {
-        data = read_game_file(e, name + ".BBM", staging_buffer_size);
+        return false;
     }
-    if (!data) return false;
-    const std::size_t n = std::min(data->size(), staging_buffer_size);
-    std::copy_n(data->begin(), n, e.staging_buffer.begin());
     scramble(std::span<std::uint8_t>(e.staging_buffer).first(masked_bytes));
     return true;
 }

@@ -2,6 +2,7 @@
 // reader, and the reader on cut, damaged and uncompressed input.
 
 #include "formats/szdd.h"
+#include "formats/szdd_libmspack.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST(SzddWriter, LibmspackExpandsEverySample) {
         SCOPED_TRACE(s.name);
         const Bytes packed = write_szdd(s.data);
         ASSERT_TRUE(has_szdd_signature(packed));
-        const auto expanded = read_szdd(packed, 1'000'000);
+        const auto expanded = read_szdd_with_libmspack(packed, 1'000'000);
         EXPECT_TRUE(expanded.ok()) << expanded.error;
         EXPECT_EQ(expanded.value, s.data);
     }
@@ -138,9 +139,12 @@ TEST(SzddReader, ReportsCutData) {
         SCOPED_TRACE(cut);
         const auto r = read_szdd(std::span(packed).first(cut), 620000);
         EXPECT_FALSE(r.ok());
-        // What was expanded is still given, and it is the start of the data.
+        // What was expanded is still given, and it is the start of the data; the message
+        // tells how much of it there is.
         ASSERT_LT(r.value.size(), picture.size());
         EXPECT_TRUE(std::equal(r.value.begin(), r.value.end(), picture.begin()));
+        EXPECT_EQ(r.error, "SZDD data are cut short: " + std::to_string(r.value.size()) +
+                               " of 620000 bytes");
     }
     for (std::size_t cut : {std::size_t{8}, std::size_t{10}, std::size_t{13}}) {
         SCOPED_TRACE(cut);

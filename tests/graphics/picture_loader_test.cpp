@@ -181,5 +181,27 @@ TEST(PictureLoader, DamagedFilesLoadWhatTheyHold) {
     EXPECT_EQ(h->e().picture_header.width, 64);  // the uncompressed .zbm passed through
 }
 
+TEST(PictureLoader, SmallerCompressedPictureLeavesTheRestOfTheBuffer) {
+    // On 16-bit surfaces the whole staging buffer is shown in `picture_buffer`: after a full
+    // picture, a small compressed one replaces only the bytes it expands to.
+    auto h = EngineHarness::with_surfaces(16);
+    test::write_bbm(h->dir, "full", 640, 480, [](int x, int y) { return std::uint16_t(x + y); });
+    test::write_bbm(h->dir, "small-plain", 40, 30, [](int x, int) { return std::uint16_t(x); });
+    const auto small_plain = h->dir.read("small-plain.BBM");
+    h->dir.write("small.zbm", write_szdd(small_plain));
+
+    load_picture(h->e(), "full");
+    const std::vector<std::uint8_t> after_full(h->e().picture_buffer.begin(),
+                                               h->e().picture_buffer.end());
+    load_picture(h->e(), "small");
+    const auto& buffer = h->e().picture_buffer;
+    EXPECT_EQ(h->e().picture_header.width, 40);
+    const auto expanded = static_cast<std::ptrdiff_t>(small_plain.size());
+    // The expanded bytes, the first 100 unmasked, are the small file's.
+    EXPECT_TRUE(
+        std::equal(buffer.begin() + 100, buffer.begin() + expanded, small_plain.begin() + 100));
+    EXPECT_TRUE(std::equal(buffer.begin() + expanded, buffer.end(), after_full.begin() + expanded));
+}
+
 }  // namespace
 }  // namespace mirune

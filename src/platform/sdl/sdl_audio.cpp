@@ -22,6 +22,14 @@ namespace {
 constexpr int sound_channel = 0;        // reserved: music requests never take it
 constexpr std::uint32_t device_id = 1;  // the one device this backend opens
 constexpr const char* drive_string = "D:";
+// The output: a CD's own rate and sample format, so that ripped tracks play unconverted.
+constexpr int output_rate = 44100;
+constexpr int output_channels = 2;
+// Frames the mixer fills at a time, waking its thread once each: 2048 frames last 46 ms, so the
+// thread wakes 21.5 times a second (1024 frames would be 43), and a sound asked for waits at
+// most that long to be mixed into the next buffer. A device that queues one buffer more
+// starts it up to 46 ms later still.
+constexpr int mixer_frames = 2048;
 
 // SDL's audio drivers in the order tried when the environment names none (SDL_AUDIODRIVER):
 // both sound servers before ALSA, which, on a desktop whose server it is not told of, finds no
@@ -119,7 +127,7 @@ std::string SdlAudio::open_output_with_hint() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC |
              MIX_INIT_MP3);  // a missing decoder only loses its format
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(output_rate, AUDIO_S16SYS, output_channels, mixer_frames) != 0) {
         std::string reason = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

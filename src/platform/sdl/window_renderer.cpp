@@ -1,8 +1,11 @@
 #include "platform/sdl/window_renderer.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 
 namespace mirune {
 
@@ -24,18 +27,54 @@ bool drawn_by_processor(SDL_Renderer* renderer) {
            std::strstr(text, "swrast");
 }
 
-}  // namespace
+// A device through which a graphics card draws: a render node of the kernel's graphics drivers
+// (what Mesa's hardware drivers open) or the control device of NVIDIA's own driver. Without
+// one, every OpenGL of this machine is a software rasteriser, and finding that out by making
+// one costs some 60 MB and a dozen threads that stay for the rest of the run.
+bool graphics_device_present() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (std::string_view(entry.path().filename().c_str()).starts_with("renderD")) return true;
+    return std::filesystem::exists("/dev/nvidiactl", ec);
+}
 
-SDL_Renderer* create_window_renderer(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer || !drawn_by_processor(renderer)) return renderer;
-    SDL_DestroyRenderer(renderer);
+// Whether the window's X server lets a card of this machine draw into the window: direct
+// rendering through DRI3 or DRI2, or NVIDIA's own GLX. A virtual server such as Xvfb has none of
+// them. Other window systems are not asked.
+bool display_takes_card_drawing(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    int opcode = 0, first_event = 0, first_error = 0;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+        if (XQueryExtension(info.info.x11.display, extension, &opcode, &first_event, &first_error))
+            return true;
+    return false;
+}
+
+SDL_Renderer* software_renderer(SDL_Window* window) {
     // The window's surface in the window system's own memory (an X image), not in a texture of
-    // yet another such renderer.
+    // another renderer, which SDL would first try OpenGL for.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE))
         return software;
     return SDL_CreateRenderer(window, -1, 0);
+}
+
+}  // namespace
+
+SDL_Renderer* create_window_renderer(SDL_Window* window) {
+    // A driver named in SDL_RENDER_DRIVER is taken as it is, whatever draws it.
+    if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked && *asked)
+        return SDL_CreateRenderer(window, -1, 0);
+    if (!graphics_device_present() || !display_takes_card_drawing(window))
+        return software_renderer(window);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer || !drawn_by_processor(renderer)) return renderer;
+    // A card is there but does not draw for this display (a remote X server, say). OpenGL
+    // stays loaded with the window; the software renderer still draws for less.
+    SDL_DestroyRenderer(renderer);
+    return software_renderer(window);
 }
 
 bool renders_to_window_surface(SDL_Renderer* renderer) {

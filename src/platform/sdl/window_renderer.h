@@ -2,7 +2,9 @@
 // The window's renderer: the one SDL thinks best, unless that one would draw with the
 // processor anyway (an OpenGL without a graphics card, as under Xvfb or on a remote display);
 // then SDL's own software renderer, which costs less for the same pixels and can present just
-// the rectangles that changed.
+// the rectangles that changed. A machine without a graphics device gets the software renderer
+// without OpenGL ever being loaded. SDL_RENDER_DRIVER (e.g. "software" or "opengl") forces
+// the driver it names.
 
 struct SDL_Window;
 struct SDL_Renderer;
