@@ -13,8 +13,11 @@
 #include "engine/engine.h"
 #include "platform/end_signals.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/sdl/picture_layout.h"
+#if !MIRUNE_HEADLESS_ONLY
 #include "platform/sdl/desktop_settings.h"
 #include "platform/sdl/sdl_platform.h"
+#endif
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
@@ -262,6 +265,7 @@ mirune::ReadingOptions reading_options(const Options& o) {
     return reading;
 }
 
+#if !MIRUNE_HEADLESS_ONLY
 // Starts the game and runs it to its end. A start-up that failed has told the reader why and
 // posted the window's destruction; the main loop then takes the window down as at every end,
 // and the program reports the failure in its exit status.
@@ -270,6 +274,7 @@ int play(mirune::Engine& engine, const mirune::ReadingOptions& reading) {
     const int status = mirune::run_main_loop(engine, reading);
     return started == mirune::StartUp::ready ? status : EXIT_FAILURE;
 }
+#endif
 
 int run_headless(const Options& o) {
     mirune::HeadlessPlatform::Options ho;
@@ -289,6 +294,13 @@ int run_headless(const Options& o) {
                                   reading_options(o));
 }
 
+#if MIRUNE_HEADLESS_ONLY
+// A build for node has no desktop: it plays input files alone.
+int run_desktop(const Options&) {
+    std::cerr << "mirune: this build plays headless only (--headless --input FILE)\n";
+    return 2;
+}
+#else
 int run_desktop(const Options& o) {
     // A second start while one runs shows nothing and does nothing; the terminal hears why.
     if (!mirune::acquire_single_instance_lock()) {
@@ -322,7 +334,7 @@ int run_desktop(const Options& o) {
     so.screenshots_dir = !o.screenshots.empty()      ? o.screenshots
                          : !kept.screenshots.empty() ? kept.screenshots
                                                      : mirune::default_screenshots_folder();
-    mirune::Result<std::unique_ptr<mirune::Platform>> made = mirune::make_sdl_platform(so);
+    mirune::Result<std::unique_ptr<mirune::Platform> > made = mirune::make_sdl_platform(so);
     if (!made.ok()) {
         std::cerr << "mirune: " << made.error << "\n";
         return 1;
@@ -333,6 +345,7 @@ int run_desktop(const Options& o) {
     mirune::catch_end_signals();
     return play(*engine, reading_options(o));
 }
+#endif
 
 }  // namespace
 
