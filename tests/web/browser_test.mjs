@@ -9,15 +9,18 @@
 import {readFileSync, readdirSync, writeFileSync, rmSync, mkdirSync} from "node:fs";
 import {execFileSync} from "node:child_process";
 import {createRequire} from "node:module";
-import {join} from "node:path";
+import {join, resolve} from "node:path";
 
 const [url, referenceDir, workDir, modulesDir] = process.argv.slice(2);
-const {chromium} = createRequire(join(modulesDir, "package.json"))("playwright-core");
+const {chromium} = createRequire(resolve(modulesDir, "package.json"))("playwright-core");
 const PICTURE_W = 640, PICTURE_H = 480;
 // The headless backend's clock of the day: the save stamps come out alike.
 const CLOCK_OF_DAY = Date.UTC(1998, 6, 24, 21, 5, 0);
 const PICTURE_TIMEOUT_MS = 30000;
 const CPU_SAMPLE_MS = 10000;
+// A transition drops the clicks and keys that came while it ran, its last picture shown: the
+// next action waits this long after the picture came.
+const SETTLE_MS = 500;
 
 function fail(message) {
     throw new Error(message);
@@ -107,7 +110,7 @@ async function waitForPicture(name) {
     let last = -1;
     while (Date.now() < until) {
         last = await differences(name);
-        if (last === 0) return;
+        if (last === 0) return page.waitForTimeout(SETTLE_MS);
         await page.waitForTimeout(50);
     }
     await saveCanvas(name);

@@ -5,7 +5,8 @@
 # playwright-core is installed with npm into WORK_DIR/modules once; it drives the Chromium found
 # on PATH and downloads no browser.
 set -euo pipefail
-native=$1 site=$2 work=$3
+mkdir -p "$3"
+native=$(cd "$1" && pwd) site=$(cd "$2" && pwd) work=$(cd "$3" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source=$(cd "$here/../.." && pwd)
 fail() { echo "run-browser-test.sh: $*" >&2; exit 1; }

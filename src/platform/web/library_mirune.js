@@ -4,7 +4,8 @@
 // refuses fails the program's fsync, which makes the save fail as a full disk would.
 
 mergeInto(LibraryManager.library, {
-    $MiruneStorage__deps: ["$FS", "$IDBFS"],
+    // SDL2's audio for the browser calls the last two from its own JavaScript.
+    $MiruneStorage__deps: ["$FS", "$IDBFS", "$autoResumeAudioContext", "$dynCall"],
     $MiruneStorage__postset: 'Module["MiruneStorage"] = MiruneStorage;',
     $MiruneStorage: {
         folder: "/storage",
@@ -22,9 +23,10 @@ mergeInto(LibraryManager.library, {
             return MiruneStorage.sync(true);
         },
         flush: function() { return MiruneStorage.mounted ? MiruneStorage.sync(false) : Promise.resolve(false); },
+        mount: function() { return FS.lookupPath(MiruneStorage.folder).node.mount; },
         sync: function(populate) {
             return new Promise(function(resolve) {
-                var mount = FS.lookupPath(MiruneStorage.folder).node.mount;
+                var mount = MiruneStorage.mount();
                 try {
                     mount.type.syncfs(mount, populate, function(error) { resolve(!error); });
                 } catch (e) {
@@ -32,23 +34,23 @@ mergeInto(LibraryManager.library, {
                 }
             });
         },
-        holds: function(path) {
-            return path === MiruneStorage.folder || path.indexOf(MiruneStorage.folder + "/") === 0;
-        },
     },
 
-    __syscall_fsync__deps: ["$MiruneStorage", "$SYSCALLS", "$FS"],
-    __syscall_fsync: function(fd) {
+    // The program's fsync of a file in the storage writes the storage back. Emscripten's own
+    // takes a failed write back for a success, which would lose a save without a word.
+    fd_sync__deps: ["$MiruneStorage", "$SYSCALLS", "$FS"],
+    fd_sync__sig: "ii",
+    fd_sync: function(fd) {
         var stream;
         try {
             stream = SYSCALLS.getStreamFromFD(fd);
         } catch (e) {
             if (typeof FS == "undefined" || !(e instanceof FS.ErrnoError)) throw e;
-            return -e.errno;
+            return e.errno;
         }
-        if (!MiruneStorage.mounted || !MiruneStorage.holds(stream.path || "")) return 0;
+        if (!MiruneStorage.mounted || stream.node.mount !== MiruneStorage.mount()) return 0;
         return Asyncify.handleSleep(function(wakeUp) {
-            MiruneStorage.flush().then(function(ok) { wakeUp(ok ? 0 : -{{{ cDefine('EIO') }}}); });
+            MiruneStorage.flush().then(function(ok) { wakeUp(ok ? 0 : {{{ cDefine('EIO') }}}); });
         });
     },
 });

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <string>
@@ -85,6 +86,8 @@ int answer_number(Answer answer) {
 class WebPlatform final : public Platform {
   public:
     explicit WebPlatform(const WebOptions& options) : audio_(options.game_dir) {
+        // The desktop's audio looks for the desktop's drivers by name; the page has one.
+        setenv("SDL_AUDIODRIVER", "emscripten", 0);
         for (const MenuEntry& entry : menu_entries) {
             const std::string title(menu_titles[entry.menu]);
             const std::string label(entry.label);
