@@ -36,8 +36,9 @@ add_link_options(-fexceptions)
 set(MIRUNE_FONTCONFIG OFF CACHE BOOL "" FORCE)
 find_file(MIRUNE_HOST_IPA_GOTHIC ipag.ttf PATHS /usr/share/fonts/opentype/ipafont-gothic
   /usr/share/fonts/truetype/ipafont-gothic NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(MIRUNE_HOST_IPA_GOTHIC)
-  set(MIRUNE_TEXT_FONT "${MIRUNE_HOST_IPA_GOTHIC}" CACHE STRING "")
+set(MIRUNE_TEXT_FONT "" CACHE STRING "The text font's file when fontconfig is off")
+if(NOT MIRUNE_TEXT_FONT AND MIRUNE_HOST_IPA_GOTHIC)
+  set_property(CACHE MIRUNE_TEXT_FONT PROPERTY VALUE "${MIRUNE_HOST_IPA_GOTHIC}")
 endif()
 
 # Programs run by node (the headless program, the tool, the test suites): the host's files are
