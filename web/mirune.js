@@ -141,6 +141,10 @@ const MirunePage = {
     },
 
     menuChanged(checked, greyed, returnLabel, attached) {
+        const m = this.menu;
+        // The bar is built again only when it changed, so that a click on it lands.
+        if (m.checked === checked && m.greyed === greyed && m.returnLabel === returnLabel &&
+            m.attached === attached) return;
         this.menu = {checked, greyed, returnLabel, attached};
         if (!attached || (greyed & (1 << this.openMenu))) this.closeMenu();
         this.drawMenuBar();
@@ -576,7 +580,9 @@ function watchPage() {
     watchPointer($("screen"));
     document.addEventListener("pointerdown", (event) => {
         page.startSound();
-        if (page.openMenu >= 0 && !event.target.closest("#menubar")) page.closeMenu();
+        // The path as the event set out: a title's press builds the bar again under it.
+        const onBar = event.composedPath().some((node) => node.id === "menubar");
+        if (page.openMenu >= 0 && !onBar) page.closeMenu();
     });
     document.addEventListener("visibilitychange", () => {
         const visible = document.visibilityState === "visible";

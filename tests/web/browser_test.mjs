@@ -21,6 +21,9 @@ const CPU_SAMPLE_MS = 10000;
 // A transition drops the clicks and keys that came while it ran, its last picture shown: the
 // next action waits this long after the picture came.
 const SETTLE_MS = 500;
+// The click wait's icon animates on its own clock: a screen opened over it keeps the phase it
+// had then, which the reader's timing decides. Pictures taken there leave it out.
+const CLICK_WAIT_ICON = {x: 110, y: 410, w: 32, h: 32};
 
 function fail(message) {
     throw new Error(message);
@@ -80,10 +83,11 @@ page.on("console", (message) => {
 
 // --- Helpers ------------------------------------------------------------------------------------
 
-// How many pixels of the canvas differ from the reference picture.
-async function differences(name) {
+// How many pixels of the canvas differ from the reference picture, outside the rectangle
+// `ignored`.
+async function differences(name, ignored) {
     const png = readFileSync(join(referenceDir, name)).toString("base64");
-    return page.evaluate(async (data) => {
+    return page.evaluate(async ([data, ignored]) => {
         const image = new Image();
         image.src = "data:image/png;base64," + data;
         await image.decode();
@@ -91,11 +95,15 @@ async function differences(name) {
         reference.drawImage(image, 0, 0);
         const want = reference.getImageData(0, 0, 640, 480).data;
         const have = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
+        const inside = (x, y) => ignored && x >= ignored.x && x < ignored.x + ignored.w &&
+                                 y >= ignored.y && y < ignored.y + ignored.h;
         let count = 0;
-        for (let i = 0; i < want.length; i += 4)
+        for (let i = 0; i < want.length; i += 4) {
+            if (inside((i / 4) % 640, Math.floor(i / 4 / 640))) continue;
             if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) ++count;
+        }
         return count;
-    }, png);
+    }, [png, ignored || null]);
 }
 
 async function saveCanvas(name) {
@@ -104,12 +112,12 @@ async function saveCanvas(name) {
                   Buffer.from(data.split(",")[1], "base64"));
 }
 
-// Waits until the canvas shows the reference picture exactly.
-async function waitForPicture(name) {
+// Waits until the canvas shows the reference picture exactly (but for `ignored`).
+async function waitForPicture(name, ignored) {
     const until = Date.now() + PICTURE_TIMEOUT_MS;
     let last = -1;
     while (Date.now() < until) {
-        last = await differences(name);
+        last = await differences(name, ignored);
         if (last === 0) return page.waitForTimeout(SETTLE_MS);
         await page.waitForTimeout(50);
     }
@@ -174,14 +182,14 @@ try {
     // The menu bar: Config drops down with the game's check marks, Speedy Fade takes its mark.
     const config = page.locator("#menubar .menu-title", {hasText: "Config"});
     const item = (label) => page.locator("#menubar .menu-item", {hasText: label});
-    await config.dispatchEvent("pointerdown");
+    await config.click();
     await item("Speedy Fade").waitFor();
     const labels = await page.locator("#menubar .menu-item").allTextContents();
     const expected = ["✓Normal Fade", "Speedy Fade", "✓Normal Display", "Full Display", "✓Music On", "Music Off"];
     if (JSON.stringify(labels) !== JSON.stringify(expected)) fail(`Config holds ${JSON.stringify(labels)}`);
     await item("Speedy Fade").click();
     await page.waitForTimeout(500);
-    await config.dispatchEvent("pointerdown");
+    await config.click();
     await page.waitForFunction(() => [...document.querySelectorAll("#menubar .menu-item")].map(
         (e) => e.getAttribute("aria-checked")).join() === "false,true,true,false,true,false",
         null, {timeout: 5000});
@@ -191,9 +199,9 @@ try {
 
     // A save into slot 1, then the same save on the next visit.
     await click(123, 340);
-    await waitForPicture("save_screen.png");
+    await waitForPicture("save_screen.png", CLICK_WAIT_ICON);
     await click(100, 94);
-    await waitForPicture("saved.png");
+    await waitForPicture("saved.png", CLICK_WAIT_ICON);
     step("saved into slot 1");
     await page.reload();
     await openingThenTitle();
