@@ -2,8 +2,9 @@
 // from localhost. The canvas must show exactly what the headless backend shows at the same
 // moments of the same game (its screenshots are the references), the menu bar, the dialogs and
 // the storage must work as the desktop's do.
-//   node browser_test.mjs URL REFERENCE_DIR WORK_DIR MODULES_DIR
-// MODULES_DIR is the folder where npm installed playwright-core.
+//   node browser_test.mjs URL REFERENCE_DIR GAME_DIR WORK_DIR MODULES_DIR
+// GAME_DIR is a copy of the game that the page takes as the player's own; MODULES_DIR is the
+// folder where npm installed playwright-core.
 // Prints what it measured (the time to the title, the CPU at the click wait) and fails at the
 // first check that does not hold, leaving the canvas as WORK_DIR/NAME-browser.png.
 import {readFileSync, readdirSync, writeFileSync, rmSync, mkdirSync} from "node:fs";
@@ -11,7 +12,7 @@ import {execFileSync} from "node:child_process";
 import {createRequire} from "node:module";
 import {join, resolve} from "node:path";
 
-const [url, referenceDir, workDir, modulesDir] = process.argv.slice(2);
+const [url, referenceDir, ownCopy, workDir, modulesDir] = process.argv.slice(2);
 const {chromium} = createRequire(resolve(modulesDir, "package.json"))("playwright-core");
 const PICTURE_W = 640, PICTURE_H = 480;
 // The headless backend's clock of the day: the save stamps come out alike.
@@ -63,6 +64,7 @@ const context = await chromium.launchPersistentContext(profile, {
            "--disable-component-update", "--disable-sync", "--autoplay-policy=user-gesture-required"],
     viewport: {width: 1280, height: 800},
     timezoneId: "UTC",
+    hasTouch: true,
     acceptDownloads: true,
 });
 // The page's clock of the day starts where the headless backend's stands, and runs on.
@@ -166,12 +168,27 @@ try {
     step(`the opening after ${opening - loaded} ms, the title after the click`);
     if (await page.locator("#sound-note").isVisible()) fail("the note on the sound stays after the first click");
 
-    await click(320, 290);
+    // A tap is a move and a click there.
+    const newGame = await pagePoint(320, 290);
+    await page.touchscreen.tap(newGame.x, newGame.y);
     await waitForPicture("new_game.png");
-    step("New Game shows the subjects");
+    step("a tap on New Game shows the subjects");
     await click(246, 80);
     await waitForPicture("message.png");
     step("the first message");
+
+    // The wheel up shows the messages read so far; Esc hides them, and the game goes on.
+    const text = await pagePoint(320, 200);
+    await page.mouse.move(text.x, text.y);
+    await page.mouse.wheel(0, -120);
+    await page.locator("#backlog").waitFor();
+    const read = await page.locator("#backlog-lines li").allTextContents();
+    if (read.length !== 1 || !read[0].includes("春。桜並木の坂をのぼった先に"))
+        fail(`the backlog holds ${JSON.stringify(read)}`);
+    await page.keyboard.press("Escape");
+    await page.locator("#backlog").waitFor({state: "hidden"});
+    await waitForPicture("message.png");
+    step("the wheel shows the backlog, Esc hides it");
 
     // The CPU that the page costs while the game waits for a click.
     const before = browserCpuSeconds(profile);
@@ -240,6 +257,15 @@ try {
     await page.locator("#box button", {hasText: "OK"}).click();
     await page.locator("#ended").waitFor();
     step("Esc asks the quit question in a dialog, and OK ends the game");
+
+    // The player's own copy of the game, chosen as a folder, is kept and played from then on.
+    await page.locator("#folder").setInputFiles(ownCopy);
+    await page.waitForEvent("load", {timeout: 120000});
+    await openingThenTitle();
+    await page.reload();
+    if ((await page.locator("#playing").textContent()) !== "your own copy") fail("the own copy is not kept");
+    await openingThenTitle();
+    step("a folder of the game chosen on the page is kept and played after a reload");
 
     if (problems.length) fail(`the page reported: ${problems.join(" / ")}`);
     console.log("browser_test: passed");

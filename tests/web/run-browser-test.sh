@@ -41,4 +41,10 @@ done
 url=$(head -n 1 "$work/server.txt")
 [[ $url == http://* ]] || fail "the server did not start: $(cat "$work/server.txt")"
 
-node "$here/browser_test.mjs" "$url" "$reference/shots" "$work" "$modules"
+# The player's own copy: the demo again, in a folder of that name.
+own=$work/own/ミルネ
+rm -rf "$work/own" && mkdir -p "$work/own"
+cp -r "$native/demo/game" "$own"
+rm -f "$own/mirune.sav" "$own/read-messages"
+
+node "$here/browser_test.mjs" "$url" "$reference/shots" "$own" "$work" "$modules"
