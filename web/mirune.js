@@ -3,7 +3,7 @@
 // the program as events, the backlog, the full screen, screenshots, the sound's start, and the
 // player's own copy of the game kept in the browser's storage.
 //
-// The program (mirune.js's companion, mirune-game.js) calls MirunePage; MirunePage hands it
+// The program (mirune-game.js, as emscripten makes it) calls MirunePage; MirunePage hands it
 // events through a queue that the program takes in its passes.
 "use strict";
 
@@ -489,7 +489,9 @@ function onKey(event) {
         return;
     }
     if (page.boxOpen) {
-        // The dialog takes its own keys; a release still reaches the game.
+        // The dialog takes its own keys, a fresh press only: Enter held since before it came
+        // answers nothing. A release still reaches the game.
+        if (event.repeat) event.preventDefault();
         if (!down) page.post([EVENT.key, 0, 0, modifiers(event), 0, 1], {key: event.key, code: event.code});
         return;
     }

@@ -20,7 +20,14 @@ mergeInto(LibraryManager.library, {
                 return Promise.resolve(false);
             }
             MiruneStorage.mounted = true;
-            return MiruneStorage.sync(true);
+            return MiruneStorage.sync(true).then(function(ok) {
+                // Without the storage the folder stays in memory, and the page says so.
+                if (!ok) {
+                    FS.unmount(MiruneStorage.folder);
+                    MiruneStorage.mounted = false;
+                }
+                return ok;
+            });
         },
         flush: function() { return MiruneStorage.mounted ? MiruneStorage.sync(false) : Promise.resolve(false); },
         mount: function() { return FS.lookupPath(MiruneStorage.folder).node.mount; },
