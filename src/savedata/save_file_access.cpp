@@ -17,8 +17,8 @@ namespace mirune {
 #if defined(__EMSCRIPTEN__)
 namespace {
 
-// Emscripten's libc has renameat alone: a plain rename, and for RENAME_NOREPLACE the EINVAL of
-// a kernel without it, which rename_without_replacing answers with its fallback.
+// Emscripten's libc has renameat alone: here a plain rename, and for RENAME_NOREPLACE the
+// EINVAL of a kernel without it, which rename_without_replacing answers with its fallback.
 constexpr unsigned int RENAME_NOREPLACE = 1;
 int renameat2(int from_folder, const char* from, int to_folder, const char* to,
               unsigned int flags) {
@@ -30,13 +30,10 @@ int renameat2(int from_folder, const char* from, int to_folder, const char* to,
 }
 
 }  // namespace
-#define MIRUNE_RENAMEAT2 renameat2
-#else
-#define MIRUNE_RENAMEAT2 ::renameat2
 #endif
 
 SaveFileCalls& save_file_calls() {
-    static SaveFileCalls calls{&::write, &::pwrite, &::fsync, &MIRUNE_RENAMEAT2};
+    static SaveFileCalls calls{&::write, &::pwrite, &::fsync, &renameat2};
     return calls;
 }
 
@@ -123,15 +120,15 @@ bool is_regular_file(int fd) {
 bool rename_without_replacing(int folder, const char* from, const char* to) {
     if (save_file_calls().renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#if !defined(__EMSCRIPTEN__)
     // A file system without that kind of rename: a second name, then the first one goes.
-    if (::linkat(folder, from, folder, to, 0) == 0) {
-        ::unlinkat(folder, from, 0);
-        return true;
-    }
-    if (errno != EMLINK && errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return false;
-    // Nor hard links (emscripten's file systems): a look that `to` is free, then the rename.
-    // Every writer of the folder holds its exclusive lock meanwhile, so none can take the name
-    // in between, and a crash leaves nothing behind.
+    if (::linkat(folder, from, folder, to, 0) != 0) return false;
+    ::unlinkat(folder, from, 0);
+    return true;
+#else
+    // Emscripten's file systems have no hard links either: a look that `to` is free, then the
+    // rename. Every writer of the folder holds its exclusive lock meanwhile, so none can take
+    // the name in between, and a crash leaves nothing behind.
     struct stat st {};
     if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
@@ -139,6 +136,7 @@ bool rename_without_replacing(int folder, const char* from, const char* to) {
     }
     if (errno != ENOENT) return false;
     return save_file_calls().renameat2(folder, from, folder, to, 0) == 0;
+#endif
 }
 
 // A new file of a name no other file has, made in `folder`; its descriptor, or -1 with errno.
