@@ -76,6 +76,24 @@ const MirunePage = {
         this.ctx.putImageData(new ImageData(rgba, PICTURE_W, PICTURE_H), 0, 0, x, y, w, h);
     },
 
+    // The program's icon becomes the tab's, its cursor the picture's.
+    putIcon(argb, hotX, hotY) {
+        const canvas = document.createElement("canvas");
+        canvas.width = canvas.height = 32;
+        const context = canvas.getContext("2d");
+        const image = context.createImageData(32, 32);
+        argb.forEach((value, i) => {
+            image.data[i * 4] = (value >>> 16) & 255;
+            image.data[i * 4 + 1] = (value >>> 8) & 255;
+            image.data[i * 4 + 2] = value & 255;
+            image.data[i * 4 + 3] = value >>> 24;
+        });
+        context.putImageData(image, 0, 0);
+        const url = canvas.toDataURL("image/png");
+        if (hotX < 0) document.querySelector("link[rel=icon]").href = url;
+        else $("screen").style.cursor = `url(${url}) ${hotX} ${hotY}, default`;
+    },
+
     screenWidth() { return Math.max(window.screen.width || 0, 1024); },
     screenHeight() { return Math.max(window.screen.height || 0, 768); },
 

@@ -13,6 +13,7 @@
 #include "platform/frame_pixels.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/web/web_input.h"
+#include "resources/icons.h"
 #include "resources/menu_resource.h"
 
 // The page's side (web/mirune.js): the object MirunePage, which owns the canvas, the menu
@@ -50,6 +51,10 @@ EM_JS(void, page_open_backlog, (), { MirunePage.openBacklog(); });
 EM_JS(void, page_enter_menu_mode, (), { MirunePage.enterMenuMode(); });
 EM_JS(void, page_auto_mode_mark, (int on), { MirunePage.showAutoModeMark(on != 0); });
 EM_JS(int, page_screen_width, (), { return MirunePage.screenWidth(); });
+// The program's icon (`hot_x` < 0) or its cursor, 32 by 32 0xAARRGGBB values, top row first.
+EM_JS(void, page_put_image, (const std::uint32_t* argb, int hot_x, int hot_y), {
+    MirunePage.putIcon(new Uint32Array(HEAPU32.buffer, argb, 32 * 32).slice(), hot_x, hot_y);
+});
 EM_JS(int, page_screen_height, (), { return MirunePage.screenHeight(); });
 
 namespace mirune {
@@ -61,6 +66,8 @@ constexpr int picture_h = 480;
 // A busy main loop hands the page its event loop at least this often, about once a frame.
 constexpr std::uint32_t yield_interval_ms = 16;
 constexpr int key_text_size = 32;
+constexpr int program_icon = 111;
+constexpr int program_cursor = 102;
 
 // The kinds of the page's events (web/mirune.js, eventKind), each with up to four numbers and,
 // for the keyboard and the mouse, whether the page's own box, menu or backlog was open then.
@@ -94,6 +101,11 @@ class WebPlatform final : public Platform {
             page_define_menu_entry(entry.menu, title.c_str(), label.c_str(),
                                    entry.separator ? 0 : entry.command);
         }
+        // The tab's icon and the picture's cursor are the desktop's.
+        IconImage image;
+        if (load_icon(program_icon, image)) page_put_image(image.argb.data(), -1, -1);
+        if (load_cursor(program_cursor, image))
+            page_put_image(image.argb.data(), image.hot_x, image.hot_y);
         last_yield_ = now_ms();
     }
 
