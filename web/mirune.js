@@ -11,6 +11,7 @@ const PICTURE_W = 640;
 const PICTURE_H = 480;
 const EVENT = {move: 1, button: 2, key: 3, command: 4, visibility: 5, fullDisplay: 6, paint: 7};
 const MODIFIER = {shift: 1, ctrl: 2, alt: 4, meta: 8};
+// The boxes as the program numbers them (its Buttons, Answer and Icon).
 const BUTTONS = {ok: 0, okCancel: 1, yesNo: 2};
 const ANSWER = {ok: 0, cancel: 1, yes: 2, no: 3};
 const ICON_MARK = ["", "✖", "⚠", "ℹ", "?"];  // none, error, warning, information, question

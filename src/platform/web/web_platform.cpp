@@ -69,7 +69,7 @@ constexpr int key_text_size = 32;
 constexpr int program_icon = 111;
 constexpr int program_cursor = 102;
 
-// The kinds of the page's events (web/mirune.js, eventKind), each with up to four numbers and,
+// The kinds of the page's events (web/mirune.js, EVENT), each with up to four numbers and,
 // for the keyboard and the mouse, whether the page's own box, menu or backlog was open then.
 enum class PageEvent {
     none = 0,
@@ -85,6 +85,12 @@ constexpr int busy_field = 5;
 
 // The modifiers' bits of a key event.
 constexpr int shift_bit = 1, ctrl_bit = 2, alt_bit = 4, meta_bit = 8;
+
+// The page numbers the boxes' buttons, icons and answers as these enumerations do.
+static_assert(int(Buttons::ok) == 0 && int(Buttons::ok_cancel) == 1 && int(Buttons::yes_no) == 2);
+static_assert(int(Icon::none) == 0 && int(Icon::error) == 1 && int(Icon::question) == 4);
+static_assert(int(Answer::ok) == 0 && int(Answer::cancel) == 1 && int(Answer::yes) == 2 &&
+              int(Answer::no) == 3);
 
 int answer_number(Answer answer) {
     return static_cast<int>(answer);
