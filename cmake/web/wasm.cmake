@@ -1,6 +1,7 @@
 # The WebAssembly build (emscripten): the libraries come from scripts/web-deps, built into
 # MIRUNE_WEB_DEPS, and the programs for node run with the host's files as their own.
-#   scripts/web-deps && emcmake cmake -S . -B build-web && cmake --build build-web
+#   scripts/web-deps && EM_CACHE=$PWD/build-web/deps/em-cache emcmake cmake -S . -B build-web
+#   cmake --build build-web && ctest --test-dir build-web
 
 set(MIRUNE_WEB_DEPS "${CMAKE_BINARY_DIR}/deps" CACHE PATH
   "The folder scripts/web-deps builds the WebAssembly build's libraries in")

@@ -218,7 +218,9 @@ TEST(SjisAgainstIconv, EveryCodePointEncodesAsIconvEncodesItOrHasNoForm) {
     ASSERT_TRUE(encoder.opened());
     for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-        const std::string utf8 = "a" + utf8_of(cp) + "b";
+        std::string utf8 = utf8_of(cp);  // between two letters
+        utf8.insert(utf8.begin(), 'a');
+        utf8.push_back('b');
         std::string_view rest = utf8;
         std::string expected;
         const bool converts = encoder.convert(rest, expected);
