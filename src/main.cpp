@@ -14,8 +14,11 @@
 #include "engine/engine.h"
 #include "platform/end_signals.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/sdl/picture_layout.h"
+#if !MIRUNE_HEADLESS_ONLY
 #include "platform/sdl/desktop_settings.h"
 #include "platform/sdl/sdl_platform.h"
+#endif
 #include "shell/demo_folder.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
@@ -382,6 +385,7 @@ std::unique_ptr<Recording> open_recording(const Options& o, const mirune::Readin
     return recording;
 }
 
+#if !MIRUNE_HEADLESS_ONLY
 // Starts the game and runs it to its end. A start-up that failed has told the reader why and
 // posted the window's destruction; the main loop then takes the window down as at every end,
 // and the program reports the failure in its exit status.
@@ -392,6 +396,7 @@ int play(mirune::Engine& engine, const mirune::ReadingOptions& reading, Recordin
     if (recording) recording->finish();
     return started == mirune::StartUp::ready ? status : EXIT_FAILURE;
 }
+#endif
 
 int run_headless(const Options& o) {
     mirune::HeadlessPlatform::Options ho;
@@ -421,6 +426,13 @@ int run_headless(const Options& o) {
     return status;
 }
 
+#if MIRUNE_HEADLESS_ONLY
+// A build for node has no desktop: it plays input files alone.
+int run_desktop(const Options&) {
+    std::cerr << "mirune: this build plays headless only (--headless --input FILE)\n";
+    return 2;
+}
+#else
 int run_desktop(const Options& o) {
     // A second start while one runs shows nothing and does nothing; the terminal hears why.
     if (!mirune::acquire_single_instance_lock()) {
@@ -457,7 +469,7 @@ int run_desktop(const Options& o) {
                                                      : so.default_screenshots_dir;
     const mirune::ReadingOptions reading = reading_options(o);
     const std::unique_ptr<Recording> recording = open_recording(o, reading, so.reader_pace);
-    mirune::Result<std::unique_ptr<mirune::Platform>> made = mirune::make_sdl_platform(so);
+    mirune::Result<std::unique_ptr<mirune::Platform> > made = mirune::make_sdl_platform(so);
     if (!made.ok()) {
         std::cerr << "mirune: " << made.error << "\n";
         return 1;
@@ -469,6 +481,7 @@ int run_desktop(const Options& o) {
     mirune::catch_end_signals();
     return play(*engine, reading, recording.get());
 }
+#endif
 
 }  // namespace
 

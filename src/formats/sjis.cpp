@@ -1,66 +1,69 @@
 #include "formats/sjis.h"
 
-#include <iconv.h>
-
-#include <bit>
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <stdexcept>
 
 namespace mirune {
 
 namespace {
 
-class Converter {
-  public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " +
-                                     to);
+// The tables made at build time from glibc's iconv "CP932" (cmake/sjis/make_sjis_tables.cpp):
+// the same conversion on every platform, emscripten's too, whose iconv has no code page 932.
+#include "sjis_tables.inc"
+
+// The character at the start of `sjis` in `cp` and its length in bytes, or 0 when the first
+// byte begins no valid character (or begins one that is cut off).
+std::size_t sjis_character(std::string_view sjis, char32_t& cp) {
+    const auto first = static_cast<std::uint8_t>(sjis[0]);
+    const char16_t single = sjis_single_bytes[first];
+    if (single == sjis_invalid) return 0;
+    if (single != sjis_lead) {
+        cp = single;
+        return 1;
     }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    if (sjis.size() < 2) return 0;
+    const char16_t pair = sjis_pairs[(first - 0x80) * 256 + static_cast<std::uint8_t>(sjis[1])];
+    if (pair == sjis_invalid) return 0;
+    cp = pair;
+    return 2;
+}
 
-    // Converts as much as it can; returns 0 at the end of the input, or EILSEQ / EINVAL with
-    // `in` at the offending byte. Output is appended to `out`.
-    int convert(std::string_view& in, std::string& out) {
-        char* ip = const_cast<char*>(in.data());
-        std::size_t il = in.size();
-        char buffer[4096];
-        while (il > 0) {
-            char* op = buffer;
-            std::size_t ol = sizeof buffer;
-            const std::size_t r = iconv(cd_, &ip, &il, &op, &ol);
-            out.append(buffer, static_cast<std::size_t>(op - buffer));
-            if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                const int error = errno;
-                in = std::string_view(ip, il);
-                return error;
-            }
-        }
-        in = {};
-        return 0;
-    }
-
-  private:
-    iconv_t cd_;
-};
-
-// Decodes with a replacement (already in the target encoding) for every bad byte.
-std::string decode(const char* to, std::string_view sjis, std::string_view replacement,
-                   std::size_t* invalid) {
-    Converter converter(to, "CP932");
-    std::string out;
+// Calls `put` with each character of `sjis`, U+FFFD for every byte that begins none (decoding
+// goes on with the byte after it); the number of such bytes in `invalid` when given.
+template <typename Put>
+void decode(std::string_view sjis, std::size_t* invalid, Put put) {
     std::size_t bad = 0;
-    while (converter.convert(sjis, out) != 0) {
-        out.append(replacement);
-        ++bad;
-        sjis.remove_prefix(1);
+    while (!sjis.empty()) {
+        char32_t cp = 0;
+        std::size_t n = sjis_character(sjis, cp);
+        if (n == 0) {
+            cp = replacement_character;
+            n = 1;
+            ++bad;
+        }
+        put(cp);
+        sjis.remove_prefix(n);
     }
     if (invalid) *invalid = bad;
-    return out;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 // Length of the valid UTF-8 sequence at the start of `s`, or 0; its code point in `cp`.
@@ -94,36 +97,46 @@ std::size_t utf8_column(std::string_view before) {
 }  // namespace
 
 std::u32string sjis_to_utf32(std::string_view sjis, std::size_t* invalid_bytes) {
-    constexpr bool little = std::endian::native == std::endian::little;
-    const char32_t replacement = replacement_character;
-    const std::string raw =
-        decode(little ? "UTF-32LE" : "UTF-32BE", sjis,
-               std::string_view(reinterpret_cast<const char*>(&replacement), 4), invalid_bytes);
-    std::u32string out(raw.size() / 4, U'\0');
-    std::memcpy(out.data(), raw.data(), out.size() * 4);
+    std::u32string out;
+    out.reserve(sjis.size());
+    decode(sjis, invalid_bytes, [&](char32_t cp) { out += cp; });
     return out;
 }
 
 std::string sjis_to_utf8(std::string_view sjis, std::size_t* invalid_bytes) {
-    return decode("UTF-8", sjis, "\xEF\xBF\xBD", invalid_bytes);
+    std::string out;
+    out.reserve(sjis.size() * 3 / 2);
+    decode(sjis, invalid_bytes, [&](char32_t cp) { append_utf8(out, cp); });
+    return out;
 }
 
 Result<std::string> utf8_to_sjis(std::string_view utf8) {
-    Converter converter("CP932", "UTF-8");
     std::string out;
-    std::string_view rest = utf8;
-    if (converter.convert(rest, out) == 0) return Result<std::string>::success(std::move(out));
-
-    const std::size_t column = utf8_column(utf8.substr(0, utf8.size() - rest.size()));
-    char32_t cp = 0;
-    const std::size_t n = utf8_sequence(rest, cp);
-    if (n == 0)
-        return Result<std::string>::failure("invalid UTF-8 at column " + std::to_string(column),
-                                            std::move(out));
-    char message[96];
-    std::snprintf(message, sizeof message, "\"%.*s\" (U+%04X) at column %zu has no Shift-JIS form",
-                  static_cast<int>(n), rest.data(), static_cast<unsigned>(cp), column);
-    return Result<std::string>::failure(message, std::move(out));
+    for (std::string_view rest = utf8; !rest.empty();) {
+        // The column (from 1) of the character that stops the encoding.
+        auto column = [&] { return utf8_column(utf8.substr(0, utf8.size() - rest.size())); };
+        char32_t cp = 0;
+        const std::size_t n = utf8_sequence(rest, cp);
+        if (n == 0)
+            return Result<std::string>::failure(
+                "invalid UTF-8 at column " + std::to_string(column()), std::move(out));
+        const auto* end = std::end(sjis_encodable_code_points);
+        const auto* found = std::lower_bound(std::begin(sjis_encodable_code_points), end, cp);
+        if (found == end || *found != cp) {
+            char message[96];
+            std::snprintf(message, sizeof message,
+                          "\"%.*s\" (U+%04X) at column %zu has no Shift-JIS form",
+                          static_cast<int>(n), rest.data(), static_cast<unsigned>(cp), column());
+            return Result<std::string>::failure(message, std::move(out));
+        }
+        const std::uint16_t form = sjis_forms[found - std::begin(sjis_encodable_code_points)];
+        if (form != sjis_dropped) {
+            if (form > 0xFF) out += static_cast<char>(form >> 8);
+            out += static_cast<char>(form & 0xFF);
+        }
+        rest.remove_prefix(n);
+    }
+    return Result<std::string>::success(std::move(out));
 }
 
 }  // namespace mirune

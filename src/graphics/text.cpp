@@ -1,6 +1,8 @@
 #include "graphics/text.h"
 
+#if MIRUNE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -55,6 +57,7 @@ FT_Int32 glyph_load_flags(int size) {
                       : FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL;
 }
 
+#if MIRUNE_FONTCONFIG
 bool has_japanese(FcCharSet* chars) {
     return FcCharSetHasChar(chars, 0x6F22) && FcCharSetHasChar(chars, 0x3042);  // 漢 and あ
 }
@@ -86,8 +89,15 @@ std::string find_face_file(int& index) {
     }
     return {};
 }
+#else
+// A build without fontconfig opens the font file it was built to use.
+std::string find_face_file(int& index) {
+    index = 0;
+    return MIRUNE_TEXT_FONT;
+}
+#endif
 
-// Opens the text face: the file MIRUNE_FONT names, else what fontconfig finds.
+// Opens the text face: the file MIRUNE_FONT names, else what fontconfig finds (or the build's).
 TextFace* open_text_face() {
     auto text = std::make_unique<TextFace>();
     if (FT_Init_FreeType(&text->library) != 0) return nullptr;

@@ -15,7 +15,8 @@ constexpr std::uint32_t rgb(int red, int green, int blue) {
 }
 
 // Finds the font face and prepares the 16-pixel text font. The face is the file named by the
-// environment variable MIRUNE_FONT, or a Japanese face that fontconfig finds (IPAGothic first).
+// environment variable MIRUNE_FONT, or a Japanese face that fontconfig finds (IPAGothic first),
+// or in a build without fontconfig the file it was built with (MIRUNE_TEXT_FONT).
 void make_text_font(Engine& e);
 
 // Replaces the text font by one `size` pixels high (16 for normal text, 32 for large text).

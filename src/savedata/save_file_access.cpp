@@ -14,8 +14,26 @@
 
 namespace mirune {
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+
+// Emscripten's libc has renameat alone: here a plain rename, and for RENAME_NOREPLACE the
+// EINVAL of a kernel without it, which rename_without_replacing answers with its fallback.
+constexpr unsigned int RENAME_NOREPLACE = 1;
+int renameat2(int from_folder, const char* from, int to_folder, const char* to,
+              unsigned int flags) {
+    if (flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat(from_folder, from, to_folder, to);
+}
+
+}  // namespace
+#endif
+
 SaveFileCalls& save_file_calls() {
-    static SaveFileCalls calls{&::write, &::pwrite, &::fsync, &::renameat2};
+    static SaveFileCalls calls{&::write, &::pwrite, &::fsync, &renameat2};
     return calls;
 }
 
@@ -102,10 +120,23 @@ bool is_regular_file(int fd) {
 bool rename_without_replacing(int folder, const char* from, const char* to) {
     if (save_file_calls().renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#if !defined(__EMSCRIPTEN__)
     // A file system without that kind of rename: a second name, then the first one goes.
     if (::linkat(folder, from, folder, to, 0) != 0) return false;
     ::unlinkat(folder, from, 0);
     return true;
+#else
+    // Emscripten's file systems have no hard links either: a look that `to` is free, then the
+    // rename. Every writer of the folder holds its exclusive lock meanwhile, so none can take
+    // the name in between, and a crash leaves nothing behind.
+    struct stat st {};
+    if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    if (errno != ENOENT) return false;
+    return save_file_calls().renameat2(folder, from, folder, to, 0) == 0;
+#endif
 }
 
 // A new file of a name no other file has, made in `folder`; its descriptor, or -1 with errno.

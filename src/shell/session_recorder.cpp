@@ -20,22 +20,7 @@ constexpr int game_posted_mark = 0x6d697275;
 
 // The messages that the input file can give, the only ones the recorder looks at.
 bool written_in_session(MessageType type) {
-    switch (type) {
-        case MessageType::key_down:
-        case MessageType::key_up:
-        case MessageType::left_down:
-        case MessageType::left_up:
-        case MessageType::right_down:
-        case MessageType::right_up:
-        case MessageType::mouse_move:
-        case MessageType::pad_down:
-        case MessageType::pad_up:
-        case MessageType::command:
-        case MessageType::close:
-            return true;
-        default:
-            return false;
-    }
+    return is_input_message(type) || type == MessageType::command || type == MessageType::close;
 }
 
 // `t` lies after `since` on the wrapping millisecond counter.

@@ -4,6 +4,13 @@
 
 #include <string>
 
+#if !defined(__EMSCRIPTEN__)
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 #include "formats/png_io.h"
 #include "formats/sjis.h"
 
@@ -99,6 +106,145 @@ TEST(Sjis, EncodesUtf8AndNamesWhatHasNoForm) {
         EXPECT_FALSE(r.ok()) << bad_utf8;
     }
 }
+
+#if !defined(__EMSCRIPTEN__)
+// glibc's iconv, which the conversion's tables were made from (emscripten's has no CP932):
+// decoding puts U+FFFD for a byte where iconv stops and goes on with the next byte.
+class Iconv {
+  public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Iconv() {
+        if (opened()) iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // What iconv converts `in` to, as far as it goes; false when it stopped before the end.
+    bool convert(std::string_view& in, std::string& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* ip = const_cast<char*>(in.data());
+        std::size_t il = in.size();
+        while (il > 0) {
+            char buffer[4096];
+            char* op = buffer;
+            std::size_t ol = sizeof buffer;
+            const std::size_t r = iconv(cd_, &ip, &il, &op, &ol);
+            out.append(buffer, static_cast<std::size_t>(op - buffer));
+            if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+                in = std::string_view(ip, il);
+                return false;
+            }
+        }
+        in = {};
+        return true;
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+struct IconvDecoded {
+    std::u32string text;
+    std::size_t bad = 0;
+};
+
+IconvDecoded iconv_decode(Iconv& decoder, std::string_view sjis) {
+    IconvDecoded d;
+    std::string raw;
+    while (!decoder.convert(sjis, raw)) {
+        raw.append("\xFD\xFF\0\0", 4);  // U+FFFD in UTF-32LE
+        ++d.bad;
+        sjis.remove_prefix(1);
+    }
+    d.text.resize(raw.size() / 4);
+    for (std::size_t i = 0; i < d.text.size(); ++i)
+        d.text[i] = static_cast<unsigned char>(raw[4 * i]) |
+                    static_cast<unsigned char>(raw[4 * i + 1]) << 8 |
+                    static_cast<unsigned char>(raw[4 * i + 2]) << 16;
+    return d;
+}
+
+std::string utf8_of(char32_t cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else if (cp < 0x10000) {
+        s += {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+              static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+        s += {static_cast<char>(0xF0 | cp >> 18), static_cast<char>(0x80 | (cp >> 12 & 0x3F)),
+              static_cast<char>(0x80 | (cp >> 6 & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    return s;
+}
+
+TEST(SjisAgainstIconv, EveryByteAndPairDecodesAsIconvDecodesIt) {
+    Iconv decoder("UTF-32LE", "CP932");
+    Iconv to_utf8("UTF-8", "UTF-32LE");
+    ASSERT_TRUE(decoder.opened() && to_utf8.opened());
+    std::string all_pairs;
+    for (int first = 0; first < 256; ++first) {
+        for (int second = -1; second < 256; ++second) {  // -1: the byte alone
+            std::string sjis(1, static_cast<char>(first));
+            if (second >= 0) sjis += static_cast<char>(second);
+            all_pairs += sjis;
+            const IconvDecoded expected = iconv_decode(decoder, sjis);
+            std::size_t bad = 99;
+            ASSERT_EQ(sjis_to_utf32(sjis, &bad), expected.text) << first << " " << second;
+            ASSERT_EQ(bad, expected.bad) << first << " " << second;
+        }
+    }
+    // The whole run of them, and the same a byte on, where every lead byte meets another
+    // byte after it; as UTF-8 too.
+    for (std::string_view run :
+         {std::string_view(all_pairs), std::string_view(all_pairs).substr(1)}) {
+        const IconvDecoded expected = iconv_decode(decoder, run);
+        std::size_t bad = 0;
+        EXPECT_EQ(sjis_to_utf32(run, &bad), expected.text);
+        EXPECT_EQ(bad, expected.bad);
+        std::string_view utf32(reinterpret_cast<const char*>(expected.text.data()),
+                               expected.text.size() * 4);
+        std::string expected_utf8;
+        ASSERT_TRUE(to_utf8.convert(utf32, expected_utf8));
+        EXPECT_EQ(sjis_to_utf8(run), expected_utf8);
+    }
+}
+
+TEST(SjisAgainstIconv, EveryCodePointEncodesAsIconvEncodesItOrHasNoForm) {
+    Iconv encoder("CP932", "UTF-8");
+    ASSERT_TRUE(encoder.opened());
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string utf8 = utf8_of(cp);  // between two letters
+        utf8.insert(utf8.begin(), 'a');
+        utf8.push_back('b');
+        std::string_view rest = utf8;
+        std::string expected;
+        const bool converts = encoder.convert(rest, expected);
+        const Result<std::string> encoded = utf8_to_sjis(utf8);
+        ASSERT_EQ(encoded.ok(), converts) << std::hex << unsigned(cp);
+        ASSERT_EQ(encoded.value, expected) << std::hex << unsigned(cp);
+        if (!converts) {
+            ASSERT_NE(encoded.error.find("has no Shift-JIS form"), std::string::npos)
+                << encoded.error;
+        }
+    }
+    // Bytes that are no UTF-8: iconv stops at them as the encoder does, after what came before.
+    for (const char* bad_utf8 :
+         {"a\xff", "ab\xe3\x81", "\xc0\xaf", "x\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
+        std::string_view rest = bad_utf8;
+        std::string expected;
+        ASSERT_FALSE(encoder.convert(rest, expected)) << bad_utf8;
+        const Result<std::string> encoded = utf8_to_sjis(bad_utf8);
+        EXPECT_FALSE(encoded.ok()) << bad_utf8;
+        EXPECT_EQ(encoded.value, expected) << bad_utf8;
+        EXPECT_NE(encoded.error.find("invalid UTF-8"), std::string::npos) << encoded.error;
+    }
+}
+#endif
 
 TEST(PngIo, RoundTripsAndRejectsJunk) {
     RgbImage image(5, 3);

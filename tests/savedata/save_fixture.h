@@ -133,7 +133,7 @@ class FileCallSpy {
     static int spy_renameat2(int from_folder, const char* from, int to_folder, const char* to,
                              unsigned int flags) {
         return goes_ahead("rename " + file_name(from) + " " + file_name(to))
-                   ? ::renameat2(from_folder, from, to_folder, to, flags)
+                   ? active()->kept_.renameat2(from_folder, from, to_folder, to, flags)
                    : -1;
     }
 

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -13,12 +12,14 @@ namespace mirune::test {
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
-    static std::atomic<int> counter{0};
     const char* base = std::getenv("MIRUNE_TEST_TMP");
     fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path() / "mirune-tests";
-    path_ = root / ('t' + std::to_string(getpid()) + '-' + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
+    fs::create_directories(root);
+    // mkdtemp's name is new whatever else runs: under node every program's pid is the same.
+    std::string name = (root / "tXXXXXX").string();
+    if (!mkdtemp(name.data()))
+        throw std::runtime_error("cannot make a test folder in " + root.string());
+    path_ = name;
 }
 
 TempDir::~TempDir() {
