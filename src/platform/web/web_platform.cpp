@@ -243,6 +243,10 @@ class WebPlatform final : public Platform {
         page_transcript(z.c_str());
     }
     void show_auto_mode_mark(bool on) override { page_auto_mode_mark(on ? 1 : 0); }
+    // The page has no gamepad and no reading settings of its own: the shell keeps the pace it
+    // was started with.
+    bool pad_button_held(PadButton) override { return false; }
+    std::optional<ReaderPace> reader_pace() override { return std::nullopt; }
 
     // --- Sound, clock of the day --------------------------------------------------------------
     CdDevice& cd_device() override { return audio_; }
