@@ -119,34 +119,28 @@ help_options=$("$mirune" --help | sed -n 's/^  \(--[a-z-]*\) [A-Z][A-Z]* .*/\1/p
 [ "$(printf '%s\n' "${value_options[@]}" | sort)" = "$help_options" ] ||
   fail "scripts/play takes other options for ones with a value than mirune --help: ${value_options[*]}"
 
-# What scripts/play gives mirune: the arguments as they stand, and for the demo its folder and,
-# unless --save-dir says otherwise, the data folder's mirune/demo.
+# What scripts/play gives mirune: the arguments as they stand, and for the demo --demo (which
+# finds the build's demo beside the program and keeps its save and read record in the data
+# folder's mirune/demo, or where --save-dir says).
 export XDG_DATA_HOME=$work/data
 demo=$work/build/demo/game saves=$work/data/mirune/demo
 while IFS='>' read -r given expected; do
   # shellcheck disable=SC2086
-  play_arguments "$work/build" $given
+  play_arguments $given
   made=${mirune_arguments[*]}
   [ "$made" = "$expected" ] || fail "scripts/play $given runs mirune $made, not $expected"
 done <<EOF
->--save-dir $saves $demo
---save-dir $work/mine>--save-dir $work/mine $demo
---save-dir=$work/mine>--save-dir=$work/mine $demo
---screenshots $work/pictures>--save-dir $saves --screenshots $work/pictures $demo
---scale 2 --smooth>--save-dir $saves --scale 2 --smooth $demo
+>--demo
+--save-dir $work/mine>--save-dir $work/mine --demo
+--save-dir=$work/mine>--save-dir=$work/mine --demo
+--screenshots $work/pictures>--screenshots $work/pictures --demo
+--scale 2 --smooth>--scale 2 --smooth --demo
 --filter sharp $work/game>--filter sharp $work/game
---scale=2 --depth 16>--save-dir $saves --scale=2 --depth 16 $demo
---headless --input $work/in.txt --shots $work/shots>--save-dir $saves --headless --input $work/in.txt --shots $work/shots $demo
+--scale=2 --depth 16>--scale=2 --depth 16 --demo
+--headless --input $work/in.txt --shots $work/shots>--headless --input $work/in.txt --shots $work/shots --demo
 --scale 2 $work/game>--scale 2 $work/game
 $work/game --save-dir $work/mine>$work/game --save-dir $work/mine
 EOF
-# Without an absolute XDG_DATA_HOME the data folder is ~/.local/share; without either, the demo
-# keeps its save file as any game does.
-XDG_DATA_HOME=relative play_arguments "$work/build"
-[ "${mirune_arguments[*]}" = "--save-dir $HOME/.local/share/mirune/demo $demo" ] ||
-  fail "without XDG_DATA_HOME scripts/play runs mirune ${mirune_arguments[*]}"
-(unset HOME; XDG_DATA_HOME="" play_arguments "$work/build"; [ "${mirune_arguments[*]}" = "$demo" ]) ||
-  fail "without a data folder scripts/play does not play the demo as it stands"
 
 # A save file an earlier scripts/play left in the build's demo folder moves to the save folder,
 # unless one is there already.
