@@ -216,6 +216,24 @@ TEST(DesktopSettingsFile, OnlyWhatTheReaderChangedReplacesTheFilesValues) {
     EXPECT_EQ(changed_settings(in_file, at_start, now).filter, PictureFilter::nearest);
 }
 
+TEST(DesktopSettingsFile, AWindowMovedButNotResizedIsWrittenWithItsSize) {
+    // A first run: the file knows no place; a window manager moved the window after it showed.
+    const DesktopSettings in_file;
+    DesktopSettings at_start;
+    at_start.window = WindowPlace{320, 160, 640, 505};
+    DesktopSettings now = at_start;
+    now.window->x = 321;
+    now.window->y = 169;
+    EXPECT_EQ(changed_settings(in_file, at_start, now).window, now.window);
+
+    // Resized only, over a place the file had: the place stays whole too.
+    DesktopSettings kept;
+    kept.window = WindowPlace{10, 20, 800, 600};
+    at_start.window = kept.window;
+    now.window = WindowPlace{10, 20, 900, 700};
+    EXPECT_EQ(changed_settings(kept, at_start, now).window, now.window);
+}
+
 TEST(DesktopSettingsFile, TheFileLivesInTheConfigFolder) {
     const std::string old_config =
         std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";

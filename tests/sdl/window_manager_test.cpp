@@ -1,6 +1,7 @@
 // The window under a real window manager (openbox): the frame it draws round the captioned
 // window goes away in the full display and comes back with the window, whichever way the
-// reader goes there and back.
+// reader goes there and back; a remembered place is where the window's inside comes back, not
+// its frame, so that a run does not start lower by the title bar than the one before.
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,32 @@ TEST(SdlWindowManager, BackFromFullDisplayTheWindowHasItsTitleBarAndBordersAgain
     // The keys were the display's: the story still waits at its first message.
     EXPECT_EQ(g.e().game_mode, mode::click_wait);
     EXPECT_EQ(g.message(), "one");
+}
+
+TEST(SdlWindowManager, TheRememberedPlaceIsWhereTheInsideComesBack) {
+    WindowManager window_manager;
+    ASSERT_TRUE(window_manager.running());
+    const WindowPlace remembered{200, 150, 640, 480};
+    // Opened as the program opens it: fitted to the remembered place, then shown.
+    Result<std::unique_ptr<SdlPlatform>> opened =
+        SdlPlatform::open({.scale = 1, .window = remembered});
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    SdlPlatform& platform = *opened.value;
+    platform.fit_window();
+    platform.show_window();
+    SdlWindowFacts facts;
+    FrameExtents frame;
+    for (int i = 0; i < 30; ++i) {
+        run_for(platform, 100);
+        facts = platform.facts();
+        frame = frame_extents(facts.x11_window);
+        if (frame.top > 0 && facts.x == remembered.x && facts.y == remembered.y) break;
+    }
+    ASSERT_GT(frame.top, 0) << "no title bar";
+    EXPECT_EQ(facts.x, remembered.x);
+    EXPECT_EQ(facts.y, remembered.y);
+    ASSERT_TRUE(platform.desktop_settings().window);
+    EXPECT_EQ(platform.desktop_settings().window->y, remembered.y);
 }
 
 }  // namespace

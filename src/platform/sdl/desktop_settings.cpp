@@ -273,6 +273,9 @@ DesktopSettings changed_settings(const DesktopSettings& in_file, const DesktopSe
         const std::optional<std::string> value = key.write(now);
         if (value && value != key.write(at_start)) key.read(result, *value);
     }
+    // The window's place is one setting in four keys: moved without a resize, it keeps its size
+    // (where the file had no place, a size of nothing).
+    if (now.window != at_start.window) result.window = now.window;
     return result;
 }
 

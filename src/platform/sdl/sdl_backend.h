@@ -227,6 +227,9 @@ class SdlPlatform final : public Platform, private SdlHost, private GamepadHost,
     void apply_settings(const DesktopSettings& settings);
     // The remembered place of the window, on the first fit; false when there is none to use.
     bool place_as_remembered();
+    // The window moved to (x, y): where a window manager put the frame, not the inside, at the
+    // remembered place, the place is asked for once more, now that the frame is known.
+    void keep_remembered_place(int x, int y);
     // The settings the reader changed in this run go to the settings file.
     void write_back_settings();
     int largest_scale() const;
@@ -295,6 +298,7 @@ class SdlPlatform final : public Platform, private SdlHost, private GamepadHost,
     DesktopSettings settings_at_start_;        // the window's place taken once it is shown
     std::optional<WindowPlace> normal_place_;  // the window's place before the full display
     bool placed_once_ = false;
+    std::optional<Point> place_to_keep_;  // the remembered place, until the window is there
 };
 
 }  // namespace mirune

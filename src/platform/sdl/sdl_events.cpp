@@ -264,6 +264,8 @@ void SdlPlatform::handle_window_event(const SDL_Event& event) {
             redraw_ = true;
             break;
         case SDL_WINDOWEVENT_MOVED:
+            keep_remembered_place(event.window.data1, event.window.data2);
+            [[fallthrough]];
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             redraw_ = true;
             // The picture fills whatever size the window takes: its client area is always

@@ -159,8 +159,26 @@ bool SdlPlatform::place_as_remembered() {
                           std::max(480 + bar_height(), place.height));
     }
     SDL_SetWindowPosition(window_, place.x, place.y);
+    place_to_keep_ = Point{place.x, place.y};
     redraw_ = true;
     return true;
+}
+
+void SdlPlatform::keep_remembered_place(int x, int y) {
+    if (!place_to_keep_) return;
+    const Point wanted = *place_to_keep_;
+    if (x == wanted.x && y == wanted.y) {
+        place_to_keep_.reset();
+        return;
+    }
+    // Before the window is mapped SDL knows no frame, and a window manager may place the frame
+    // where the inside was asked for: every run would start lower by the title bar. Once the
+    // frame is known SDL moves the inside itself.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+    if (x != wanted.x + left || y != wanted.y + top) return;  // not that: some other move
+    place_to_keep_.reset();
+    SDL_SetWindowPosition(window_, wanted.x, wanted.y);
 }
 
 void SdlPlatform::write_back_settings() {
