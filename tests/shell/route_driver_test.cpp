@@ -396,8 +396,11 @@ TEST(RouteReading, ReadingOnStopsAfterTenMinutesOfGameTimeWithoutGettingThere) {
     }
     // A wait shorter than the limit is read past.
     EngineHarness h;
-    std::string short_wait(long_wait);
-    short_wait.replace(short_wait.find("700"), 3, "5");
+    constexpr std::string_view short_wait =
+        "*101-10\n"
+        "\"待ちます。\n"
+        "WK5\n"
+        "\"終わりました。\n";
     const RouteRun run = play(h, short_wait, "until message 終わり\n");
     EXPECT_EQ(run.status, 0) << run.report;
     EXPECT_EQ(last_line(run.transcript), "message [] 終わりました。");
