@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,7 +21,7 @@
 #include "shell/demo_folder.h"
 #include "shell/input_driver.h"
 #include "shell/main_loop.h"
-#include "shell/session_recorder.h"
+#include "shell/session_files.h"
 #include "shell/start_up.h"
 #include "shell/user_folders.h"
 
@@ -304,96 +303,31 @@ mirune::ReadingOptions reading_options(const Options& o) {
     return reading;
 }
 
-// The files that --record and --transcript name, their writers, and the platform between the
-// engine and the backend that feeds them.
-struct Recording {
-    std::ofstream session_file;
-    std::ofstream transcript_file;
-    std::optional<mirune::SessionWriter> session;
-    std::optional<mirune::TranscriptWriter> transcript;
-    std::optional<mirune::RecordingPlatform> platform;
-    std::filesystem::path session_path;
-
-    // The engine's platform from now on.
-    mirune::Platform& over(mirune::Platform& backend) {
-        return platform.emplace(backend, session ? &*session : nullptr,
-                                transcript ? &*transcript : nullptr);
-    }
-    // The session's last lines, and where the reader finds it.
-    void finish() {
-        if (!session) return;
-        platform->finish();
-        std::cerr << "mirune: the session is recorded in " << session_path.string()
-                  << " (mirune --headless --input FILE plays it again)\n";
-    }
-};
-
-// The first lines of a recorded session, which the options of its replay end.
-constexpr const char* session_heading =
-    "# A session of mirune, played again on a copy of the game folder as it was when it\n"
-    "# began: mirune --headless --input FILE";
-
-// The options of a replay that reads as this run does: auto mode's pace, and the record of the
-// messages read as it was at the start, which a recorded run keeps beside its session in
-// FILE.read-record (the replay adds what it reads to it).
-std::string replay_options(const Options& o, const mirune::ReadingOptions& reading,
-                           const mirune::ReaderPace& pace) {
-    std::string options;
-    if (reading.auto_mode) options += " --auto-mode";
-    options += " --auto-base " + std::to_string(pace.auto_base_ms);
-    options += " --auto-per-character " + std::to_string(pace.auto_per_character_ms);
-    if (pace.skip_unread) options += " --skip-unread";
-    if (!reading.read_record_dir.empty()) {
-        std::filesystem::path copy = o.record;
-        copy += ".read-record";
-        const mirune::Status kept = mirune::keep_read_record(reading.read_record_dir, copy);
-        if (kept.ok()) {
-            options += " --read-record " + copy.filename().string();
-        } else {
-            std::cerr << "mirune: the record of the messages read is not kept for the replay: "
-                      << kept.error << "\n";
-        }
-    }
-    return options;
-}
-
-// Opens the files of --record and --transcript before the game starts, or says which cannot be
-// written; none without those options. The session's heading names the options of its replay,
-// `reading` and `pace` being this run's.
-std::unique_ptr<Recording> open_recording(const Options& o, const mirune::ReadingOptions& reading,
-                                          const mirune::ReaderPace& pace) {
+// The files of --record and --transcript, opened before the game starts; none without those
+// options. A file that cannot be written ends the program.
+std::unique_ptr<mirune::SessionFiles> open_session_files(const Options& o,
+                                                         const mirune::ReadingOptions& reading,
+                                                         const mirune::ReaderPace& pace) {
     if (o.record.empty() && o.transcript.empty()) return nullptr;
-    auto recording = std::make_unique<Recording>();
-    auto open = [](std::ofstream& file, const std::filesystem::path& path) {
-        file.open(path, std::ios::trunc);
-        if (!file) {
-            std::cerr << "mirune: " << path.string() << ": cannot be written\n";
-            std::exit(2);
-        }
-    };
-    if (!o.record.empty()) {
-        open(recording->session_file, o.record);
-        recording->session_path = o.record;
-        recording->session_file << session_heading << replay_options(o, reading, pace)
-                                << " GAME_DIR\n";
-        recording->session.emplace(recording->session_file);
+    mirune::Result<std::unique_ptr<mirune::SessionFiles>> opened =
+        mirune::SessionFiles::open(o.record, o.transcript, reading, pace, std::cerr);
+    if (!opened.ok()) {
+        std::cerr << "mirune: " << opened.error << "\n";
+        std::exit(2);
     }
-    if (!o.transcript.empty()) {
-        open(recording->transcript_file, o.transcript);
-        recording->transcript.emplace(recording->transcript_file);
-    }
-    return recording;
+    return std::move(opened.value);
 }
 
 #if !MIRUNE_HEADLESS_ONLY
 // Starts the game and runs it to its end. A start-up that failed has told the reader why and
 // posted the window's destruction; the main loop then takes the window down as at every end,
 // and the program reports the failure in its exit status.
-int play(mirune::Engine& engine, const mirune::ReadingOptions& reading, Recording* recording) {
+int play(mirune::Engine& engine, const mirune::ReadingOptions& reading,
+         mirune::SessionFiles* recording) {
     const mirune::StartUp started = mirune::start_up(engine);
-    if (recording) recording->platform->begin();
+    if (recording) recording->begin();
     const int status = mirune::run_main_loop(engine, reading);
-    if (recording) recording->finish();
+    if (recording) recording->finish(std::cerr);
     return started == mirune::StartUp::ready ? status : EXIT_FAILURE;
 }
 #endif
@@ -410,19 +344,19 @@ int run_headless(const Options& o) {
         return 2;
     }
     const mirune::ReadingOptions reading = reading_options(o);
-    const std::unique_ptr<Recording> recording =
-        open_recording(o, reading,
-                       mirune::ReaderPace{reading.auto_base_ms, reading.auto_per_character_ms,
-                                          reading.skip_unread});
+    const std::unique_ptr<mirune::SessionFiles> recording =
+        open_session_files(o, reading,
+                           mirune::ReaderPace{reading.auto_base_ms, reading.auto_per_character_ms,
+                                              reading.skip_unread});
     auto engine = std::make_unique<mirune::Engine>(recording ? recording->over(platform) : platform,
                                                    o.game_dir);
     engine->save_dir = save_folder(o);
     mirune::catch_end_signals();
     const int status = mirune::run_input_file(*engine, platform, lines.value, o.shots, std::cout,
                                               reading, std::cerr, [&recording] {
-                                                  if (recording) recording->platform->begin();
+                                                  if (recording) recording->begin();
                                               });
-    if (recording) recording->finish();
+    if (recording) recording->finish(std::cerr);
     return status;
 }
 
@@ -468,8 +402,9 @@ int run_desktop(const Options& o) {
                          : !kept.screenshots.empty() ? kept.screenshots
                                                      : so.default_screenshots_dir;
     const mirune::ReadingOptions reading = reading_options(o);
-    const std::unique_ptr<Recording> recording = open_recording(o, reading, so.reader_pace);
-    mirune::Result<std::unique_ptr<mirune::Platform> > made = mirune::make_sdl_platform(so);
+    const std::unique_ptr<mirune::SessionFiles> recording =
+        open_session_files(o, reading, so.reader_pace);
+    mirune::Result<std::unique_ptr<mirune::Platform>> made = mirune::make_sdl_platform(so);
     if (!made.ok()) {
         std::cerr << "mirune: " << made.error << "\n";
         return 1;
