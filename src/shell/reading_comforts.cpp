@@ -14,26 +14,12 @@
 #include "graphics/hit_box.h"
 #include "graphics/message_window_layout.h"
 #include "modes/hot_spots.h"
+#include "shell/message_on_show.h"
 #include "shell/window_proc.h"
 
 namespace mirune {
 
 namespace {
-
-// The waits after text, which a click ends.
-bool waits_after_text(std::int32_t kind) {
-    return kind == wait::click || kind == wait::unused_click || kind == wait::large_click;
-}
-
-// The script position of the message on show (being revealed, or waited after), if any: the
-// interpreter stands still from the message command until the wait ends, so the position of
-// the last command it ran is the message's.
-std::optional<std::int32_t> message_on_show(const Engine& e) {
-    const bool showing = e.game_mode == mode::text_reveal || e.game_mode == mode::large_reveal ||
-                         e.game_mode == mode::click_wait;
-    if (!showing || !waits_after_text(e.wait_kind)) return std::nullopt;
-    return e.command_pos;
-}
 
 // The characters of the message, a double-byte one counting as one.
 std::uint32_t message_characters(const Engine& e) {

@@ -9,23 +9,13 @@
 #include "modes/hot_spots.h"
 #include "scenario/command_arguments.h"
 #include "scenario/questions.h"
+#include "shell/message_on_show.h"
 
 namespace mirune {
 
 namespace {
 
 namespace layout = message_layout;
-
-bool waits_after_text(std::int32_t kind) {
-    return kind == wait::click || kind == wait::unused_click || kind == wait::large_click;
-}
-
-// A message is on show from its command, through its reveal, to the click after it.
-bool message_on_show(const Engine& e) {
-    const bool showing = e.game_mode == mode::text_reveal || e.game_mode == mode::large_reveal ||
-                         e.game_mode == mode::click_wait;
-    return showing && waits_after_text(e.wait_kind);
-}
 
 GameView::Message message_of(const Engine& e) {
     const int lines = e.wait_kind == wait::large_click ? grammar::large_lines : message_lines;
@@ -83,7 +73,8 @@ std::vector<GameView::Choice> choices_of(const Engine& e) {
 }  // namespace
 
 void MessageMemory::note(const Engine& e) {
-    const bool on_show = message_on_show(e);
+    // A message is on show from its command, through its reveal, to the click after it.
+    const bool on_show = message_on_show(e).has_value();
     if (on_show && (!on_show_ || e.command_pos != position_)) {
         ++shown_;
         last_ = message_of(e);
