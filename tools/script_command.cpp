@@ -90,16 +90,7 @@ int script_command(const Arguments& all_args) {
         return exit_failure;
     }
     const ScriptFiles& files = compiled.value;
-    const std::filesystem::path dir = args[1];
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) {
-        report("cannot create " + dir.string() + ": " + error.message());
-        return exit_failure;
-    }
-    if (!write_file(dir / "scene00.bdt", files.scenario) ||
-        !write_file(dir / "indexw.dat", files.label_index))
-        return exit_failure;
+    if (!write_game_files(args[1], files)) return exit_failure;
     std::printf("%s: %zu bytes, %zu labels\n", args[0].c_str(), files.scenario.size(),
                 script.labels.size());
     return exit_ok;

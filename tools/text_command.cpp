@@ -425,16 +425,7 @@ int text_import(const Arguments& all_args) {
         report(in->name + ": " + files.error);
         return exit_failure;
     }
-    const std::filesystem::path dir = args[2];
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) {
-        report("cannot create " + dir.string() + ": " + error.message());
-        return exit_failure;
-    }
-    if (!write_file(dir / "scene00.bdt", files.value.scenario) ||
-        !write_file(dir / "indexw.dat", files.value.label_index))
-        return exit_failure;
+    if (!write_game_files(args[2], files.value)) return exit_failure;
     std::printf("%s: %zu of %zu texts translated, %zu bytes\n", po_name.c_str(), translated,
                 texts.size(), built.sjis.size());
     return exit_ok;

@@ -33,6 +33,17 @@ bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     return true;
 }
 
+bool write_game_files(const std::filesystem::path& dir, const ScriptFiles& files) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        report("cannot create " + dir.string() + ": " + error.message());
+        return false;
+    }
+    return write_file(dir / "scene00.bdt", files.scenario) &&
+           write_file(dir / "indexw.dat", files.label_index);
+}
+
 void report(const std::string& message) {
     std::fprintf(stderr, "mirune-tool: %s\n", message.c_str());
 }

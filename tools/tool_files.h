@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/script_source.h"
+
 namespace mirune::tool {
 
 // Exit status of a command.
@@ -19,6 +21,10 @@ constexpr int exit_usage = 2;
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path);
 // Writes a whole file; on failure prints a message naming it and returns false.
 bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Writes a compiled script as a game folder's "scene00.bdt" and "indexw.dat" into `dir`, made
+// when missing; on failure prints a message naming what failed and returns false.
+bool write_game_files(const std::filesystem::path& dir, const ScriptFiles& files);
 
 // Prints "mirune-tool: " and the message on standard error.
 void report(const std::string& message);
