@@ -5,22 +5,12 @@
 
 #include "engine/game_modes.h"
 #include "sdl/engine_on_sdl.h"
+#include "support/stories.h"
 
 namespace mirune::test {
 namespace {
 
-constexpr std::string_view story =
-    "*101-10\n"
-    "\"one\n"
-    "\"two\n"
-    "\"three\n"
-    "\"four\n"
-    "QS2,1,1\n"
-    "QPleft,right\n"
-    "QA1-1\n"
-    "\"went left\n"
-    "QA2-1\n"
-    "\"went right\n";
+constexpr std::string_view story = test::four_messages_and_a_choice;
 
 TEST(SdlHeldSkip, CtrlHeldThroughThreeMessagesStopsAtTheChoiceListAndIsReleasedThere) {
     EngineOnSdl g;

@@ -8,22 +8,12 @@
 #include "engine/settings.h"
 #include "modes/hot_spots.h"
 #include "sdl/engine_on_sdl.h"
+#include "support/stories.h"
 
 namespace mirune::test {
 namespace {
 
-constexpr std::string_view story =
-    "*101-10\n"
-    "\"one\n"
-    "\"two\n"
-    "\"three\n"
-    "\"four\n"
-    "QS2,1,1\n"
-    "QPleft,right\n"
-    "QA1-1\n"
-    "\"went left\n"
-    "QA2-1\n"
-    "\"went right\n";
+constexpr std::string_view story = test::four_messages_and_a_choice;
 
 // What the story says once choice `index` (1 or 2) is taken.
 std::string after_choice(int index) {

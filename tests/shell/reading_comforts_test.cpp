@@ -26,6 +26,7 @@
 #include "shell/start_up.h"
 #include "support/engine_harness.h"
 #include "support/sjis_text.h"
+#include "support/stories.h"
 
 namespace mirune {
 namespace {
@@ -34,18 +35,7 @@ using test::EngineHarness;
 
 using test::sjis;
 
-constexpr std::string_view story =
-    "*101-10\n"
-    "\"one\n"
-    "\"two\n"
-    "\"three\n"
-    "\"four\n"
-    "QS2,1,1\n"
-    "QPleft,right\n"
-    "QA1-1\n"
-    "\"went left\n"
-    "QA2-1\n"
-    "\"went right\n";
+constexpr std::string_view story = test::four_messages_and_a_choice;
 
 // The desktop's main loop with its comforts, kept for the whole run.
 class ComfortLoop final : public HeadlessGame {
