@@ -28,11 +28,7 @@ fail() {
 # Sends signal $1 to the program and waits up to 10 s for it to end; fails unless it exits 0.
 end_with() {
   kill -s "$1" "$pid"
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "SIG$1 did not end the program within 10 s"
+  ends_within "$pid" 10 || fail "SIG$1 did not end the program within 10 s"
   local status=0
   wait "$pid" || status=$?
   pid=""

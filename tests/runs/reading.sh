@@ -121,11 +121,7 @@ while read -r verb a b; do
   esac
 done < "$work/steps.txt"
 
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after the quit question was answered OK"
+ends_within "$pid" 5 || fail "the program did not end after the quit question was answered OK"
 wait "$pid" || fail "the program ended with $?"
 
 # High Speed was picked in the menu: the desktop run kept it.

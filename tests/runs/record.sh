@@ -125,11 +125,7 @@ xdotool key Escape
 sleep 1
 xdotool key Return
 
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after the quit question was answered OK"
+ends_within "$pid" 5 || fail "the program did not end after the quit question was answered OK"
 wait "$pid" || fail "the program ended with $?"
 grep -q "^mirune: the session is recorded in $work/session.txt" "$work/desktop-errors.txt" ||
   fail "the program did not say where the session is: $(cat "$work/desktop-errors.txt")"

@@ -10,3 +10,13 @@ window_of() {
   done
   echo "$wid"
 }
+
+# True when process $1 ends within $2 seconds.
+ends_within() {
+  local pid=$1
+  for _ in $(seq $(($2 * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$pid" 2>/dev/null
+}
