@@ -1,7 +1,9 @@
 // mirune-tool picture info, lz and save --json, run as a program; lz against Debian's mscompress
-// and msexpand.
+// and msexpand; what each command reads is a regular file or nothing.
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -210,6 +212,28 @@ TEST(ToolSaveJson, GivesSlotsSettingsAndFlagsAsOneObject) {
         EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
     EXPECT_EQ(run_tool(dir, "save mirune.sav --json").out, run.out);
     EXPECT_EQ(run_tool(dir, "save --json").status, 2);
+}
+
+TEST(ToolFiles, AFifoOrAFolderWhereAFileIsReadIsRefusedWithoutWaiting) {
+    TempDir dir;
+    // Named as pictures, so that topng takes them as far as reading them.
+    ASSERT_EQ(::mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.bmp");
+    dir.write("story.txt", bytes_of(std::string(program_labels) + "\"one\n"));
+    // Each command on a file it reads: a source, a catalogue, a save file, a picture, an SZDD.
+    for (const char* command : {"script NAME out", "text import story.txt NAME out", "save NAME",
+                                "topng NAME out.png", "lz unpack NAME out"}) {
+        for (const char* name : {"fifo.bmp", "folder.bmp"}) {
+            std::string args = command;
+            args.replace(args.find("NAME"), 4, name);
+            SCOPED_TRACE(args);
+            const ToolRun run = run_tool(dir, args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find(std::string("cannot open ") + name + ": not a regular file"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
 }
 
 }  // namespace
