@@ -1,45 +1,20 @@
 #include "tool_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
+#include <utility>
+
+#include "formats/regular_file.h"
 
 namespace mirune::tool {
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
-    // Only a regular file is read: a FIFO would block, a folder fail half-way. Opened without
-    // blocking, and checked once open, so that nothing put in its place meanwhile is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        report("cannot open " + path.string() + ": " + std::strerror(errno));
+    Result<std::vector<std::uint8_t>> read = read_regular_file(path);
+    if (!read.ok()) {
+        report(read.error);
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        report("cannot open " + path.string() + ": not a regular file");
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ::close(fd);
-            report("cannot read " + path.string() + ": " + std::strerror(errno));
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    ::close(fd);
-    return bytes;
+    return std::move(read.value);
 }
 
 bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

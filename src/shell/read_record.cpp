@@ -4,12 +4,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "formats/regular_file.h"
 #include "platform/replace_file.h"
 
 namespace mirune {
@@ -115,11 +114,9 @@ Status ReadRecord::load(const fs::path& folder) {
     const fs::path path = folder / read_record_file_name;
     std::error_code ec;
     if (!fs::exists(path, ec)) return Status{};
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
-    if (!in.eof() && in.fail()) return Status::failure("cannot be read");
-    return decode(file);
+    const Result<std::vector<std::uint8_t>> file = read_regular_file(path);
+    if (!file.ok()) return Status::failure(file.error);
+    return decode(file.value);
 }
 
 Status ReadRecord::write(const fs::path& folder) const {

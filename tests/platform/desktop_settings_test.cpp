@@ -67,6 +67,20 @@ TEST(DesktopSettingsFile, AMissingFileIsTheDefaultsWithoutAWord) {
     EXPECT_EQ(errors.str(), "");
 }
 
+TEST(DesktopSettingsFile, AFifoOrAFolderInTheFilesPlaceIsOneLineAndTheDefaults) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.ini");
+    for (const char* name : {"fifo.ini", "folder.ini"}) {
+        SCOPED_TRACE(name);
+        std::ostringstream errors;
+        EXPECT_EQ(read_desktop_settings(dir / name, errors), DesktopSettings{});
+        EXPECT_EQ(errors.str(), "mirune: cannot open " + (dir / name).string() +
+                                    ": not a regular file; the desktop's settings stay at their "
+                                    "defaults\n");
+    }
+}
+
 // Each case: the file's text, what the reading gives (from the defaults) and the one line it
 // says, or none.
 TEST(DesktopSettingsFile, EachFaultyLineIsOneComplaintAndItsSettingStaysAtItsDefault) {

@@ -4,6 +4,7 @@
 // started afresh, and the save file left alone.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -343,6 +344,34 @@ TEST(ReadRecord, ThePlatformsSettingsChooseWhetherSkippingStopsAtAnUnreadMessage
         h.platform.skip_key_down = true;
         second.run_for(3000);
         EXPECT_EQ(h.platform.transcript_lines, c.shown);
+    }
+}
+
+TEST(ReadRecord, AFifoOrAFolderInTheRecordsPlaceIsReportedWithoutWaitingOnIt) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+        EngineHarness h;
+        h.write_game(story);
+        const auto folder = h.dir / "rec";
+        std::filesystem::create_directories(folder);
+        const auto record = folder / read_record_file_name;
+        if (fifo)
+            ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(record);
+        std::ostringstream report;
+        ReadingOptions options;
+        options.read_record_dir = folder;
+        StoryRun run(h, options, report);
+        run.run_for(1500);
+        std::string told = "mirune: " + record.string() + ": cannot open " + record.string() +
+                           ": not a regular file; a new record of the messages read is started\n";
+        // A FIFO is replaced by the new record; a folder stays, and the record is not kept.
+        if (!fifo)
+            told += "mirune: " + record.string() + ": cannot be written: cannot rename the new " +
+                    "file to " + record.string() + ": Is a directory\n";
+        EXPECT_EQ(report.str(), told);
+        EXPECT_EQ(h.platform.transcript_lines, messages({"one"}));
     }
 }
 

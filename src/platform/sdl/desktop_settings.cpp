@@ -7,11 +7,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "formats/regular_file.h"
 #include "platform/replace_file.h"
 
 namespace mirune {
@@ -146,7 +147,7 @@ const SettingKey* find_key(std::string_view section, std::string_view name) {
 struct Reading {
     const fs::path& file;
     std::ostream& errors;
-    std::ifstream in;
+    std::istringstream in;
     DesktopSettings settings;
     int line = 0;
     std::string text;  // the current line as read
@@ -238,8 +239,17 @@ fs::path default_settings_file() {
 }
 
 DesktopSettings read_desktop_settings(const fs::path& file, std::ostream& errors) {
-    Reading r{file, errors, std::ifstream(file), {}, 0, {}, false};
-    if (!r.in) return {};
+    // A missing file is no fault; anything else that cannot be read is told, as a faulty line is.
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return {};
+    const Result<std::vector<std::uint8_t>> read = read_regular_file(file);
+    if (!read.ok()) {
+        errors << "mirune: " << read.error << "; the desktop's settings stay at their defaults\n";
+        return {};
+    }
+    Reading r{file, errors, std::istringstream(std::string(read.value.begin(), read.value.end())),
+              {},   0,      {},
+              false};
     ini_parse_stream(read_line, &r, take_value, &r);
     if (r.settings.window && (r.settings.window->width == 0 || r.settings.window->height == 0))
         r.settings.window.reset();  // a place with no size is none
